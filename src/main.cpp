@@ -1,0 +1,7 @@
+#include "shell/program.h"
+
+int main(int argc, char** argv) {
+  shell::ProgramOptions options;
+  for (int i = 1; i < argc; ++i) options.words.emplace_back(argv[i]);
+  return shell::RunProgram(options);
+}

@@ -1,0 +1,37 @@
+// Display and event backends behind input.h: the SDL window and the headless
+// queue. A backend shows the framebuffer and turns its events into the input
+// module's key words and mouse presses through the Post... calls below.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+struct Backend {
+  virtual ~Backend() = default;
+  virtual bool Open() = 0;   // called by InitGraph once the mode is known
+  virtual void Close() = 0;  // called by CloseGraph
+  // Shows the framebuffer (if it changed) and moves pending events into the
+  // input module. With wait set, blocks until at least one event is pending.
+  virtual void Pump(bool wait) = 0;
+  virtual void Delay(int ms) = 0;
+  virtual uint32_t TicksMs() = 0;
+};
+
+// The backend in use; the SDL backend by default.
+Backend& CurrentBackend();
+void SetBackend(Backend* backend);  // nullptr restores the SDL backend
+Backend& SdlBackend();
+
+// --- Event sinks for backends -----------------------------------------------
+void PostKey(uint16_t key_word);
+void PostShiftState(uint8_t shift_state);
+void PostMouseMove(int x, int y);                 // screen pixels
+void PostMouseButton(int button, bool down, int x, int y);  // button 0 left, 1 right
+void PostPrintScreen();
+void PostQuit();
+bool EventPending();  // a key, press, Print-Screen or quit waits to be taken
+// Clears all input state (tests and program start).
+void ResetInput();
+
+}  // namespace platform

@@ -1,0 +1,86 @@
+// Files, directories and time of day, as the DOS services offered them.
+//
+// The module keeps its own current directory (taken from the process at
+// start-up, changed only through ChangeDir) and resolves relative names
+// against it, so several programs in one test process never race on the
+// process's directory. Opening an existing file finds it whatever the case of
+// its name on disk, as on DOS ("TALX1.DSK" opens "talx1.dsk").
+//
+// Errors are DOS-style codes: 0 success, 2 file not found, 3 path not found,
+// 4 too many open files, 5 access denied, 6 invalid handle, 18 no more files,
+// 100 read past end, 101 disk write error.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+void InitFiles();  // takes the process's current directory
+
+// --- Handles ----------------------------------------------------------------
+using FileHandle = int;  // -1 is no file
+enum OpenMode : int { kOpenRead = 0, kOpenWrite = 1, kOpenReadWrite = 2 };
+int FileCreate(const std::string& name, FileHandle& handle);  // truncates an existing file
+int FileOpen(const std::string& name, int mode, FileHandle& handle);
+int FileRead(FileHandle handle, void* buffer, size_t count, size_t& read);
+int FileWrite(FileHandle handle, const void* buffer, size_t count, size_t& written);
+int FileSeek(FileHandle handle, int64_t offset);  // from the start
+int64_t FileSize(FileHandle handle);
+int FileClose(FileHandle handle);
+int FileDelete(const std::string& name);
+bool FileExists(const std::string& name);
+
+// A text file read character by character, as Pascal's Text files are read.
+class TextFile {
+ public:
+  TextFile() = default;
+  ~TextFile();
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+  int Open(const std::string& name);  // for reading
+  int Create(const std::string& name);  // for writing
+  void Close();
+  bool IsOpen() const { return handle_ >= 0; }
+  bool Eof();  // no more characters
+  // Reads one character; false at end of file (the error of the last read in LastError()).
+  bool ReadChar(char& c);
+  bool PeekChar(char& c);
+  int Write(const std::string& bytes);
+  int LastError() const { return error_; }
+
+ private:
+  bool Fill();
+  FileHandle handle_ = -1;
+  bool writing_ = false;
+  std::vector<char> buffer_;
+  size_t pos_ = 0, len_ = 0;
+  int error_ = 0;
+};
+
+// --- Directories ------------------------------------------------------------
+enum FileAttr : uint8_t { kAttrReadOnly = 0x01, kAttrHidden = 0x02, kAttrDirectory = 0x10, kAttrArchive = 0x20 };
+struct FoundFile {
+  std::string name;  // as on disk
+  uint8_t attr = 0;
+  int64_t size = 0;
+};
+// Entries of the directory of mask (a path whose last part may hold * and ?,
+// compared without regard to case) whose attributes fit: directories only
+// when attr has kAttrDirectory; files always. Sorted by name; "." omitted, ".." kept
+// below the root. Error 3 when the directory does not exist.
+int FindFiles(const std::string& mask, uint8_t attr, std::vector<FoundFile>& found);
+
+std::string CurrentDir();             // absolute path
+int ChangeDir(const std::string& path);  // relative to CurrentDir()
+std::string FullPath(const std::string& name);  // absolute, normalised ("." and ".." removed)
+std::string ProgramDir();  // directory of the running executable ("" if unknown)
+
+// --- Time ---------------------------------------------------------------------
+struct TimeOfDay {
+  int hour = 0, minute = 0, second = 0, hundredths = 0;
+};
+TimeOfDay GetTimeOfDay();
+
+}  // namespace platform

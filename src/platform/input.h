@@ -1,0 +1,80 @@
+// Keyboard, mouse and time, as a PC BIOS and mouse driver report them.
+//
+// Keys: a key word with the character code in the low byte and the scan code
+// in the high byte; character 0 marks an extended key (F1..F10, arrows, ...).
+// Letters come from the key's position, not the keyboard layout.
+//
+// The events come from a backend (the SDL window or the headless queue). The
+// only places that wait are WaitForInput and Delay; everything else polls.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// Scan codes the program uses (high byte of the key word).
+enum Scan : uint8_t {
+  kScanEsc = 1,
+  kScanBackspace = 14,
+  kScanTab = 15,
+  kScanEnter = 28,
+  kScanSpace = 57,
+  kScanF1 = 59, kScanF2 = 60, kScanF3 = 61, kScanF4 = 62, kScanF5 = 63,
+  kScanF6 = 64, kScanF7 = 65, kScanF8 = 66, kScanF9 = 67, kScanF10 = 68,
+  kScanHome = 71, kScanUp = 72, kScanPgUp = 73, kScanLeft = 75, kScanRight = 77,
+  kScanEnd = 79, kScanDown = 80, kScanPgDn = 81, kScanIns = 82, kScanDel = 83,
+  kScanShiftF1 = 84,
+  kScanCtrlF1 = 94,
+  kScanAltF1 = 104, kScanAltF2 = 105, kScanAltF3 = 106, kScanAltF4 = 107, kScanAltF5 = 108,
+  kScanCtrlLeft = 115, kScanCtrlRight = 116, kScanCtrlEnd = 117, kScanCtrlPgDn = 118,
+  kScanCtrlHome = 119,
+  kScanAlt1 = 120, kScanAlt2 = 121, kScanAlt3 = 122, kScanAlt4 = 123, kScanAlt5 = 124,
+  kScanCtrlPgUp = 132,
+};
+// Alt-letters arrive as character 0 with the letter key's scan code
+// (Alt-A 30, Alt-C 46, Alt-U 22, ...): see ScanOfLetter.
+uint8_t ScanOfLetter(char upper_letter);
+
+inline uint16_t KeyWord(uint8_t character, uint8_t scan) { return uint16_t(character | (scan << 8)); }
+inline uint8_t KeyChar(uint16_t word) { return uint8_t(word & 0xFF); }
+inline uint8_t KeyScan(uint16_t word) { return uint8_t(word >> 8); }
+
+// --- Keyboard (BIOS services) -----------------------------------------------
+bool KeyAvailable();      // a key word is in the type-ahead buffer
+uint16_t ReadKey();       // takes the next key word; 0 when none (never waits)
+void FlushKeyboard();     // empties the type-ahead buffer
+// Shift-state byte: bit 0 right Shift, bit 1 left Shift, bit 2 Ctrl, bit 3 Alt.
+uint8_t ShiftState();
+
+// --- Mouse (driver services) ------------------------------------------------
+bool MouseReset();        // detects the mouse; true when present (always here)
+bool MousePresent();
+void MouseShow();         // pointer visible (nested show/hide count as the driver does)
+void MouseHide();
+bool MouseVisible();
+// Button presses since the last query of that button: count and position of the last press.
+// button 0 left, 1 right. Querying clears the count.
+int MousePresses(int button, int& x, int& y);
+void MouseClearPresses();
+// Button state: bit 0 left held, bit 1 right held; x, y receive the pointer position.
+int MouseButtons(int& x, int& y);
+
+// --- Print-Screen -------------------------------------------------------------
+// True once per press of the Print-Screen key (its own event, never a key word).
+bool TakePrintScreen();
+
+// --- Window close -------------------------------------------------------------
+// Set when the user closes the window; stays set. The program treats it as
+// the command to leave: modal loops see Esc while it is set.
+bool QuitRequested();
+
+// --- Waiting and time -------------------------------------------------------
+// Shows the framebuffer and blocks until at least one event (key, button,
+// Print-Screen, quit) is pending. The one blocking point of the program.
+void WaitForInput();
+// Shows the framebuffer and lets pending window events in without waiting.
+void PumpEvents();
+// Waits ms milliseconds (the headless backend does not sleep).
+void Delay(int ms);
+
+}  // namespace platform

@@ -1,0 +1,2 @@
+// The headless driver: runs the real program without a window (see driver.cpp).
+#pragma once
