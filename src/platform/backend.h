@@ -18,10 +18,12 @@ struct Backend {
   virtual uint32_t TicksMs() = 0;
 };
 
-// The backend in use; the SDL backend by default.
+// The backend in use. Until SetBackend is called it is the null backend: no
+// window, no events, Pump never waits (graphics tests draw without a window).
+// main() selects the SDL backend; the headless driver its own queue.
 Backend& CurrentBackend();
-void SetBackend(Backend* backend);  // nullptr restores the SDL backend
-Backend& SdlBackend();
+void SetBackend(Backend* backend);  // nullptr restores the null backend
+Backend& SdlBackend();              // defined in sdl_backend.cpp, the only file that includes SDL
 
 // --- Event sinks for backends -----------------------------------------------
 void PostKey(uint16_t key_word);
