@@ -1,0 +1,158 @@
+// Keyboard, mouse and the selection loop. Every modal loop of the program
+// reads its input through ReadKeyOrClick (the one blocking point: it shows the
+// screen and waits) or polls through PollKeyOrClick; SelectInGrid is the
+// selection loop behind menus, lists, the formula keypad and the viewers.
+//
+// Key events are (character, scan): character 0 marks an extended key known by
+// its scan code; character 1 is a left click, 2 a right click (turned into Esc
+// by ReadInputStep); after a click, SelectInGrid replaces 1 by a zone code.
+// F1 and Ctrl-F1 are handled inside ReadInputStep, so help is reachable in
+// every selection loop.
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+#include "ui/screen_layout.h"
+
+namespace ui {
+
+// Characters with a meaning of their own.
+enum : uint8_t {
+  kCharLeftClick = 1,
+  kCharRightClick = 2,
+  kCharBackspace = 8,
+  kCharEnter = 13,
+  kCharEsc = 27,
+  kCharSpace = 32,
+};
+
+// Mouse zone codes (MouseZoneOf), in place of the click character.
+enum : uint8_t {
+  kZoneNone = 0,
+  kZoneChooser1 = 11,  // mode 3 zones: defined by the file chooser and the help viewer
+  kZoneChooser2 = 12,
+  kZoneMenu = 16,  // inside the open menu (mode 1)
+  kZoneGraph = 17,
+  kZoneMarkRow = 18,
+  kZoneSlotRow = 19,
+  kZoneMenuBar = 20,
+  kZoneEditLine = 21,  // formula window (mode 2)
+  kZoneKeypad = 22,    // formula window (mode 2)
+  kZoneChooser3 = 23,
+  kZoneSecondLine = 24,
+  kZoneToolbar = 25,
+  kZoneFormulaLine = 26,
+  kZoneKindSelector = 29,
+  kZoneChooser4 = 30,
+  kZoneChooser5 = 31,
+};
+
+// Mouse zone modes.
+enum : int {
+  kZoneModeNormal = 0,
+  kZoneModeMenu = 1,     // a menu or pop-up is open
+  kZoneModeFormula = 2,  // the formula window is open
+  kZoneModeViewer = 3,   // the file chooser or the help viewer is open
+};
+
+// A set of byte values (exit characters, exit scan codes).
+using ByteSet = std::bitset<256>;
+ByteSet MakeByteSet(std::initializer_list<int> values);
+// The printable characters codes from..to added to a set.
+void AddRange(ByteSet& set, int from, int to);
+
+struct GridCursor {
+  int column = 0, row = 0;
+  bool operator==(const GridCursor&) const = default;
+};
+
+// Mouse zone mode 0, page steps 8, help context 0, exit-on-keys-only off,
+// no mode 3 zones, current menu 0, no menu item counts, no bar-cell hook.
+void InitInput();
+
+// --- Reading -----------------------------------------------------------------
+// Waits for a key or a mouse button press; returns the key word (low byte the
+// character, high byte the scan code); x, y receive the position of a press.
+// A left press returns 1, a right press 2. After the window was closed it
+// returns Esc (27, scan 1) at once, every time.
+uint16_t ReadKeyOrClick(int& x, int& y);
+// Never waits: the character of a pending key (consumed; 0 for an extended
+// key), 1 for a left press, 27 for a right press (and after the window was
+// closed), 0 when nothing is pending.
+uint8_t PollKeyOrClick();
+// Reads one key (clicks are skipped); scan is set only for extended keys.
+void ReadKeyCode(uint8_t& character, uint8_t& scan);
+// True while ReadKeyOrClick waits.
+bool Waiting();
+
+// --- Mouse -------------------------------------------------------------------
+// Resets the mouse driver and remembers whether a mouse is present.
+bool MouseReset();
+bool MousePresent();
+void MouseShow();  // nothing without a mouse
+void MouseHide();
+
+// --- Geometry ------------------------------------------------------------------
+bool PointInRect(int x, int y, const Rect& r);  // inclusive
+bool InViewport(int x, int y);                  // screen point inside the current viewport
+int ViewportX(int x);                           // screen x to the current viewport's
+int ViewportY(int y);
+// The zone code of a screen point, tested in the fixed order of the zones.
+int MouseZoneOf(int x, int y);
+
+// --- Selection -----------------------------------------------------------------
+// One input event with cursor movement: a right click becomes Esc; Shift with
+// an arrow becomes Ctrl-Left/Ctrl-Right/PgUp/PgDn; F1 shows the help topic of
+// the current help context, Ctrl-F1 the help contents; arrows and page keys
+// move the cursor (page keys by the page steps). A non-zero character clears scan.
+void ReadInputStep(GridCursor& cursor, int& x, int& y, uint8_t& character, uint8_t& scan);
+// A column beyond max_column becomes 0 and a negative one max_column; rows alike.
+void WrapCursor(GridCursor& cursor, int max_column, int max_row);
+// The selection loop over a grid of cells (cell_width x CellHeight) in the
+// current viewport: the cell under the cursor is shown inverted; movement keys
+// move it; it returns when the character or the scan code is in an exit set
+// (at once, when they already are on entry). A click moves the cursor to the
+// clicked cell and becomes its zone code. With unhighlight_on_exit the cell is
+// shown normally again on return, otherwise it stays inverted.
+void SelectInGrid(int cell_width, int max_column, int max_row, const ByteSet& exit_characters,
+                  const ByteSet& exit_scans, GridCursor& cursor, int& x, int& y, uint8_t& character,
+                  uint8_t& scan, bool unhighlight_on_exit);
+
+// One-line text field at (x, y), width pixels wide, for file names. key is
+// 13 or 27 on return; text changes only on Enter. Restores the screen.
+void GraphTextInput(int x, int y, int width, int height, std::string& text, uint8_t& key);
+
+// --- Module settings -----------------------------------------------------------
+void SetMouseZoneMode(int mode);
+int MouseZoneMode();
+// Columns moved by Ctrl-Left/Ctrl-Right and rows moved by PgUp/PgDn (both 8 normally).
+void SetPageSteps(int columns, int rows);
+int ColumnPageStep();
+int RowPageStep();
+void SetHelpContext(int context);
+int HelpContext();
+// The text editor's mode: SelectInGrid returns on exit keys before turning
+// clicks into zones, and a click on the editor's save button (set with
+// SetSaveButton) is returned as F2.
+void SetExitOnKeysOnly(bool on);
+bool ExitOnKeysOnly();
+void SetSaveButton(const Rect& r);
+// The five zones of mode 3 (codes 11, 12, 23, 30, 31 in that order); an empty
+// rectangle (x2 < x1) is never hit.
+void SetViewerZones(const Rect zones[5]);
+// The open menu for help topics: 0 the bar, k + 1 pull-down k.
+void SetCurrentMenu(int menu);
+int CurrentMenu();
+// Item counts of the seven pull-downs (help topics of context 2).
+void SetMenuItemCounts(const int counts[7]);
+
+// The help topic of a help context for the highlighted row. current_menu is
+// 0 for the bar, k + 1 for pull-down k; counts are the items of the seven
+// pull-downs; last_topic is the number of the last topic of the help file.
+// 0 means no help.
+int HelpTopicOf(int context, int row, int current_menu, const int counts[7], int last_topic);
+
+}  // namespace ui

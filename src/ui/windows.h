@@ -1,0 +1,83 @@
+// The window system: framed windows with a shadow that save the screen under
+// them and nest as a stack, the hint panel, the warning box, the pause until a
+// key, pop-up menus and number prompts (every number is typed as a formula).
+//
+// Texts passed in are code page 1125 bytes (ui::Msg gives them so).
+// Registers the state-dump section "windows" (open windows and depth).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "formula/formula_code.h"
+
+namespace ui {
+
+using formula::Real;
+
+// A menu item: its text (at most 30 characters, the shortcut key at its right
+// end) and whether it may be chosen now.
+bool AlwaysAvailable();
+struct MenuItem {
+  std::string text;
+  bool (*available)() = AlwaysAvailable;
+};
+
+// Empty window stack, depth 0, no bar-cell restorer.
+void InitWindows();
+
+// Saves the screen from (x1 - 2, y1 - 2) to (x2 + 7, y2 + 7), pushes a window
+// and draws shadow, frame and (unless title is empty) a title bar. Leaves the
+// viewport on the window's inside, below the title bar when there is one.
+void OpenWindow(int x1, int y1, int x2, int y2, int colour, std::string_view title);
+// Puts back the screen under the topmost window and the viewport that was
+// active when it was opened; nothing on an empty stack.
+void CloseWindow();
+int WindowDepth();
+// The frame of OpenWindow without saving anything (fixed panels). Leaves the
+// viewport on the inside, as OpenWindow does.
+void DrawFrame(int x1, int y1, int x2, int y2, int colour, std::string_view title);
+
+// Shows the text in the hint panel (carriage returns separate lines) and
+// leaves the viewport there; on screens with CellHeight below 10 nothing
+// happens at all.
+void ShowHint(std::string_view text);
+// Writes text in the current viewport from text column/row (8 pixels by
+// CellHeight), wrapping at the viewport width; 13 starts a new line.
+void WriteTextAt(int column, int row, std::string_view text);
+// "Press Enter or Esc" in the hint panel, then waits for any key or button.
+void WaitEnterOrEsc();
+// The warning box titled "Внимание!" with two centred lines; waits for any
+// key or button. Its width follows line1 (pad it when line2 is longer).
+void MessageBox(std::string_view line1, std::string_view line2);
+
+// Opens the menu window at (x, y), items 0..last_index written in the panel
+// text colour when available, otherwise in the disabled colour. The shell's
+// pull-downs share it with PopupMenu.
+void OpenMenuWindow(int x, int y, int width, int last_index, const MenuItem* items);
+// A vertical pop-up menu. Returns Enter, Esc or 16 (a click inside the menu)
+// and sets choice to the cursor row. Closes two windows on return: its own and
+// the one below it, and removes the menu-bar highlight (SetBarCellRestorer).
+uint8_t PopupMenu(int x, int y, int width, int last_index, const MenuItem* items, int& choice);
+// The shell's routine that puts back the highlighted menu-bar cell.
+void SetBarCellRestorer(void (*restore)());
+void RestoreBarCellHighlight();  // calls it when set
+
+// Reads a number as a formula in the open formula window (its text proposed
+// from value). ok false on Esc, value unchanged; otherwise value is the
+// formula's value at x = 0, y = 0.
+void InputNumber(std::string_view label, Real& value, bool& ok);
+// Closes the topmost window, then asks for a number in a formula window with
+// that title; an answer outside low..high gives "Недопустимое значение!" and
+// leaves value unchanged, as does Esc.
+void PromptNumber(std::string_view label, std::string_view title, Real& value, Real low, Real high);
+
+Real MinOf(Real a, Real b);
+Real MaxOf(Real a, Real b);
+
+// Width and height in pixels of the current viewport.
+int ViewportWidth();
+int ViewportHeight();
+
+}  // namespace ui
