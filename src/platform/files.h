@@ -7,8 +7,8 @@
 // its name on disk, as on DOS ("TALX1.DSK" opens "talx1.dsk").
 //
 // Errors are DOS-style codes: 0 success, 2 file not found, 3 path not found,
-// 4 too many open files, 5 access denied, 6 invalid handle, 18 no more files,
-// 100 read past end, 101 disk write error.
+// 4 too many open files, 5 access denied, 6 invalid handle, 12 invalid access
+// mode, 18 no more files, 25 seek error, 100 read past end, 101 disk write error.
 #pragma once
 
 #include <cstdint>
@@ -44,7 +44,9 @@ class TextFile {
   void Close();
   bool IsOpen() const { return handle_ >= 0; }
   bool Eof();  // no more characters
-  // Reads one character; false at end of file (the error of the last read in LastError()).
+  // Reads one character; false at end of file (the error of the last read in
+  // LastError(): 0 at a plain end of file, 6 when not open). Writes are buffered
+  // until Close; Write and Close report errors through LastError() as well.
   bool ReadChar(char& c);
   bool PeekChar(char& c);
   int Write(const std::string& bytes);
@@ -68,8 +70,11 @@ struct FoundFile {
 };
 // Entries of the directory of mask (a path whose last part may hold * and ?,
 // compared without regard to case) whose attributes fit: directories only
-// when attr has kAttrDirectory; files always. Sorted by name; "." omitted, ".." kept
-// below the root. Error 3 when the directory does not exist.
+// when attr has kAttrDirectory; files always; names starting with a point
+// (other than "..") only when attr has kAttrHidden. A file without the owner's
+// write permission has kAttrReadOnly. Sorted by name (byte order); "." omitted,
+// ".." kept below the root. Error 3 when the directory does not exist; no
+// match is no error (found stays empty).
 int FindFiles(const std::string& mask, uint8_t attr, std::vector<FoundFile>& found);
 
 std::string CurrentDir();             // absolute path

@@ -34,12 +34,18 @@ enum Scan : uint8_t {
 // Alt-letters arrive as character 0 with the letter key's scan code
 // (Alt-A 30, Alt-C 46, Alt-U 22, ...): see ScanOfLetter.
 uint8_t ScanOfLetter(char upper_letter);
+// Scan code of the key that types this code page 1125 character: the US
+// layout for ASCII (Shift for upper case and the shifted symbols), the Russian
+// standard layout for the Cyrillic letters; 0 when no key types it.
+uint8_t ScanOfChar(uint8_t character);
 
 inline uint16_t KeyWord(uint8_t character, uint8_t scan) { return uint16_t(character | (scan << 8)); }
 inline uint8_t KeyChar(uint16_t word) { return uint8_t(word & 0xFF); }
 inline uint8_t KeyScan(uint16_t word) { return uint8_t(word >> 8); }
 
 // --- Keyboard (BIOS services) -----------------------------------------------
+// These look at what the backend has already delivered: a loop that polls
+// calls PumpEvents (or WaitForInput) to let new events in.
 bool KeyAvailable();      // a key word is in the type-ahead buffer
 uint16_t ReadKey();       // takes the next key word; 0 when none (never waits)
 void FlushKeyboard();     // empties the type-ahead buffer
@@ -49,7 +55,10 @@ uint8_t ShiftState();
 // --- Mouse (driver services) ------------------------------------------------
 bool MouseReset();        // detects the mouse; true when present (always here)
 bool MousePresent();
-void MouseShow();         // pointer visible (nested show/hide count as the driver does)
+// The pointer is visible while the show count is >= 0. MouseReset sets it to
+// -1; MouseShow raises it but never above 0, MouseHide lowers it, so two hides
+// need two shows, as with the classic driver.
+void MouseShow();
 void MouseHide();
 bool MouseVisible();
 // Button presses since the last query of that button: count and position of the last press.
@@ -76,5 +85,7 @@ void WaitForInput();
 void PumpEvents();
 // Waits ms milliseconds (the headless backend does not sleep).
 void Delay(int ms);
+// Milliseconds of the backend's clock (virtual in the headless backend).
+uint32_t TicksMs();
 
 }  // namespace platform

@@ -1,0 +1,448 @@
+// Files, directories and time of day over POSIX, with the DOS conventions the
+// program expects: error codes instead of errno, names found without regard to
+// case, and a current directory of the module's own.
+//
+// Index: path helpers (normalise, resolve with case lookup) - handles - TextFile -
+// FindFiles and masks - directories - time.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <ctime>
+
+#include "platform/files.h"
+
+namespace platform {
+namespace {
+
+constexpr int kMaxHandles = 32;
+constexpr size_t kTextBufferSize = 4096;
+
+struct FilesState {
+  std::string cwd = "/";
+  int fds[kMaxHandles];  // -1 for a free handle
+  FilesState() { std::fill(std::begin(fds), std::end(fds), -1); }
+};
+FilesState g_files;
+
+// --- Paths --------------------------------------------------------------------
+
+char Fold(char c) {
+  return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+
+bool SameNoCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Fold(a[i]) != Fold(b[i])) return false;
+  return true;
+}
+
+std::vector<std::string> SplitPath(const std::string& path) {
+  std::vector<std::string> parts;
+  size_t i = 0;
+  while (i < path.size()) {
+    size_t j = path.find('/', i);
+    if (j == std::string::npos) j = path.size();
+    if (j > i) parts.push_back(path.substr(i, j - i));
+    i = j + 1;
+  }
+  return parts;
+}
+
+// Absolute and without "." and ".." (".." at the root stays at the root).
+std::string Normalise(const std::string& name) {
+  std::string joined = (!name.empty() && name[0] == '/') ? name : g_files.cwd + "/" + name;
+  std::vector<std::string> out;
+  for (std::string& part : SplitPath(joined)) {
+    if (part == ".") continue;
+    if (part == "..") {
+      if (!out.empty()) out.pop_back();
+      continue;
+    }
+    out.push_back(std::move(part));
+  }
+  std::string result;
+  for (const std::string& part : out) result += "/" + part;
+  return result.empty() ? "/" : result;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The entry of dir whose name equals part without regard to case (the first
+// in byte order when several do); "" when none.
+std::string FindNoCase(const std::string& dir, const std::string& part) {
+  DIR* d = opendir(dir.empty() ? "/" : dir.c_str());
+  if (!d) return "";
+  std::string best;
+  while (dirent* e = readdir(d)) {
+    std::string n = e->d_name;
+    if (SameNoCase(n, part) && (best.empty() || n < best)) best = n;
+  }
+  closedir(d);
+  return best;
+}
+
+// The host path of a name: absolute, normalised, and with every part that does
+// not exist as written replaced by an entry that matches it without regard to
+// case. Parts with no match stay as written (a file about to be created).
+std::string Resolve(const std::string& name) {
+  std::string path;
+  for (const std::string& part : SplitPath(Normalise(name))) {
+    std::string candidate = path + "/" + part;
+    if (!Exists(candidate)) {
+      std::string match = FindNoCase(path, part);
+      if (!match.empty()) candidate = path + "/" + match;
+    }
+    path = std::move(candidate);
+  }
+  return path.empty() ? "/" : path;
+}
+
+std::string ParentOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos || slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// DOS code for a failed open/unlink of path.
+int ErrorOf(int err, const std::string& path) {
+  switch (err) {
+    case ENOENT:
+      return IsDirectory(ParentOf(path)) ? 2 : 3;
+    case ENOTDIR:
+      return 3;
+    case EMFILE:
+    case ENFILE:
+      return 4;
+    default:
+      return 5;
+  }
+}
+
+// --- Handles ------------------------------------------------------------------
+
+int FdOf(FileHandle handle) {
+  if (handle < 0 || handle >= kMaxHandles) return -1;
+  return g_files.fds[handle];
+}
+
+int OpenPath(const std::string& name, int flags, FileHandle& handle) {
+  handle = -1;
+  if (name.empty()) return 2;
+  int slot = 0;
+  while (slot < kMaxHandles && g_files.fds[slot] >= 0) ++slot;
+  if (slot == kMaxHandles) return 4;
+  const std::string path = Resolve(name);
+  if (IsDirectory(path)) return 5;
+  int fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
+  if (fd < 0) return ErrorOf(errno, path);
+  g_files.fds[slot] = fd;
+  handle = slot;
+  return 0;
+}
+
+// Pattern match without regard to case: * any run, ? any one character.
+bool MatchMask(const char* mask, const char* name) {
+  const char* star = nullptr;
+  const char* resume = nullptr;
+  while (*name) {
+    if (*mask == '*') {
+      star = mask++;
+      resume = name;
+    } else if (*mask == '?' || Fold(*mask) == Fold(*name)) {
+      ++mask;
+      ++name;
+    } else if (star) {
+      mask = star + 1;
+      name = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (*mask == '*') ++mask;
+  return *mask == 0;
+}
+
+// As on DOS, "NAME.*" also matches NAME without an extension, so "*.*" is everything.
+bool MatchDosMask(const std::string& mask, const std::string& name) {
+  if (MatchMask(mask.c_str(), name.c_str())) return true;
+  if (mask.size() >= 2 && mask.compare(mask.size() - 2, 2, ".*") == 0 &&
+      name.find('.') == std::string::npos) {
+    return MatchMask(mask.substr(0, mask.size() - 2).c_str(), name.c_str());
+  }
+  return false;
+}
+
+}  // namespace
+
+void InitFiles() {
+  for (int& fd : g_files.fds) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+  char buf[PATH_MAX];
+  g_files.cwd = getcwd(buf, sizeof buf) ? std::string(buf) : std::string("/");
+}
+
+int FileCreate(const std::string& name, FileHandle& handle) {
+  return OpenPath(name, O_RDWR | O_CREAT | O_TRUNC, handle);
+}
+
+int FileOpen(const std::string& name, int mode, FileHandle& handle) {
+  int flags = mode == kOpenWrite ? O_WRONLY : mode == kOpenReadWrite ? O_RDWR : O_RDONLY;
+  if (mode != kOpenRead && mode != kOpenWrite && mode != kOpenReadWrite) {
+    handle = -1;
+    return 12;  // invalid access code
+  }
+  return OpenPath(name, flags, handle);
+}
+
+int FileRead(FileHandle handle, void* buffer, size_t count, size_t& read_count) {
+  read_count = 0;
+  int fd = FdOf(handle);
+  if (fd < 0) return 6;
+  char* out = static_cast<char*>(buffer);
+  while (read_count < count) {
+    ssize_t n = read(fd, out + read_count, count - read_count);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return 5;
+    if (n == 0) break;
+    read_count += size_t(n);
+  }
+  return 0;
+}
+
+int FileWrite(FileHandle handle, const void* buffer, size_t count, size_t& written) {
+  written = 0;
+  int fd = FdOf(handle);
+  if (fd < 0) return 6;
+  const char* in = static_cast<const char*>(buffer);
+  while (written < count) {
+    ssize_t n = write(fd, in + written, count - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno == EBADF ? 5 : 101;
+    if (n == 0) return 101;
+    written += size_t(n);
+  }
+  return 0;
+}
+
+int FileSeek(FileHandle handle, int64_t offset) {
+  int fd = FdOf(handle);
+  if (fd < 0) return 6;
+  if (offset < 0 || lseek(fd, off_t(offset), SEEK_SET) < 0) return 25;
+  return 0;
+}
+
+int64_t FileSize(FileHandle handle) {
+  int fd = FdOf(handle);
+  struct stat st;
+  if (fd < 0 || fstat(fd, &st) != 0) return -1;
+  return int64_t(st.st_size);
+}
+
+int FileClose(FileHandle handle) {
+  int fd = FdOf(handle);
+  if (fd < 0) return 6;
+  g_files.fds[handle] = -1;
+  return close(fd) == 0 ? 0 : 101;
+}
+
+int FileDelete(const std::string& name) {
+  if (name.empty()) return 2;
+  const std::string path = Resolve(name);
+  if (IsDirectory(path)) return 5;
+  if (unlink(path.c_str()) != 0) return ErrorOf(errno, path);
+  return 0;
+}
+
+bool FileExists(const std::string& name) {
+  if (name.empty()) return false;
+  struct stat st;
+  return stat(Resolve(name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+// --- TextFile -------------------------------------------------------------------
+
+TextFile::~TextFile() {
+  Close();
+}
+
+int TextFile::Open(const std::string& name) {
+  Close();
+  writing_ = false;
+  pos_ = len_ = 0;
+  error_ = FileOpen(name, kOpenRead, handle_);
+  return error_;
+}
+
+int TextFile::Create(const std::string& name) {
+  Close();
+  writing_ = true;
+  pos_ = len_ = 0;
+  error_ = FileCreate(name, handle_);
+  return error_;
+}
+
+void TextFile::Close() {
+  if (handle_ < 0) return;
+  if (writing_ && len_ > 0) {
+    size_t written = 0;
+    int e = FileWrite(handle_, buffer_.data(), len_, written);
+    if (e != 0) error_ = e;
+  }
+  int e = FileClose(handle_);
+  if (e != 0 && error_ == 0) error_ = e;
+  handle_ = -1;
+  pos_ = len_ = 0;
+}
+
+bool TextFile::Fill() {
+  if (handle_ < 0 || writing_) return false;
+  if (pos_ < len_) return true;
+  buffer_.resize(kTextBufferSize);
+  size_t got = 0;
+  int e = FileRead(handle_, buffer_.data(), buffer_.size(), got);
+  pos_ = 0;
+  len_ = got;
+  if (e != 0) error_ = e;
+  return len_ > 0;
+}
+
+bool TextFile::Eof() {
+  return !Fill();
+}
+
+bool TextFile::ReadChar(char& c) {
+  if (!Fill()) {
+    if (handle_ < 0) error_ = 6;
+    return false;  // the end of the file is no error
+  }
+  c = buffer_[pos_++];
+  return true;
+}
+
+bool TextFile::PeekChar(char& c) {
+  if (!Fill()) return false;
+  c = buffer_[pos_];
+  return true;
+}
+
+int TextFile::Write(const std::string& bytes) {
+  if (handle_ < 0) return error_ = 6;
+  if (!writing_) return error_ = 5;
+  if (buffer_.size() < kTextBufferSize) buffer_.resize(kTextBufferSize);
+  size_t i = 0;
+  while (i < bytes.size()) {
+    if (len_ == buffer_.size()) {
+      size_t written = 0;
+      int e = FileWrite(handle_, buffer_.data(), len_, written);
+      len_ = 0;
+      if (e != 0) return error_ = e;
+    }
+    size_t n = std::min(bytes.size() - i, buffer_.size() - len_);
+    std::copy_n(bytes.data() + i, n, buffer_.data() + len_);
+    len_ += n;
+    i += n;
+  }
+  return 0;
+}
+
+// --- Directories -----------------------------------------------------------------
+
+int FindFiles(const std::string& mask, uint8_t attr, std::vector<FoundFile>& found) {
+  found.clear();
+  std::string dir_name, pattern = mask;
+  size_t slash = mask.rfind('/');
+  if (slash != std::string::npos) {
+    dir_name = mask.substr(0, std::max<size_t>(slash, 1));
+    pattern = mask.substr(slash + 1);
+  }
+  if (pattern.empty()) pattern.push_back('*');
+  const std::string dir = dir_name.empty() ? g_files.cwd : Resolve(dir_name);
+  DIR* d = opendir(dir.c_str());
+  if (!d) return 3;
+  const bool want_dirs = (attr & kAttrDirectory) != 0;
+  const bool want_hidden = (attr & kAttrHidden) != 0;
+  while (dirent* e = readdir(d)) {
+    std::string n = e->d_name;
+    if (n == ".") continue;
+    if (n == ".." && dir == "/") continue;
+    if (!MatchDosMask(pattern, n)) continue;
+    struct stat st;
+    if (stat((dir + "/" + n).c_str(), &st) != 0) continue;  // a dangling link
+    FoundFile f;
+    f.name = n;
+    if (S_ISDIR(st.st_mode)) {
+      if (!want_dirs) continue;
+      f.attr = kAttrDirectory;
+    } else if (!S_ISREG(st.st_mode)) {
+      continue;  // devices, sockets, pipes
+    }
+    if (n[0] == '.' && n != "..") {
+      if (!want_hidden) continue;
+      f.attr |= kAttrHidden;
+    }
+    if (!(st.st_mode & S_IWUSR)) f.attr |= kAttrReadOnly;
+    f.size = S_ISDIR(st.st_mode) ? 0 : int64_t(st.st_size);
+    found.push_back(std::move(f));
+  }
+  closedir(d);
+  std::sort(found.begin(), found.end(),
+            [](const FoundFile& a, const FoundFile& b) { return a.name < b.name; });
+  return 0;
+}
+
+std::string CurrentDir() {
+  return g_files.cwd;
+}
+
+int ChangeDir(const std::string& path) {
+  if (path.empty()) return 3;
+  const std::string resolved = Resolve(path);
+  if (!IsDirectory(resolved)) return 3;
+  g_files.cwd = resolved;
+  return 0;
+}
+
+std::string FullPath(const std::string& name) {
+  return Normalise(name);
+}
+
+std::string ProgramDir() {
+  char buf[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return "";
+  return ParentOf(std::string(buf, size_t(n)));
+}
+
+// --- Time -------------------------------------------------------------------------
+
+TimeOfDay GetTimeOfDay() {
+  timespec ts;
+  clock_gettime(CLOCK_REALTIME, &ts);
+  tm local;
+  time_t secs = ts.tv_sec;
+  localtime_r(&secs, &local);
+  TimeOfDay t;
+  t.hour = local.tm_hour;
+  t.minute = local.tm_min;
+  t.second = local.tm_sec;
+  t.hundredths = int(ts.tv_nsec / 10000000);
+  return t;
+}
+
+}  // namespace platform
