@@ -1,20 +1,150 @@
+// Start-up, main loop and shutdown, in the order the program has always kept:
+// module initialisations, graphics, default formulas, main screen, main loop;
+// then help file closed, graphics left, keyboard emptied, desktop written,
+// slots destroyed.
 #include "shell/program.h"
 
+#include <cctype>
+
+#include "objects/default_formulas.h"
+#include "objects/selection.h"
+#include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "shell/commands.h"
+#include "shell/hooks.h"
+#include "shell/main_screen.h"
+#include "shell/menus.h"
+#include "shell/shell_state.h"
+#include "ui/help.h"
+#include "ui/input.h"
+#include "ui/look.h"
+#include "ui/messages.h"
+#include "ui/screen_layout.h"
+#include "ui/windows.h"
 
 namespace shell {
+namespace {
 
-// Placeholder until the shell lands: a blank screen until a key or the window's close.
-int RunProgram(const ProgramOptions& options) {
-  (void)options;
-  int16_t driver = 0, mode = 0;
-  platform::DetectGraph(driver, mode);
-  if (!platform::InitGraph(driver, mode)) return 0;
-  platform::SetColor(7);
-  platform::Bar(0, 0, platform::GetMaxX(), platform::GetMaxY());
-  platform::WaitForInput();
+void InitModules() {
+  platform::InitFiles();
+  ui::InitLook();
+  ui::InitWindows();
+  ui::InitInput();
+  ui::InitHelp();
+  objects::InitSelection();
+  InitShell();
+}
+
+std::string Upper(const std::string& word) {
+  std::string u = word;
+  for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return u;
+}
+
+void Shutdown() {
+  CloseHelpFile();
   platform::CloseGraph();
+  platform::FlushKeyboard();
+  SaveDesktop();
+  DestroySlots();
+}
+
+}  // namespace
+
+void ChooseGraphicsMode(const std::vector<std::string>& words, int16_t& driver, int16_t& mode) {
+  for (const std::string& word : words) {
+    const std::string w = Upper(word);
+    if (w == "EGA") driver = platform::kDriverEGA, mode = 1;
+    if (w == "CGA") driver = platform::kDriverCGA, mode = 4;
+    if (w == "VGA") driver = platform::kDriverVGA, mode = 2;
+    if (w == "HERC") driver = platform::kDriverHerc, mode = 0;
+  }
+}
+
+bool StartGraphics(const std::vector<std::string>& words) {
+  ShellState& s = Shell();
+  s.cursors = {};
+  s.exit = false;
+
+  int16_t driver = platform::kDetect, mode = 0;
+  platform::DetectGraph(driver, mode);
+  ChooseGraphicsMode(words, driver, mode);
+
+  s.help_file = platform::FullPath(std::string(ui::Msg(ui::MsgId::kHelpFileName)));
+  OpenHelpFile(s.help_file);
+
+  if (!platform::InitGraph(driver, mode)) return false;
+  s.driver = driver;
+  s.mode = mode;
+  ui::SetupLookForScreen();
+  return true;
+}
+
+void MainLoop() {
+  ShellState& s = Shell();
+  if (!platform::FileExists("TALX1.DSK")) ShowTitleScreen();
+
+  // Esc also leaves the bar's loop (it then dispatches nothing), so that once
+  // the window is closed, when every read gives Esc, the loop sees the request.
+  ui::ByteSet exit_characters = BarExitCharacters();
+  exit_characters.set(ui::kCharEsc);
+
+  uint8_t character = 0, scan = 0;
+  int x = 0, y = 0;
+  while (!s.exit) {
+    if (platform::QuitRequested()) {
+      s.exit = true;
+      break;
+    }
+    UpdateMenuTexts();
+    ui::ShowHint(ui::Msg(ui::MsgId::kMenuHintBar));
+    ui::SetMenuBarViewPort();
+    ui::SetMouseZoneMode(ui::kZoneModeNormal);
+    ui::SetHelpContext(1);
+    ui::SetCurrentMenu(0);
+    s.open_menu = 0;
+
+    ui::GridCursor& bar = s.cursors[0];
+    ui::SelectInGrid(80, kMenuCount - 1, 0, exit_characters, BarExitScans(), bar, x, y, character,
+                     scan, false);
+    SetHighlightedBarCell(bar.column);
+    if (platform::QuitRequested()) {
+      RestoreBarCell();
+      s.exit = true;
+      break;
+    }
+
+    if (character == ui::kZoneMenuBar) character = ui::kCharEnter;
+    if (character == ui::kCharEnter) {
+      RunPullDown(bar.column, character, scan, x, y);
+    } else {
+      RestoreBarCell();
+      int code = KeyToCode(bar.column, s.cursors[static_cast<size_t>(bar.column) + 1].row,
+                           character, scan);
+      if (character == ui::kZoneToolbar) {
+        const int k = ToolbarButtonAt(y);
+        code = 0;
+        if (k >= 0) {
+          FlashToolbarButton(k);
+          code = kToolbarCodes[k];
+        }
+      }
+      DispatchCommand(code, x, y);
+      character = scan = 0;
+    }
+    ui::WrapCursor(bar, kMenuCount - 1, 0);
+    ui::SetMenuBarViewPort();
+  }
+}
+
+int RunProgram(const ProgramOptions& options) {
+  InitModules();
+  if (!StartGraphics(options.words)) return 0;
+  objects::InitDefaultFormulas();
+  BuildMainScreen();
+  MainLoop();
+  Shutdown();
   return 0;
 }
 

@@ -2,6 +2,7 @@
 // main() and the headless driver both run the program through RunProgram.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,5 +14,17 @@ struct ProgramOptions {
 
 // Runs the program to its end and returns the exit code (always 0).
 int RunProgram(const ProgramOptions& options);
+
+// The driver and mode the command-line words choose over the detected pair:
+// EGA, CGA, VGA and HERC in any case, a later word winning; others are ignored.
+void ChooseGraphicsMode(const std::vector<std::string>& words, int16_t& driver, int16_t& mode);
+
+// Start-up steps around the graphics mode: menu cursors and exit flag reset,
+// mode chosen and started, help file opened, text line height and colours
+// set. False when the mode cannot be started (the program then ends at once).
+bool StartGraphics(const std::vector<std::string>& words);
+
+// The menu bar until the exit flag is set (by "Exit" or the window's close button).
+void MainLoop();
 
 }  // namespace shell
