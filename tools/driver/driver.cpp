@@ -1,1 +1,217 @@
 #include "driver/driver.h"
+
+#include <mutex>
+
+#include "driver/headless_backend.h"
+#include "platform/backend.h"
+#include "platform/codepage.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "platform/state_dump.h"
+#include "shell/program.h"
+#include "ui/messages.h"
+
+namespace driver {
+namespace {
+
+// One program per process: its modules' state is global.
+struct DriverModule {
+  std::mutex mutex;
+  bool running = false;
+};
+DriverModule g_driver;
+
+Event KeyEvent(uint16_t word, uint8_t shift) {
+  Event e;
+  e.kind = Event::kKey;
+  e.word = word;
+  e.shift = shift;
+  return e;
+}
+
+std::vector<Event> StrokeEvents(const KeyStroke& key) {
+  std::vector<Event> events;
+  if (key.print_screen) {
+    Event e;
+    e.kind = Event::kPrintScreen;
+    events.push_back(e);
+    return events;
+  }
+  events.push_back(KeyEvent(key.word, key.shift));
+  if (key.shift) {  // Shift is let go once the key has been read
+    Event release;
+    release.kind = Event::kShift;
+    events.push_back(release);
+  }
+  return events;
+}
+
+std::vector<Event> ClickEvents(int button, int x, int y) {
+  Event press;
+  press.kind = Event::kButton;
+  press.button = button;
+  press.down = true;
+  press.x = x;
+  press.y = y;
+  Event release = press;
+  release.down = false;
+  return {press, release};
+}
+
+}  // namespace
+
+Driver::Driver() = default;
+
+Driver::~Driver() {
+  Stop();
+}
+
+bool Driver::Start(const DriverOptions& options) {
+  {
+    std::lock_guard<std::mutex> lock(g_driver.mutex);
+    if (g_driver.running || thread_.joinable()) return false;
+    if (options.edition != ui::Edition()) return false;
+    platform::InitFiles();
+    if (!options.dir.empty() && platform::ChangeDir(options.dir) != 0) return false;
+    g_driver.running = true;
+  }
+  timeout_ms_ = options.timeout_ms > 0 ? options.timeout_ms : 60000;
+  last_exit_code_ = -1;
+  platform::ResetInput();
+  backend_ = std::make_shared<HeadlessBackend>();
+  platform::SetBackend(backend_.get());
+  thread_ = std::thread([backend = backend_, program = options.program, words = options.words] {
+    shell::ProgramOptions program_options;
+    program_options.words = words;
+    const int code = program ? program() : shell::RunProgram(program_options);
+    backend->MarkFinished(code);
+  });
+  return backend_->WaitIdle(timeout_ms_);
+}
+
+bool Driver::Send(const std::vector<Event>& events) {
+  if (!backend_) return false;
+  backend_->Queue(events);
+  return backend_->WaitIdle(timeout_ms_);
+}
+
+bool Driver::Key(std::string_view name) {
+  KeyStroke key;
+  if (!KeyByName(name, key)) return false;
+  return Send(StrokeEvents(key));
+}
+
+bool Driver::Key(uint16_t word, uint8_t shift) {
+  KeyStroke key;
+  key.word = word;
+  key.shift = shift;
+  return Send(StrokeEvents(key));
+}
+
+bool Driver::Keys(const std::vector<std::string>& names) {
+  std::vector<Event> events;
+  for (const std::string& name : names) {
+    KeyStroke key;
+    if (!KeyByName(name, key)) return false;
+    for (const Event& e : StrokeEvents(key)) events.push_back(e);
+  }
+  return Send(events);
+}
+
+bool Driver::Type(std::string_view utf8) {
+  // One character at a time: each read of the program empties the type-ahead
+  // buffer first, as the BIOS programs did, so nothing is queued ahead.
+  for (unsigned char c : platform::ToCp1125(utf8)) {
+    if (!Send({KeyEvent(platform::KeyWord(c, platform::ScanOfChar(c)), 0)})) return false;
+  }
+  return true;
+}
+
+bool Driver::Click(int x, int y) {
+  return Send(ClickEvents(0, x, y));
+}
+
+bool Driver::RightClick(int x, int y) {
+  return Send(ClickEvents(1, x, y));
+}
+
+bool Driver::WaitIdle() {
+  return WaitIdle(timeout_ms_);
+}
+
+bool Driver::WaitIdle(int timeout_ms) {
+  return backend_ && backend_->WaitIdle(timeout_ms);
+}
+
+int Driver::Pixel(int x, int y) {
+  if (!backend_) return -1;
+  std::lock_guard<std::mutex> lock(backend_->Mutex());
+  const uint8_t* fb = platform::FrameBuffer();
+  const int w = platform::ScreenWidth(), h = platform::ScreenHeight();
+  if (!fb || x < 0 || y < 0 || x >= w || y >= h) return -1;
+  return fb[size_t(y) * size_t(w) + size_t(x)];
+}
+
+bool Driver::Shot(const std::string& png_path) {
+  if (!backend_) return false;
+  std::lock_guard<std::mutex> lock(backend_->Mutex());
+  return platform::SavePng(png_path);
+}
+
+size_t Driver::Mark() {
+  if (!backend_) return platform::TranscriptMark();
+  std::lock_guard<std::mutex> lock(backend_->Mutex());
+  return platform::TranscriptMark();
+}
+
+std::vector<platform::DrawnText> Driver::TextsSince(size_t mark) {
+  std::vector<platform::DrawnText> texts;
+  if (backend_) {
+    std::lock_guard<std::mutex> lock(backend_->Mutex());
+    texts = platform::TranscriptSince(mark);
+  } else {
+    texts = platform::TranscriptSince(mark);
+  }
+  for (platform::DrawnText& t : texts) t.text = platform::ToUtf8(t.text);
+  return texts;
+}
+
+std::string Driver::State() {
+  if (!backend_) return platform::DumpState();
+  std::lock_guard<std::mutex> lock(backend_->Mutex());
+  return platform::DumpState();
+}
+
+bool Driver::Finished() {
+  return backend_ ? backend_->Finished() : !thread_.joinable();
+}
+
+int Driver::ExitCode() {
+  return backend_ ? backend_->ExitCode() : last_exit_code_;
+}
+
+bool Driver::Stop() {
+  if (!thread_.joinable()) return true;
+  if (!backend_->Finished()) {
+    Event quit;
+    quit.kind = Event::kQuit;
+    backend_->Queue({quit});
+    if (!backend_->WaitFinished(timeout_ms_)) {
+      // It does not leave: let it be. Its backend stays installed (the thread
+      // holds it), and the process runs no other program.
+      thread_.detach();
+      backend_.reset();
+      return false;
+    }
+  }
+  thread_.join();
+  last_exit_code_ = backend_->ExitCode();
+  platform::SetBackend(nullptr);
+  platform::ResetInput();
+  backend_.reset();
+  std::lock_guard<std::mutex> lock(g_driver.mutex);
+  g_driver.running = false;
+  return true;
+}
+
+}  // namespace driver

@@ -1,2 +1,91 @@
-// The headless driver: runs the real program without a window (see driver.cpp).
+// The headless driver: runs the real program (or a given function) on a thread
+// of its own without a window, feeds it keys and clicks, waits until it waits
+// for input again, and reads the screen, the texts drawn and the state dump.
+//
+// The program's modules keep global state, so one program runs at a time per
+// process: Start refuses while another runs. The readers (Pixel, Shot,
+// TextsSince, State) are meant for a program that is idle or has ended.
+//
+//   driver::Driver d;
+//   d.Start({});                 // the program waits at its first input
+//   d.Key("F4");                 // returns once it waits again
+//   d.Type("SIN(X)");
+//   d.Key("Enter");
+//   EXPECT_EQ(d.Pixel(10, 10), 15);
+//   d.Stop();                    // window closed: the program leaves
 #pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "driver/script.h"
+#include "platform/graphics.h"
+
+namespace driver {
+
+class HeadlessBackend;
+struct Event;
+
+struct DriverOptions {
+  std::string edition = "ru";      // must be the edition of the catalogue linked in
+  std::vector<std::string> words;  // the command line of the program
+  std::string dir;                 // its current directory ("": the process's)
+  std::function<int()> program;    // empty: shell::RunProgram
+  int timeout_ms = 60000;          // the longest wait for the program to wait again
+};
+
+class Driver {
+ public:
+  Driver();
+  ~Driver();  // stops the program
+  Driver(const Driver&) = delete;
+  Driver& operator=(const Driver&) = delete;
+
+  // Starts the program and waits until it first waits for input (or ends).
+  // False when a program runs already, the edition is not the one linked in,
+  // dir cannot be entered, or the program did not get to wait in time.
+  bool Start(const DriverOptions& options);
+
+  // Each of these sends its events and returns once the program waits again
+  // (or has ended); false on an unknown key name or a timeout.
+  bool Key(std::string_view name);             // a replay key name ("F1", "Shift-Left", ...)
+  bool Key(uint16_t word, uint8_t shift = 0);  // a key word, read with that shift state
+  bool Type(std::string_view utf8);            // each character with its key's scan code
+  bool Click(int x, int y);                    // left press and release at screen pixel x, y
+  bool RightClick(int x, int y);
+  // Queues keys without waiting between them: the program takes them one per
+  // look at its input, so Keys({"Enter", "Esc"}) stops what Enter started.
+  bool Keys(const std::vector<std::string>& names);
+  bool WaitIdle();
+  bool WaitIdle(int timeout_ms);
+
+  int Pixel(int x, int y);  // colour index at a screen pixel; -1 outside the screen
+  bool Shot(const std::string& png_path);
+  size_t Mark();  // the transcript's length now
+  // Texts drawn since the mark, with text in UTF-8.
+  std::vector<platform::DrawnText> TextsSince(size_t mark);
+  std::string State();  // the state dump (JSON)
+
+  bool Running() const { return thread_.joinable(); }
+  bool Finished();
+  int ExitCode();  // -1 while it runs or before Start
+  // Asks the program to leave (the window is closed), waits for its end and
+  // restores the null backend. False when it did not end in time: it is then
+  // left running and no other program can start in this process.
+  bool Stop();
+
+ private:
+  bool Send(const std::vector<Event>& events);
+  std::shared_ptr<HeadlessBackend> backend_;
+  std::thread thread_;
+  int timeout_ms_ = 60000;
+  int last_exit_code_ = -1;
+};
+
+}  // namespace driver
