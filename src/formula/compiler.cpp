@@ -57,7 +57,7 @@ bool IsDigit(char c) {
 // A byte string that refuses to grow past 255 bytes. The array is larger so
 // an edit can be checked before it is made.
 struct WorkString {
-  std::array<uint8_t, 1024> b{};
+  std::array<uint8_t, 1024> b;  // only b[0..len-1] is ever read
   int len = 0;
 
   bool Push(uint8_t v) {
@@ -101,6 +101,7 @@ int AddConstant(Compilation& c, Real value) {
 bool ConvertLiteral(std::string_view lit, Real& value) {
   size_t i = 0;
   while (i < lit.size() && IsDigit(lit[i])) ++i;
+  const size_t integer_end = i;
   if (i < lit.size() && lit[i] == '.') {
     ++i;
     while (i < lit.size() && IsDigit(lit[i])) ++i;
@@ -116,6 +117,14 @@ bool ConvertLiteral(std::string_view lit, Real& value) {
     if (i == digits) return false;
   }
   if (i != lit.size()) return false;
+
+  // Whole numbers of up to 19 digits are exact in a 64-bit mantissa.
+  if (integer_end == lit.size() && lit.size() <= 19) {
+    uint64_t whole = 0;
+    for (char d : lit) whole = whole * 10 + static_cast<uint64_t>(d - '0');
+    value = static_cast<Real>(whole);
+    return true;
+  }
 
   // "0" in front and behind a final point make ".5", "5." and "." readable by
   // strtold; the C locale makes the point the decimal separator whatever the
@@ -318,8 +327,8 @@ int ReduceAt(WorkString& s, int p, WorkString& out) {
 // where it stopped instead of starting again from the left, with the same
 // choice of operator as a fresh scan.
 bool ReduceToPostfix(WorkString& s, int reductions, WorkString& out) {
-  std::array<int, 256> chain_pos{};
-  std::array<int, 256> chain_priority{};
+  std::array<int, 256> chain_pos;  // only chain_pos[0..chain-1] is ever read
+  std::array<int, 256> chain_priority;
   int chain = 0;
   int depth = 0;
   int scan = 0;
