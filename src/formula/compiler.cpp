@@ -118,7 +118,7 @@ bool ConvertLiteral(std::string_view lit, Real& value) {
   }
   if (i != lit.size()) return false;
 
-  // Whole numbers of up to 19 digits are exact in a 64-bit mantissa.
+  // Whole numbers of up to 19 digits fit 64 bits and convert directly.
   if (integer_end == lit.size() && lit.size() <= 19) {
     uint64_t whole = 0;
     for (char d : lit) whole = whole * 10 + static_cast<uint64_t>(d - '0');
