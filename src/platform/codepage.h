@@ -15,6 +15,9 @@ namespace platform {
 std::string ToCp1125(std::string_view utf8);
 // Code page 1125 to UTF-8 (the control codes 0x01..0x1F and 0x7F as their
 // display glyphs, 0x0D as a line break).
+// The line break is "\r", as in the catalogue's texts, so that ToUtf8 undoes
+// ToCp1125 for every text of the program. Control characters below U+0020 go
+// to the byte of the same value.
 std::string ToUtf8(std::string_view cp1125);
 // Unicode code point of one code page byte (as displayed).
 char32_t Cp1125ToUnicode(uint8_t byte);

@@ -26,10 +26,10 @@ namespace platform {
 // Driver and mode numbers as the program stores and compares them.
 enum : int16_t {
   kDetect = 0,
-  kDriverCGA = 1,     // mode 4: 640x200, two colours
-  kDriverEGA = 3,     // mode 1: 640x350, sixteen colours
-  kDriverHerc = 7,    // mode 0: 720x348, two colours
-  kDriverVGA = 9,     // mode 2: 640x480, sixteen colours
+  kDriverCGA = 1,   // mode 4: 640x200, two colours
+  kDriverEGA = 3,   // mode 1: 640x350, sixteen colours
+  kDriverHerc = 7,  // mode 0: 720x348, two colours
+  kDriverVGA = 9,   // mode 2: 640x480, sixteen colours
 };
 
 // Auto-detection: gives VGA (driver 9, mode 2) on this system.
@@ -46,6 +46,10 @@ int16_t CurrentMode();
 int GetMaxX();
 int GetMaxY();
 int GetMaxColor();
+// Pixel aspect ratio as x/y (yasp is 10000): circles and arcs take their
+// vertical radius as radius * xasp / yasp, so they look round on the 4:3
+// picture of every mode (VGA 10000, EGA 7292, Hercules 6444, CGA 4167).
+void GetAspectRatio(int& xasp, int& yasp);
 
 // --- Palette ----------------------------------------------------------------
 // Sets palette register index (0..15) to an EGA colour value (low 6 bits).
@@ -67,7 +71,8 @@ void ClearDevice();
 
 void SetColor(int color);
 int GetColor();
-void SetBkColor(int color);  // colour index shown for pixel value 0 is not changed; kept for completeness
+// The colour index shown for pixel value 0 is not changed; kept for completeness.
+void SetBkColor(int color);
 int GetBkColor();
 
 enum WriteMode : int { kCopyPut = 0, kXorPut = 1 };
@@ -76,6 +81,10 @@ int GetWriteMode();
 
 enum LineStyle : int { kSolidLn = 0, kDottedLn = 1, kCenterLn = 2, kDashedLn = 3, kUserBitLn = 4 };
 enum LineThickness : int { kNormWidth = 1, kThickWidth = 3 };
+// The pattern counts for kUserBitLn only; the others have their own (dotted
+// 0xCCCC, center 0xFC78, dashed 0xF8F8). Bit 15 is the first pixel of a line,
+// and the pattern restarts at the start of every line (and of every side of a
+// rectangle). An unknown style or thickness leaves the settings unchanged.
 void SetLineStyle(int style, uint16_t pattern, int thickness);
 struct LineSettings {
   int style = kSolidLn;
@@ -99,6 +108,8 @@ enum FillStyle : int {
   kCloseDotFill = 11,
   kUserFill = 12
 };
+// Fill patterns are aligned to absolute screen coordinates: pixel (x, y) takes
+// bit 7 - x%8 of row y%8. Pattern bits 0 are painted in colour 0.
 void SetFillStyle(int pattern, int color);
 // An 8x8 user pattern (row 0 first, bit 7 the leftmost pixel); selects kUserFill.
 void SetFillPattern(const uint8_t pattern[8], int color);
@@ -109,9 +120,17 @@ struct FillSettings {
 };
 FillSettings GetFillSettings();
 
-enum TextJustify : int { kLeftText = 0, kCenterText = 1, kRightText = 2, kBottomText = 0, kTopText = 2 };
+enum TextJustify : int {
+  kLeftText = 0,
+  kCenterText = 1,
+  kRightText = 2,
+  kBottomText = 0,
+  kTopText = 2
+};
 enum Font : int { kDefaultFont = 0, kSmallFont = 2 };
 enum TextDirection : int { kHorizDir = 0, kVertDir = 1 };
+// Sizes 1..10 (0 counts as 1 for the bitmap font, 4 for the stroked font); an
+// unknown font selects the bitmap font.
 void SetTextStyle(int font, int direction, int size);
 void SetTextJustify(int horiz, int vert);
 struct TextSettings {
@@ -150,7 +169,10 @@ void Circle(int x, int y, int radius);
 // Arcs: angles in degrees, counter-clockwise from the positive x axis.
 void Arc(int x, int y, int start_angle, int end_angle, int radius);
 void Ellipse(int x, int y, int start_angle, int end_angle, int x_radius, int y_radius);
-// Fills the area containing (x, y) bounded by the border colour (4-connected).
+// Circles, arcs and ellipses take the line thickness but no line style and no
+// write mode (they always draw over what is there).
+// Fills the area containing (x, y) bounded by the border colour (4-connected,
+// within the viewport when clipping is on) with the fill style and colour.
 void FloodFill(int x, int y, int border);
 
 // --- Screen rectangles ------------------------------------------------------
@@ -160,13 +182,25 @@ struct Image {
   int width = 0, height = 0;
   std::vector<uint8_t> pixels;
 };
-// Saves the rectangle (viewport-relative, inclusive); parts off screen read as 0.
+// Saves the rectangle (viewport-relative, inclusive, not clipped to the
+// viewport); parts off screen read as 0. At most 2048 pixels each way.
 void GetImage(int left, int top, int right, int bottom, Image& image);
-// Puts an image with its top-left at (left, top); kNotImage puts the inverted image.
+// Puts an image with its top-left at (left, top), clipped like drawing;
+// kNotImage puts the inverted image (~pixel masked to GetMaxColor()).
 void PutImage(int left, int top, const Image& image, int op);
 
 // --- Text -------------------------------------------------------------------
-void OutText(std::string_view text);  // at the current position; advances it for left-justified horizontal text
+// The bitmap font draws only the set pixels of its glyphs, in the current
+// colour, whatever the write mode; with clipping on, a character that does not
+// fit in the viewport wholly is left out, as the old library did. The stroked
+// font draws its strokes as solid thin lines in the write mode (so XOR text
+// drawn twice is gone) and is clipped pixel by pixel.
+// Justification moves the text block by its width (height) or half of it:
+// right puts the block at x - TextWidth .. x - 1, bottom at y - TextHeight ..
+// y - 1. Vertical text is turned 90 degrees counter-clockwise and reads
+// upwards; its block is TextHeight wide and TextWidth high.
+void OutText(std::string_view
+                 text);  // at the current position; advances it for left-justified horizontal text
 void OutTextXY(int x, int y, std::string_view text);
 int TextWidth(std::string_view text);
 int TextHeight(std::string_view text);
@@ -190,5 +224,9 @@ std::vector<DrawnText> TranscriptSince(size_t mark);
 
 // Writes the screen as an 8-bit RGB PNG in the current palette. False on failure.
 bool SavePng(const std::string& path);
+// Reads any PNG as 0xRRGGBB pixels, row-major. False on failure.
+bool LoadPngRgb(const std::string& path, int& width, int& height, std::vector<uint32_t>& rgb);
+// Writes 0xRRGGBB pixels as an 8-bit RGB PNG. False on failure.
+bool SavePngRgb(const std::string& path, int width, int height, const std::vector<uint32_t>& rgb);
 
 }  // namespace platform

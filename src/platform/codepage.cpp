@@ -1,0 +1,381 @@
+// Code page 1125 <-> UTF-8.
+#include "platform/codepage.h"
+
+namespace platform {
+namespace {
+
+// Unicode shown for each byte: the classic screen glyphs for the control
+// codes, ASCII, then code page 866 with the Ukrainian letters at 0xF2..0xF9.
+constexpr char32_t kCp1125[256] = {
+    // 0x00
+    0x0000,
+    0x263A,
+    0x263B,
+    0x2665,
+    0x2666,
+    0x2663,
+    0x2660,
+    0x2022,
+    0x25D8,
+    0x25CB,
+    0x25D9,
+    0x2642,
+    0x2640,
+    0x266A,
+    0x266B,
+    0x263C,
+    // 0x10
+    0x25BA,
+    0x25C4,
+    0x2195,
+    0x203C,
+    0x00B6,
+    0x00A7,
+    0x25AC,
+    0x21A8,
+    0x2191,
+    0x2193,
+    0x2192,
+    0x2190,
+    0x221F,
+    0x2194,
+    0x25B2,
+    0x25BC,
+    // 0x20..0x7F
+    0x20,
+    0x21,
+    0x22,
+    0x23,
+    0x24,
+    0x25,
+    0x26,
+    0x27,
+    0x28,
+    0x29,
+    0x2A,
+    0x2B,
+    0x2C,
+    0x2D,
+    0x2E,
+    0x2F,
+    0x30,
+    0x31,
+    0x32,
+    0x33,
+    0x34,
+    0x35,
+    0x36,
+    0x37,
+    0x38,
+    0x39,
+    0x3A,
+    0x3B,
+    0x3C,
+    0x3D,
+    0x3E,
+    0x3F,
+    0x40,
+    0x41,
+    0x42,
+    0x43,
+    0x44,
+    0x45,
+    0x46,
+    0x47,
+    0x48,
+    0x49,
+    0x4A,
+    0x4B,
+    0x4C,
+    0x4D,
+    0x4E,
+    0x4F,
+    0x50,
+    0x51,
+    0x52,
+    0x53,
+    0x54,
+    0x55,
+    0x56,
+    0x57,
+    0x58,
+    0x59,
+    0x5A,
+    0x5B,
+    0x5C,
+    0x5D,
+    0x5E,
+    0x5F,
+    0x60,
+    0x61,
+    0x62,
+    0x63,
+    0x64,
+    0x65,
+    0x66,
+    0x67,
+    0x68,
+    0x69,
+    0x6A,
+    0x6B,
+    0x6C,
+    0x6D,
+    0x6E,
+    0x6F,
+    0x70,
+    0x71,
+    0x72,
+    0x73,
+    0x74,
+    0x75,
+    0x76,
+    0x77,
+    0x78,
+    0x79,
+    0x7A,
+    0x7B,
+    0x7C,
+    0x7D,
+    0x7E,
+    0x2302,
+    // 0x80..0xAF: А..Я, а..п
+    0x0410,
+    0x0411,
+    0x0412,
+    0x0413,
+    0x0414,
+    0x0415,
+    0x0416,
+    0x0417,
+    0x0418,
+    0x0419,
+    0x041A,
+    0x041B,
+    0x041C,
+    0x041D,
+    0x041E,
+    0x041F,
+    0x0420,
+    0x0421,
+    0x0422,
+    0x0423,
+    0x0424,
+    0x0425,
+    0x0426,
+    0x0427,
+    0x0428,
+    0x0429,
+    0x042A,
+    0x042B,
+    0x042C,
+    0x042D,
+    0x042E,
+    0x042F,
+    0x0430,
+    0x0431,
+    0x0432,
+    0x0433,
+    0x0434,
+    0x0435,
+    0x0436,
+    0x0437,
+    0x0438,
+    0x0439,
+    0x043A,
+    0x043B,
+    0x043C,
+    0x043D,
+    0x043E,
+    0x043F,
+    // 0xB0..0xDF: shades, box drawing, blocks
+    0x2591,
+    0x2592,
+    0x2593,
+    0x2502,
+    0x2524,
+    0x2561,
+    0x2562,
+    0x2556,
+    0x2555,
+    0x2563,
+    0x2551,
+    0x2557,
+    0x255D,
+    0x255C,
+    0x255B,
+    0x2510,
+    0x2514,
+    0x2534,
+    0x252C,
+    0x251C,
+    0x2500,
+    0x253C,
+    0x255E,
+    0x255F,
+    0x255A,
+    0x2554,
+    0x2569,
+    0x2566,
+    0x2560,
+    0x2550,
+    0x256C,
+    0x2567,
+    0x2568,
+    0x2564,
+    0x2565,
+    0x2559,
+    0x2558,
+    0x2552,
+    0x2553,
+    0x256B,
+    0x256A,
+    0x2518,
+    0x250C,
+    0x2588,
+    0x2584,
+    0x258C,
+    0x2590,
+    0x2580,
+    // 0xE0..0xEF: р..я
+    0x0440,
+    0x0441,
+    0x0442,
+    0x0443,
+    0x0444,
+    0x0445,
+    0x0446,
+    0x0447,
+    0x0448,
+    0x0449,
+    0x044A,
+    0x044B,
+    0x044C,
+    0x044D,
+    0x044E,
+    0x044F,
+    // 0xF0..0xFF: Ё ё Ґ ґ Є є І і Ї ї · √ № ¤ ■ no-break space
+    0x0401,
+    0x0451,
+    0x0490,
+    0x0491,
+    0x0404,
+    0x0454,
+    0x0406,
+    0x0456,
+    0x0407,
+    0x0457,
+    0x00B7,
+    0x221A,
+    0x2116,
+    0x00A4,
+    0x25A0,
+    0x00A0,
+};
+
+// Further characters that have a byte of their own look-alike.
+struct Alias {
+  char32_t code;
+  uint8_t byte;
+};
+constexpr Alias kAliases[] = {
+    {0x25B6, 0x10},  // ▶
+    {0x25C0, 0x11},  // ◀
+    {0x2219, 0xFA},  // ∙ bullet operator
+};
+
+int Lookup(char32_t u) {
+  if (u < 0x20) return static_cast<int>(u);  // control codes stay themselves
+  if (u < 0x7F) return static_cast<int>(u);
+  if (u >= 0x0410 && u <= 0x043F) return static_cast<int>(u - 0x0410 + 0x80);
+  if (u >= 0x0440 && u <= 0x044F) return static_cast<int>(u - 0x0440 + 0xE0);
+  for (int b = 0; b < 256; ++b) {
+    if (kCp1125[b] == u) return b;
+  }
+  for (const Alias& a : kAliases) {
+    if (a.code == u) return a.byte;
+  }
+  return -1;
+}
+
+void AppendUtf8(std::string& out, char32_t u) {
+  if (u < 0x80) {
+    out += static_cast<char>(u);
+  } else if (u < 0x800) {
+    out += static_cast<char>(0xC0 | (u >> 6));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (u >> 12));
+    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  }
+}
+
+}  // namespace
+
+std::string ToCp1125(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  size_t i = 0;
+  while (i < utf8.size()) {
+    const uint8_t b = static_cast<uint8_t>(utf8[i]);
+    // Decode one character; a malformed sequence counts as one unknown byte.
+    char32_t u = 0;
+    size_t len = 0;
+    if (b < 0x80) {
+      u = b;
+      len = 1;
+    } else if (b >= 0xC2 && b < 0xE0) {
+      u = b & 0x1F;
+      len = 2;
+    } else if (b >= 0xE0 && b < 0xF0) {
+      u = b & 0x0F;
+      len = 3;
+    } else if (b >= 0xF0 && b < 0xF5) {
+      u = b & 0x07;
+      len = 4;
+    }
+    bool ok = len > 0 && i + len <= utf8.size();
+    for (size_t k = 1; ok && k < len; ++k) {
+      const uint8_t c = static_cast<uint8_t>(utf8[i + k]);
+      if ((c & 0xC0) != 0x80) {
+        ok = false;
+      } else {
+        u = (u << 6) | (c & 0x3F);
+      }
+    }
+    // Overlong forms and surrogates are malformed too.
+    if (ok && ((len == 3 && (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF))) ||
+               (len == 4 && (u < 0x10000 || u > 0x10FFFF)))) {
+      ok = false;
+    }
+    if (!ok) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    const int byte = Lookup(u);
+    out += byte < 0 ? '?' : static_cast<char>(byte);
+    i += len;
+  }
+  return out;
+}
+
+std::string ToUtf8(std::string_view cp1125) {
+  std::string out;
+  out.reserve(cp1125.size() * 2);
+  for (char ch : cp1125) {
+    const uint8_t b = static_cast<uint8_t>(ch);
+    if (b == 0x0D) {
+      out += '\r';  // the line break of the program's texts
+    } else {
+      AppendUtf8(out, kCp1125[b]);
+    }
+  }
+  return out;
+}
+
+char32_t Cp1125ToUnicode(uint8_t byte) {
+  return kCp1125[byte];
+}
+
+}  // namespace platform

@@ -1,0 +1,81 @@
+// Shared by the files of the graphics layer (graphics.cpp, raster.cpp,
+// text.cpp, png.cpp, fonts_data.cpp); nothing outside src/platform includes it.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/graphics.h"
+
+namespace platform {
+
+namespace fonts {
+// One glyph of the stroked font: points kStrokePoints[2*start ...], count
+// points, and the advance in font units.
+struct StrokeGlyph {
+  uint16_t start;
+  uint16_t count;
+  uint8_t advance;
+};
+constexpr int8_t kPenUp = -128;
+// Font units above the baseline to the top of the tallest glyph, and below it
+// to the lowest descender.
+constexpr int kStrokeAscent = 25;
+constexpr int kStrokeDescent = 7;
+
+extern const uint8_t kBitmap8x8[256][8];
+extern const int8_t kStrokePoints[];
+extern const StrokeGlyph kStrokeGlyphs[96];  // codes 32..127
+}  // namespace fonts
+
+namespace gfx {
+
+// Absolute screen rectangle, inclusive; empty when right < left or bottom < top.
+struct Rect {
+  int left = 0, top = 0, right = -1, bottom = -1;
+  bool Empty() const { return right < left || bottom < top; }
+  bool Contains(int64_t x, int64_t y) const {
+    return x >= left && x <= right && y >= top && y <= bottom;
+  }
+};
+
+// The whole state of the graphics layer.
+struct GraphState {
+  bool active = false;
+  int16_t driver = 0, mode = 0;
+  int width = 0, height = 0;
+  int max_color = 15;
+  int xasp = 10000;
+  std::vector<uint8_t> fb;
+  uint8_t palette[16] = {};
+  DrawState ds;
+  uint64_t generation = 0;
+  std::vector<DrawnText> transcript;
+  size_t transcript_base = 0;  // entries dropped from the front so far
+};
+extern GraphState g;
+
+// A colour as drawn in the current mode: any non-zero colour is 1 on the
+// two-colour modes, the low four bits otherwise.
+inline int MapColor(int c) {
+  return g.max_color == 1 ? (c != 0 ? 1 : 0) : (c & 15);
+}
+
+// The rectangle drawing is limited to: the viewport with clipping on, the
+// screen otherwise.
+Rect ClipRect();
+inline void Touch() {
+  ++g.generation;
+}
+
+// Thin line in absolute coordinates with a pattern (bit 15 first), clipped
+// to `clip`. skip_first/skip_last leave out the end pixels (rectangle corners).
+void LineAbs(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint16_t pattern, int color,
+             bool xor_mode, const Rect& clip, bool skip_first = false, bool skip_last = false);
+
+// Appends an entry to the transcript of drawn texts (absolute position).
+void RecordText(int x, int y, std::string_view text);
+
+}  // namespace gfx
+}  // namespace platform
