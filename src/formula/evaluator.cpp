@@ -1,0 +1,734 @@
+// The formula evaluator and its companions.
+//
+//   1. Module state, fault flags
+//   2. The operations (shared by both ways of running code)
+//   3. EvaluateFormulaDirect: the stored code, byte by byte
+//   4. Translation: code -> expression tree -> accumulator program
+//   5. The per-thread translations and EvaluateFormula
+//   6. Companions: derivative, sign class, number fields, copies
+//
+// How faults are found: every operation's result is checked for infinity and
+// not-a-number (a fault makes one of them, and both propagate into every later
+// result that depends on them, so no fault is lost); only the final result is
+// held against UndefinedValue. Logarithms and roots of numbers out of their
+// domain and divisions by zero are refused before they are computed, so they
+// raise no flags at all; for the rest (overflow) the x87 status word is read on
+// entry and the fault flags raised since are taken back on the way out.
+//
+// Why a translation: running the bytes keeps every value on a memory stack,
+// and on this machine an 80-bit store followed by a load of it costs more than
+// the arithmetic. The translation keeps the top of the stack in a register,
+// takes leaves (x, y, constants) and leaf-op-leaf subexpressions as direct
+// operands, orders the two sides of an operation so that the fewest values
+// are ever put aside, and decides integer exponents once. It computes exactly
+// the operations of the code on exactly the same operands, so its results are
+// bit-identical (+ and * are commutative in IEEE arithmetic, also for signed
+// zeros; a fault anywhere gives UndefinedResult whichever side ran first).
+#include "formula/evaluator.h"
+
+#include <algorithm>
+#include <bit>
+#include <cfenv>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "formula/compiler.h"
+#include "platform/files.h"
+#include "platform/input.h"
+
+namespace formula {
+namespace {
+
+// ---------------------------------------------------------------------------
+// 1. Module state, fault flags
+
+struct EvaluatorState {
+  // ln 10, set again by InitEvaluator from the single-precision 10.
+  Real ln10 = 2.302585092994045684017991454684364208L;
+};
+EvaluatorState g_evaluator;
+
+constexpr Real kPi = 3.14159265358979323846264338327950288L;
+constexpr Real kHalfPi = kPi / 2;
+constexpr Real kFault = std::numeric_limits<Real>::infinity();  // a load raises nothing
+
+inline bool IsFinite(Real v) {
+  return std::isfinite(v);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Invalid operation, division by zero, overflow in the x87 status word.
+constexpr uint16_t kFaultFlags = 0x01 | 0x04 | 0x08;
+using FlagSnapshot = uint16_t;
+
+inline FlagSnapshot SaveFaultFlags() {
+  uint16_t sw;
+  // The memory clobber keeps the loads of the operands, and so all the
+  // arithmetic of this evaluation, after the snapshot.
+  asm volatile("fnstsw %0" : "=am"(sw) : : "memory");
+  return sw;
+}
+
+[[gnu::noinline]] void TakeBackFaultFlags(FlagSnapshot saved) {
+  struct {
+    uint16_t control, reserved0, status, reserved1;
+    uint32_t rest[5];
+  } env;
+  asm volatile("fnstenv %0" : "=m"(env) : : "memory");
+  const uint16_t raised = env.status & ~saved & kFaultFlags;
+  env.status = uint16_t(env.status & ~raised);
+  // fnstenv masked the exceptions; loading the environment brings the
+  // control word back as it was.
+  asm volatile("fldenv %0" : : "m"(env) : "memory");
+}
+#else
+struct FlagSnapshot {
+  std::fexcept_t flags;
+};
+constexpr int kFaultExcepts = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+
+inline FlagSnapshot SaveFaultFlags() {
+  FlagSnapshot s;
+  std::fegetexceptflag(&s.flags, kFaultExcepts);
+  return s;
+}
+
+[[gnu::noinline]] void TakeBackFaultFlags(FlagSnapshot saved) {
+  std::fesetexceptflag(&saved.flags, kFaultExcepts);
+}
+#endif
+
+[[gnu::noinline]] Real Fault(FlagSnapshot saved) {
+  TakeBackFaultFlags(saved);
+  return UndefinedResult;
+}
+
+// The final result: NaN (a value pushed and never operated on) is undefined too.
+inline Real Finish(Real r) {
+  return std::isless(std::fabs(r), UndefinedValue) ? r : UndefinedResult;
+}
+
+// ---------------------------------------------------------------------------
+// 2. The operations. Each returns a non-finite value for a fault.
+
+enum BinaryOp : uint8_t { kAdd, kSub, kMul, kDiv, kPow, kPowInt };
+
+inline Real Divide(Real a, Real b) {
+  return b == 0 ? kFault : a / b;
+}
+
+// Rounds v >= 1 to the nearest integer, halves to the even one.
+inline int64_t RoundHalfEven(Real v) {
+  const int64_t n = static_cast<int64_t>(v);
+  const Real rest = v - static_cast<Real>(n);
+  if (rest > 0.5L || (rest == 0.5L && (n & 1) != 0)) return n + 1;
+  return n;
+}
+
+// base^n by repeated squaring. The squaring after the last factor belongs to
+// the rule: its overflow is a fault like that of any intermediate result.
+// Once a value overflows it stays non-finite, so checking r and base at the
+// end finds every overflow on the way.
+inline Real IntPower(Real base, uint32_t n) {
+  Real r = 1;
+  while (n > 0) {
+    if (n & 1) r = r * base;
+    n >>= 1;
+    base = base * base;
+  }
+  return IsFinite(base) ? r : kFault;
+}
+
+inline bool IsIntegerExponent(Real b) {
+  return b > 0 && b < 32767 && b == std::trunc(b);
+}
+
+[[gnu::noinline]] Real Power(Real a, Real b) {
+  if (a == 0) return 0;
+  if (b == 0) return 1;
+  if (IsIntegerExponent(b)) return IntPower(a, static_cast<uint32_t>(b));
+  const Real w = b * std::log(std::fabs(a));
+  if (!IsFinite(w)) return kFault;
+  const Real p = std::exp(w);  // |a|^b
+  const Real d = std::fabs(b);
+  int64_t m = 0;
+  if (d >= 0.001L && d <= 1000) m = RoundHalfEven(d >= 1 ? d : 1 / d) & 1;
+  return (m == 1 && a < 0) ? -p : p;
+}
+
+// a^b where b was the integer n when the code was translated.
+inline Real PowerInt(Real a, Real b, Real expected_b, uint32_t n) {
+  if (b != expected_b) return Power(a, b);  // the constant was changed since
+  return a == 0 ? 0 : IntPower(a, n);
+}
+
+// q = v / sqrt(1 - v^2), the tangent of arcsin v; undefined from |v| = 1 on.
+inline Real ArcsinTangent(Real v) {
+  const Real s = 1 - v * v;
+  if (!(s > 0)) return kFault;
+  return v / std::sqrt(s);
+}
+
+template <uint8_t L>
+inline Real Fn(Real v) {
+  if constexpr (L == 'A') return std::sin(v);
+  if constexpr (L == 'B') return std::cos(v);
+  if constexpr (L == 'C') {
+    const Real c = std::cos(v);
+    return c == 0 ? kFault : std::sin(v) / c;
+  }
+  if constexpr (L == 'D') {
+    const Real s = std::sin(v);
+    return s == 0 ? kFault : std::cos(v) / s;
+  }
+  if constexpr (L == 'F') {
+    const Real q = ArcsinTangent(v);
+    return IsFinite(q) ? std::atan(q) : kFault;
+  }
+  if constexpr (L == 'G') {
+    const Real q = ArcsinTangent(v);
+    return IsFinite(q) ? kHalfPi - std::atan(q) : kFault;
+  }
+  if constexpr (L == 'H') return std::atan(v);
+  if constexpr (L == 'I') return kHalfPi - std::atan(v);
+  if constexpr (L == 'J') return std::exp(v);
+  if constexpr (L == 'K') return v > 0 ? std::log(v) / g_evaluator.ln10 : kFault;
+  if constexpr (L == 'L') return v > 0 ? std::log(v) : kFault;
+  if constexpr (L == 'M') return std::fabs(v);
+  if constexpr (L == 'N') return v < 0 ? kFault : std::sqrt(v);
+  if constexpr (L == 'Q') return std::trunc(v);
+  return v;
+}
+
+#define TALX1_FUNCTION_LETTERS(X) \
+  X('A') X('B') X('C') X('D') X('F') X('G') X('H') X('I') X('J') X('K') X('L') X('M') X('N') X('Q')
+
+inline bool IsFunction(uint8_t b) {
+  switch (b) {
+#define TALX1_CASE(L) case L:
+    TALX1_FUNCTION_LETTERS(TALX1_CASE)
+#undef TALX1_CASE
+    return true;
+  }
+  return false;
+}
+
+Real ApplyFunction(uint8_t letter, Real v) {
+  switch (letter) {
+#define TALX1_CASE(L) \
+  case L:             \
+    return Fn<L>(v);
+    TALX1_FUNCTION_LETTERS(TALX1_CASE)
+#undef TALX1_CASE
+  }
+  return v;
+}
+
+Real ApplyBinary(uint8_t op, Real a, Real b) {
+  switch (op) {
+    case kAdd:
+      return a + b;
+    case kSub:
+      return a - b;
+    case kMul:
+      return a * b;
+    case kDiv:
+      return Divide(a, b);
+    default:
+      return Power(a, b);
+  }
+}
+
+inline bool IsBinary(uint8_t b) {
+  return b >= kCodeAdd && b <= kCodePower;
+}
+inline bool IsLeaf(uint8_t b) {
+  return b <= kCodeArgument;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// 3. The stored code, byte by byte
+
+Real EvaluateFormulaDirect(Real x, Real y, const FormulaCode& formula) {
+  const FlagSnapshot saved = SaveFaultFlags();
+  Real slot[kStackPlaces];
+  int t = 0;  // values on the stack
+  const ShortString& code = formula.code;
+  for (int i = 0; i < code.length; ++i) {
+    const uint8_t b = code.bytes[i];
+    if (b <= kCodeLastConstant || b == kCodeY || b == kCodeArgument) {
+      if (t == kStackPlaces) return Fault(saved);
+      slot[t++] = b == kCodeArgument ? x : b == kCodeY ? y : formula.constants[b];
+    } else if (b == kCodeSwap) {
+      if (t < 2) return Fault(saved);
+      const Real top = slot[t - 1];
+      slot[t - 1] = slot[t - 2];
+      slot[t - 2] = top;
+    } else if (IsBinary(b)) {
+      if (t < 2) return Fault(saved);
+      const Real r = ApplyBinary(uint8_t(b - kCodeAdd), slot[t - 2], slot[t - 1]);
+      if (!IsFinite(r)) return Fault(saved);
+      slot[t - 2] = r;
+      --t;
+    } else if (IsFunction(b)) {
+      if (t < 1) return Fault(saved);
+      const Real r = ApplyFunction(b, slot[t - 1]);
+      if (!IsFinite(r)) return Fault(saved);
+      slot[t - 1] = r;
+    }
+    // any other byte does nothing
+  }
+  if (t == 0) return UndefinedResult;
+  return Finish(slot[t - 1]);
+}
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// 4. Translation
+//
+// The program works on `top` (a register) and a stack of put-aside values.
+// An instruction computes A op B into top, where by its form A and B are:
+//   LL leaf, leaf   TL top, leaf   LT leaf, top   TS top, popped   ST popped, top
+//   TE top, E       ET E, top      (E = leaf sub leaf, computed and checked first)
+// Leaves are code bytes: 0x00..0x1C constants, 0x1D y, 0x1E x.
+
+enum Form : uint8_t { kLL, kTL, kLT, kTS, kST, kTE, kET };
+constexpr uint8_t kKindLoad = 0;  // top = leaf a
+constexpr uint8_t kKindPush = 1;  // put top aside
+constexpr uint8_t BinKind(Form f, BinaryOp op) {
+  return uint8_t(8 + f * 8 + op);
+}
+constexpr uint8_t kKindUnaryTop = 64;   // + letter - 'A': top = f(top)
+constexpr uint8_t kKindUnaryLeaf = 96;  // + letter - 'A': top = f(leaf a)
+
+struct Instr {
+  uint8_t kind, a, b, sub;
+};
+
+constexpr int kMaxInstr = 256;
+enum Mode : uint8_t { kModeRun, kModeUndefined, kModeDirect };
+
+struct Program {
+  uint8_t mode;
+  uint16_t count;
+  Instr ins[kMaxInstr];
+  // For integer powers with a constant exponent: the exponent's value when
+  // translated and its integer, by constant index.
+  Real pow_exponent[kConstantCount];
+  uint32_t pow_n[kConstantCount];
+};
+
+struct Node {
+  uint8_t type;  // 0 leaf, 1 function, 2 binary
+  uint8_t op;    // leaf byte, function letter or BinaryOp
+  uint8_t left, right;
+  uint8_t need;  // values put aside while it is computed
+};
+
+class Translator {
+ public:
+  Translator(const FormulaCode& f, Program& p) : formula_(f), p_(p) {}
+
+  void Run() {
+    p_.count = 0;
+    p_.mode = kModeUndefined;
+    int root = 0;
+    const Mode m = BuildTree(root);
+    if (m != kModeRun) {
+      p_.mode = m;
+      return;
+    }
+    Gen(root);
+    p_.mode = (ok_ && max_aside_ <= kStackPlaces) ? kModeRun : kModeDirect;
+  }
+
+ private:
+  Mode BuildTree(int& root) {
+    int stack[kStackPlaces];
+    int t = 0;
+    const ShortString& code = formula_.code;
+    for (int i = 0; i < code.length; ++i) {
+      const uint8_t b = code.bytes[i];
+      if (IsLeaf(b)) {
+        if (t == kStackPlaces) return kModeUndefined;
+        stack[t++] = Add({0, b, 0, 0, 0});
+      } else if (b == kCodeSwap) {
+        if (t < 2) return kModeUndefined;
+        std::swap(stack[t - 1], stack[t - 2]);
+      } else if (IsBinary(b)) {
+        if (t < 2) return kModeUndefined;
+        const int l = stack[t - 2], r = stack[t - 1];
+        stack[t - 2] = Add({2, uint8_t(b - kCodeAdd), uint8_t(l), uint8_t(r), Need2(l, r)});
+        --t;
+      } else if (IsFunction(b)) {
+        if (t < 1) return kModeUndefined;
+        stack[t - 1] = Add({1, b, uint8_t(stack[t - 1]), 0, nodes_[stack[t - 1]].need});
+      }
+    }
+    if (t == 0) return kModeUndefined;
+    // Values left below the result still had to be computed (and may fault):
+    // such code is not the compiler's; run it byte by byte.
+    if (t > 1) return kModeDirect;
+    root = stack[0];
+    return kModeRun;
+  }
+
+  int Add(Node n) {
+    nodes_[count_] = n;
+    return count_++;
+  }
+
+  bool Leaf(int i) const { return nodes_[i].type == 0; }
+  bool Simple(int i) const {
+    const Node& n = nodes_[i];
+    return n.type == 2 && Leaf(n.left) && Leaf(n.right);
+  }
+  bool Operand(int i) const { return Leaf(i) || Simple(i); }
+
+  uint8_t Need2(int l, int r) const {
+    if (Operand(l) && Operand(r)) return 0;
+    if (Operand(r)) return nodes_[l].need;
+    if (Operand(l)) return nodes_[r].need;
+    const int a = nodes_[l].need, b = nodes_[r].need;
+    return uint8_t(a == b ? a + 1 : std::max(a, b));
+  }
+
+  void Emit(uint8_t kind, uint8_t a = 0, uint8_t b = 0, uint8_t sub = 0) {
+    if (p_.count == kMaxInstr) {
+      ok_ = false;
+      return;
+    }
+    p_.ins[p_.count++] = {kind, a, b, sub};
+  }
+
+  // kPowInt when the exponent is a constant leaf holding a small positive integer.
+  BinaryOp OpWithExponent(BinaryOp op, uint8_t exponent_leaf) {
+    if (op != kPow || exponent_leaf > kCodeLastConstant) return op;
+    const Real b = formula_.constants[exponent_leaf];
+    if (!IsIntegerExponent(b)) return op;
+    p_.pow_exponent[exponent_leaf] = b;
+    p_.pow_n[exponent_leaf] = static_cast<uint32_t>(b);
+    return kPowInt;
+  }
+
+  void Gen(int i) {
+    const Node& n = nodes_[i];
+    if (n.type == 0) {
+      Emit(kKindLoad, n.op);
+      return;
+    }
+    if (n.type == 1) {
+      const uint8_t f = uint8_t(n.op - 'A');
+      if (Leaf(n.left)) {
+        Emit(uint8_t(kKindUnaryLeaf + f), nodes_[n.left].op);
+      } else {
+        Gen(n.left);
+        Emit(uint8_t(kKindUnaryTop + f));
+      }
+      return;
+    }
+    const BinaryOp op = BinaryOp(n.op);
+    const int l = n.left, r = n.right;
+    if (Leaf(l) && Leaf(r)) {
+      const uint8_t rb = nodes_[r].op;
+      Emit(BinKind(kLL, OpWithExponent(op, rb)), nodes_[l].op, rb);
+    } else if (Leaf(r)) {
+      Gen(l);
+      const uint8_t rb = nodes_[r].op;
+      Emit(BinKind(kTL, OpWithExponent(op, rb)), rb);
+    } else if (Leaf(l)) {
+      Gen(r);
+      Emit(BinKind(kLT, op), nodes_[l].op);
+    } else if (Simple(r)) {
+      Gen(l);
+      EmitE(kTE, op, r);
+    } else if (Simple(l)) {
+      Gen(r);
+      EmitE(kET, op, l);
+    } else if (nodes_[l].need >= nodes_[r].need) {
+      Gen(l);
+      Push();
+      Gen(r);
+      Emit(BinKind(kST, op));
+      --aside_;
+    } else {
+      Gen(r);
+      Push();
+      Gen(l);
+      Emit(BinKind(kTS, op));
+      --aside_;
+    }
+  }
+
+  void EmitE(Form form, BinaryOp op, int e) {
+    const Node& s = nodes_[e];
+    const uint8_t eb = nodes_[s.right].op;
+    Emit(BinKind(form, op), nodes_[s.left].op, eb, OpWithExponent(BinaryOp(s.op), eb));
+  }
+
+  void Push() {
+    Emit(kKindPush);
+    if (++aside_ > max_aside_) max_aside_ = aside_;
+  }
+
+  const FormulaCode& formula_;
+  Program& p_;
+  Node nodes_[256];
+  int count_ = 0;
+  int aside_ = 0, max_aside_ = 0;
+  bool ok_ = true;
+};
+
+// ---------------------------------------------------------------------------
+// 5. The per-thread translations
+
+constexpr int kCodeWords = 32;  // the 256 bytes of a ShortString
+static_assert(sizeof(ShortString) == 256 && offsetof(ShortString, bytes) == 1);
+
+struct CacheEntry {
+  const FormulaCode* key;
+  uint64_t code[kCodeWords];  // the length byte and the code bytes, zero after them
+  Program program;
+};
+
+constexpr int kCacheEntries = 8;
+struct EvaluatorCache {
+  CacheEntry entries[kCacheEntries];
+  uint8_t mru, victim;
+};
+// Zero-initialised (no key), trivially constructed: no guard on access.
+thread_local EvaluatorCache t_cache;
+
+inline uint64_t TailMask(size_t bytes) {
+  if constexpr (std::endian::native == std::endian::little) return ~0ull >> (64 - 8 * bytes);
+  return ~0ull << (64 - 8 * bytes);
+}
+
+// Compares the length byte and the code bytes, a word at a time.
+inline bool SameCode(const uint64_t* cached, const ShortString& s) {
+  const auto* p = reinterpret_cast<const unsigned char*>(&s);
+  const size_t n = size_t(1) + s.length;
+  const size_t full = n / 8;
+  for (size_t i = 0; i < full; ++i) {
+    uint64_t w;
+    std::memcpy(&w, p + 8 * i, 8);
+    if (w != cached[i]) return false;
+  }
+  const size_t rest = n % 8;
+  if (rest == 0) return true;
+  uint64_t w;
+  std::memcpy(&w, p + 8 * full, 8);  // within the 256 bytes, since n < 256 here
+  return (w & TailMask(rest)) == cached[full];
+}
+
+void StoreCode(uint64_t* cached, const ShortString& s) {
+  std::memset(cached, 0, 8 * kCodeWords);
+  std::memcpy(cached, &s, size_t(1) + s.length);
+}
+
+[[gnu::noinline]] CacheEntry* FindOrTranslate(const FormulaCode& formula) {
+  EvaluatorCache& cache = t_cache;
+  for (int i = 0; i < kCacheEntries; ++i) {
+    CacheEntry& e = cache.entries[i];
+    if (e.key == &formula && SameCode(e.code, formula.code)) {
+      cache.mru = uint8_t(i);
+      return &e;
+    }
+  }
+  int i = 0;
+  while (i < kCacheEntries && cache.entries[i].key != &formula) ++i;
+  if (i == kCacheEntries) {
+    i = cache.victim;
+    if (i == cache.mru) i = (i + 1) % kCacheEntries;
+    cache.victim = uint8_t((i + 1) % kCacheEntries);
+  }
+  CacheEntry& e = cache.entries[i];
+  e.key = &formula;
+  StoreCode(e.code, formula.code);
+  Translator(formula, e.program).Run();
+  cache.mru = uint8_t(i);
+  return &e;
+}
+
+inline Real RunProgram(const Program& p, const Real* c, const Real& x, const Real& y) {
+  const FlagSnapshot saved = SaveFaultFlags();
+  const auto leaf = [&](uint8_t b) -> Real {
+    return b == kCodeArgument ? x : b == kCodeY ? y : c[b];
+  };
+  const auto pow_int = [&](Real a, Real b, uint8_t k) {
+    return PowerInt(a, b, p.pow_exponent[k], p.pow_n[k]);
+  };
+  const auto sub = [&](const Instr& in) -> Real {
+    const Real l = leaf(in.a), r = leaf(in.b);
+    switch (in.sub) {
+      case kAdd:
+        return l + r;
+      case kSub:
+        return l - r;
+      case kMul:
+        return l * r;
+      case kDiv:
+        return Divide(l, r);
+      case kPow:
+        return Power(l, r);
+      default:
+        return pow_int(l, r, in.b);
+    }
+  };
+  Real aside[kStackPlaces];
+  int sp = 0;
+  Real top = 0;
+  for (const Instr* in = p.ins, *end = p.ins + p.count; in != end; ++in) {
+    switch (in->kind) {
+      case kKindLoad:
+        top = leaf(in->a);
+        continue;
+      case kKindPush:
+        aside[sp++] = top;
+        continue;
+
+#define TALX1_FORM(FORM, PRE, A, B) \
+  case BinKind(FORM, kAdd): {       \
+    PRE top = (A) + (B);            \
+    break;                          \
+  }                                 \
+  case BinKind(FORM, kSub): {       \
+    PRE top = (A) - (B);            \
+    break;                          \
+  }                                 \
+  case BinKind(FORM, kMul): {       \
+    PRE top = (A) * (B);            \
+    break;                          \
+  }                                 \
+  case BinKind(FORM, kDiv): {       \
+    PRE top = Divide((A), (B));     \
+    break;                          \
+  }                                 \
+  case BinKind(FORM, kPow): {       \
+    PRE top = Power((A), (B));      \
+    break;                          \
+  }
+#define TALX1_E            \
+  const Real e = sub(*in); \
+  if (!IsFinite(e)) goto fault;
+        TALX1_FORM(kLL, , leaf(in->a), leaf(in->b))
+        TALX1_FORM(kTL, , top, leaf(in->a))
+        TALX1_FORM(kLT, , leaf(in->a), top)
+        TALX1_FORM(kTS, const Real v = aside[--sp];, top, v)
+        TALX1_FORM(kST, const Real v = aside[--sp];, v, top)
+        TALX1_FORM(kTE, TALX1_E, top, e)
+        TALX1_FORM(kET, TALX1_E, e, top)
+#undef TALX1_E
+#undef TALX1_FORM
+      case BinKind(kLL, kPowInt):
+        top = pow_int(leaf(in->a), leaf(in->b), in->b);
+        break;
+      case BinKind(kTL, kPowInt):
+        top = pow_int(top, leaf(in->a), in->a);
+        break;
+
+#define TALX1_CASE(L)              \
+  case kKindUnaryTop + (L - 'A'):  \
+    top = Fn<L>(top);              \
+    break;                         \
+  case kKindUnaryLeaf + (L - 'A'): \
+    top = Fn<L>(leaf(in->a));      \
+    break;
+        TALX1_FUNCTION_LETTERS(TALX1_CASE)
+#undef TALX1_CASE
+      default:
+        continue;
+    }
+    if (!IsFinite(top)) goto fault;
+  }
+  return Finish(top);
+fault:
+  return Fault(saved);
+}
+
+}  // namespace
+
+void InitEvaluator() {
+  g_evaluator = EvaluatorState{};
+  g_evaluator.ln10 = std::log(static_cast<Real>(10.0f));
+  for (CacheEntry& e : t_cache.entries) e.key = nullptr;
+  t_cache.mru = t_cache.victim = 0;
+}
+
+Real EvaluateFormula(Real x, Real y, const FormulaCode& formula) {
+  CacheEntry* e = &t_cache.entries[t_cache.mru];
+  if (e->key != &formula || !SameCode(e->code, formula.code)) e = FindOrTranslate(formula);
+  const Program& p = e->program;
+  if (p.mode == kModeRun) [[likely]]
+    return RunProgram(p, formula.constants.data(), x, y);
+  if (p.mode == kModeUndefined) return UndefinedResult;
+  return EvaluateFormulaDirect(x, y, formula);
+}
+
+// ---------------------------------------------------------------------------
+// 6. Companions
+
+Real FormulaDerivative(Real x, const FormulaCode& formula) {
+  platform::FlushKeyboard();
+  const Real h = 0.0001L;
+  const Real f1 = EvaluateFormula(x - h, 0, formula);
+  const Real f2 = EvaluateFormula(x + h, 0, formula);
+  if (std::fabs(f1) < UndefinedValue && std::fabs(f2) < UndefinedValue) {
+    const Real d = (f2 - f1) / 2 / h;
+    if (std::fabs(d) < UndefinedValue) return d;
+  }
+  return UndefinedValue;
+}
+
+int SignClass(Real v) {
+  if (v >= UndefinedValue) return 2;
+  if (v > 0) return 1;
+  if (v < 0) return -1;
+  return 0;
+}
+
+namespace {
+bool InNumberSet(char c) {
+  return (c >= '0' && c <= '9') || c == '*' || c == '+' || c == '-' || c == '.' || c == '/' ||
+         c == 'E' || c == 'e';
+}
+}  // namespace
+
+int ReadNumberField(platform::TextFile& file, Real& value) {
+  value = UndefinedValue;
+  char c = 0;
+  bool found = false;
+  while (!found && file.ReadChar(c)) found = InNumberSet(c);
+  if (!found) return file.LastError();
+  // A field is a string of the program's kind: what passes 255 characters is dropped.
+  std::string field(1, c);
+  while (file.ReadChar(c) && InNumberSet(c)) {
+    if (field.size() < 255) field += c;
+  }
+  // Run once: not worth a translation.
+  FormulaCode f;
+  if (CompileText(field, f)) value = EvaluateFormulaDirect(0, 0, f);
+  return file.LastError();
+}
+
+void CopyFormula(const FormulaCode& source, FormulaCode& destination) {
+  destination = source;
+}
+
+void CopyFormula(const FormulaCode& source, ValuedFormula& destination) {
+  destination.formula = source;
+  destination.spare = 0;
+}
+
+void EvaluateConstant(const FormulaCode& source, ValuedFormula& destination) {
+  CopyFormula(source, destination);
+  destination.value = EvaluateFormulaDirect(0, 0, source);
+}
+
+}  // namespace formula

@@ -1,0 +1,59 @@
+// The formula evaluator: runs the postfix code of a FormulaCode for one x and
+// one y over 80-bit reals, and its companions (derivative, sign class, the
+// reader of numbers in data files, copying and valuing constant formulas).
+//
+// Faults (invalid operation, division by zero, overflow of any intermediate
+// result) end the evaluation with UndefinedResult; so does code that would
+// take more than 10 stack places or more values than the stack holds (code
+// read from a damaged file may be anything). Underflow is no fault. The
+// evaluator leaves the floating-point control word alone and takes back the
+// fault flags it raised; it never shows anything.
+//
+// EvaluateFormula keeps, per thread, a few translations of recently run codes
+// into a faster internal form. A translation is used only while the code bytes
+// are the very bytes it was made from, and the constants are always read from
+// the formula itself, so a formula edited in place never meets a stale one.
+// EvaluateFormulaDirect runs the stored code byte by byte and is the
+// definition of the results: both give bit-identical values.
+#pragma once
+
+#include "formula/formula_code.h"
+
+namespace platform {
+class TextFile;
+}
+
+namespace formula {
+
+// Computes ln 10 (from the single-precision 10) and empties this thread's
+// translations. Called at start-up before any evaluation.
+void InitEvaluator();
+
+// The value of the formula at x (the argument byte: X, T or F) and y (Y), or
+// UndefinedResult. A value v with |v| >= UndefinedValue is UndefinedResult.
+Real EvaluateFormula(Real x, Real y, const FormulaCode& formula);
+// The same result, computed by running the code bytes one by one.
+Real EvaluateFormulaDirect(Real x, Real y, const FormulaCode& formula);
+
+// Central difference with h = 0.0001 (y = 0); UndefinedValue when either value
+// or the quotient is undefined. Empties the keyboard buffer first.
+Real FormulaDerivative(Real x, const FormulaCode& formula);
+
+// 2 for v >= UndefinedValue, else 1, -1 or 0 by the sign (-1e100 is class -1).
+int SignClass(Real v);
+
+// Reads the next number of a text file: skips up to a character of
+// "*+-./0123456789Ee", takes the run of such characters (the character after
+// it is consumed), compiles and evaluates it at x = 0, y = 0. value is
+// UndefinedValue at the end of the file or when the field does not compile.
+// Returns the error code of the last read (0 when all went well).
+int ReadNumberField(platform::TextFile& file, Real& value);
+
+// Copies a formula. The ValuedFormula form also clears the spare byte that
+// follows the formula (its value is left as it was).
+void CopyFormula(const FormulaCode& source, FormulaCode& destination);
+void CopyFormula(const FormulaCode& source, ValuedFormula& destination);
+// Copies source into destination and stores its value at x = 0, y = 0.
+void EvaluateConstant(const FormulaCode& source, ValuedFormula& destination);
+
+}  // namespace formula
