@@ -1,94 +1,516 @@
+// Keyboard, mouse and the selection loop.
+//
+// Index: module state and settings; ReadKeyOrClick, PollKeyOrClick and
+// ReadKeyCode; mouse zones; help topics; ReadInputStep; SelectInGrid;
+// GraphTextInput.
 #include "ui/input.h"
 
+#include <chrono>
+
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "ui/help.h"
+#include "ui/line_edit.h"
+#include "ui/look.h"
+
 namespace ui {
+namespace {
+
+struct InputState {
+  bool mouse_present = false;
+  int zone_mode = kZoneModeNormal;
+  int column_step = 8, row_step = 8;
+  int help_context = 0;
+  bool exit_on_keys_only = false;
+  bool waiting = false;
+  Rect save_button{0, 0, -1, -1};
+  Rect viewer_zones[5] = {
+      {0, 0, -1, -1}, {0, 0, -1, -1}, {0, 0, -1, -1}, {0, 0, -1, -1}, {0, 0, -1, -1}};
+  int current_menu = 0;
+  int menu_item_counts[7] = {0, 0, 0, 0, 0, 0, 0};
+  void (*print_screen)() = nullptr;
+  // Long computations poll often; the window is pumped at most every few
+  // milliseconds so that polling stays cheap.
+  std::chrono::steady_clock::time_point last_pump{};
+};
+InputState state;
+
+constexpr uint16_t kEscWord = kCharEsc | (platform::kScanEsc << 8);
+constexpr int kViewerZoneCodes[5] = {kZoneChooser1, kZoneChooser2, kZoneChooser3, kZoneChooser4,
+                                     kZoneChooser5};
+
+void TakePrintScreen() {
+  if (platform::TakePrintScreen() && state.print_screen) state.print_screen();
+}
+
+bool IsMovementScan(uint8_t scan) {
+  switch (scan) {
+    case platform::kScanUp:
+    case platform::kScanDown:
+    case platform::kScanLeft:
+    case platform::kScanRight:
+    case platform::kScanPgUp:
+    case platform::kScanPgDn:
+    case platform::kScanCtrlLeft:
+    case platform::kScanCtrlRight:
+    case platform::kScanCtrlPgUp:
+    case platform::kScanCtrlPgDn:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
 
 ByteSet MakeByteSet(std::initializer_list<int> values) {
   ByteSet s;
   for (int v : values) s.set(static_cast<size_t>(v & 0xFF));
   return s;
 }
+
 void AddRange(ByteSet& set, int from, int to) {
   for (int v = from; v <= to; ++v) set.set(static_cast<size_t>(v & 0xFF));
 }
-void InitInput() {}
-uint16_t ReadKeyOrClick(int& x, int& y) {
-  x = y = 0;
-  return 27 | (1 << 8);
+
+void InitInput() {
+  state = InputState{};
 }
-uint8_t PollKeyOrClick() {
-  return 0;
+
+// --- Settings ------------------------------------------------------------------
+void SetMouseZoneMode(int mode) {
+  state.zone_mode = mode;
 }
-void ReadKeyCode(uint8_t& character, uint8_t& scan) {
-  character = 27;
-  scan = 0;
+int MouseZoneMode() {
+  return state.zone_mode;
+}
+void SetPageSteps(int columns, int rows) {
+  state.column_step = columns;
+  state.row_step = rows;
+}
+int ColumnPageStep() {
+  return state.column_step;
+}
+int RowPageStep() {
+  return state.row_step;
+}
+void SetHelpContext(int context) {
+  state.help_context = context;
+}
+int HelpContext() {
+  return state.help_context;
+}
+void SetExitOnKeysOnly(bool on) {
+  state.exit_on_keys_only = on;
+}
+bool ExitOnKeysOnly() {
+  return state.exit_on_keys_only;
+}
+void SetSaveButton(const Rect& r) {
+  state.save_button = r;
+}
+void SetViewerZones(const Rect zones[5]) {
+  for (int i = 0; i < 5; ++i) state.viewer_zones[i] = zones[i];
+}
+void SetCurrentMenu(int menu) {
+  state.current_menu = menu;
+}
+int CurrentMenu() {
+  return state.current_menu;
+}
+void SetMenuItemCounts(const int counts[7]) {
+  for (int i = 0; i < 7; ++i) state.menu_item_counts[i] = counts[i];
+}
+void SetPrintScreenHandler(void (*handler)()) {
+  state.print_screen = handler;
 }
 bool Waiting() {
-  return false;
+  return state.waiting;
 }
+
+// --- Reading -------------------------------------------------------------------
+uint16_t ReadKeyOrClick(int& x, int& y) {
+  if (platform::QuitRequested()) return kEscWord;
+  platform::FlushKeyboard();
+  if (state.mouse_present) {
+    int px = 0, py = 0;
+    platform::MousePresses(0, px, py);
+  }
+  state.waiting = true;
+  uint16_t word = kEscWord;
+  for (;;) {
+    TakePrintScreen();
+    if (platform::QuitRequested()) break;
+    if (platform::KeyAvailable()) {
+      word = platform::ReadKey();
+      break;
+    }
+    if (state.mouse_present) {
+      if (platform::MousePresses(0, x, y) > 0) {
+        word = kCharLeftClick;
+        break;
+      }
+      if (platform::MousePresses(1, x, y) > 0) {
+        word = kCharRightClick;
+        break;
+      }
+    } else {
+      platform::MouseClearPresses();  // no mouse driver: presses mean nothing
+    }
+    platform::WaitForInput();
+  }
+  state.waiting = false;
+  return word;
+}
+
+uint8_t PollKeyOrClick() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - state.last_pump >= std::chrono::milliseconds(10)) {
+    state.last_pump = now;
+    platform::PumpEvents();
+  }
+  TakePrintScreen();
+  if (platform::QuitRequested()) return kCharEsc;
+  if (platform::KeyAvailable()) return platform::KeyChar(platform::ReadKey());
+  if (!state.mouse_present) return 0;
+  int x = 0, y = 0;
+  if (platform::MousePresses(0, x, y) > 0) return kCharLeftClick;
+  if (platform::MousePresses(1, x, y) > 0) return kCharEsc;
+  return 0;
+}
+
+void ReadKeyCode(uint8_t& character, uint8_t& scan) {
+  int x = 0, y = 0;
+  uint16_t word;
+  do {
+    word = ReadKeyOrClick(x, y);
+  } while (word == kCharLeftClick || word == kCharRightClick);
+  character = platform::KeyChar(word);
+  scan = character == 0 ? platform::KeyScan(word) : 0;
+}
+
+// --- Mouse -----------------------------------------------------------------------
 bool MouseReset() {
-  return false;
+  state.mouse_present = platform::MouseReset();
+  return state.mouse_present;
 }
 bool MousePresent() {
-  return false;
+  return state.mouse_present;
 }
-void MouseShow() {}
-void MouseHide() {}
+void MouseShow() {
+  if (state.mouse_present) platform::MouseShow();
+}
+void MouseHide() {
+  if (state.mouse_present) platform::MouseHide();
+}
+
+// --- Geometry --------------------------------------------------------------------
 bool PointInRect(int x, int y, const Rect& r) {
   return x >= r.x1 && x <= r.x2 && y >= r.y1 && y <= r.y2;
 }
-bool InViewport(int, int) {
-  return false;
+bool InViewport(int x, int y) {
+  const platform::ViewPort v = platform::GetViewPort();
+  return PointInRect(x, y, {v.left, v.top, v.right, v.bottom});
 }
 int ViewportX(int x) {
-  return x;
+  return x - platform::GetViewPort().left;
 }
 int ViewportY(int y) {
-  return y;
+  return y - platform::GetViewPort().top;
 }
-int MouseZoneOf(int, int) {
-  return 0;
+
+int MouseZoneOf(int x, int y) {
+  if (state.zone_mode == kZoneModeMenu && InViewport(x, y)) return kZoneMenu;
+  const ScreenLayout l = Layout();
+  if (PointInRect(x, y, l.MenuBarZone)) return kZoneMenuBar;
+  if (PointInRect(x, y, l.MarkRowZone)) return kZoneMarkRow;
+  if (PointInRect(x, y, l.KindSelector)) return kZoneKindSelector;
+  if (PointInRect(x, y, l.SlotRowZone)) return kZoneSlotRow;
+  if (PointInRect(x, y, l.FormulaLineZone)) return kZoneFormulaLine;
+  if (PointInRect(x, y, l.SecondLineZone)) return kZoneSecondLine;
+  if (PointInRect(x, y, l.ToolbarZone)) return kZoneToolbar;
+  if (state.zone_mode == kZoneModeFormula) {
+    if (PointInRect(x, y, l.EditLine)) return kZoneEditLine;
+    if (PointInRect(x, y, l.Keypad)) return kZoneKeypad;
+  }
+  if (state.zone_mode == kZoneModeViewer) {
+    for (int i = 0; i < 5; ++i)
+      if (PointInRect(x, y, state.viewer_zones[i])) return kViewerZoneCodes[i];
+  }
+  if (PointInRect(x, y, l.GraphZone)) return kZoneGraph;
+  return kZoneNone;
 }
-void ReadInputStep(GridCursor&, int&, int&, uint8_t& character, uint8_t& scan) {
-  character = 27;
-  scan = 0;
+
+// --- Help topics -------------------------------------------------------------------
+int HelpTopicOf(int context, int row, int current_menu, const int counts[7], int last_topic) {
+  int topic = 0;
+  switch (context) {
+    case 1:
+      topic = last_topic - 2;
+      break;
+    case 2: {
+      int before = 0;
+      for (int k = 0; k < current_menu - 1 && k < 7; ++k) before += counts[k];
+      topic = row + 1 + before;
+      break;
+    }
+    case 4:
+      topic = 8;
+      break;
+    case 6:
+      topic = 13;
+      break;
+    case 7:
+      topic = 11;
+      break;
+    case 8:
+      topic = last_topic - 1;
+      break;
+    case 9:
+      topic = 14;
+      break;
+    case 10:
+      topic = 32;
+      break;
+    case 11:
+      topic = 33;
+      break;
+    case 12:
+      topic = 39;
+      break;
+    case 13:
+      topic = 16;
+      break;
+    case 14:
+      topic = 1;
+      break;
+    case 15:
+      topic = 2;
+      break;
+    case 16:
+      topic = last_topic - 3;
+      break;
+    case 17:
+      topic = 30;
+      break;
+    case 18:
+      topic = 36;
+      break;
+    case 19:
+      topic = 35;
+      break;
+    case 20:
+      topic = 22;
+      break;
+    case 21:
+      topic = 23;
+      break;
+    default:
+      topic = 0;
+      break;
+  }
+  return topic > 0 ? topic : 0;
 }
-void WrapCursor(GridCursor&, int, int) {}
-void SelectInGrid(int, int, int, const ByteSet&, const ByteSet&, GridCursor&, int&, int&,
-                  uint8_t& character, uint8_t& scan, bool) {
-  character = 27;
-  scan = 0;
+
+// --- ReadInputStep -----------------------------------------------------------------
+void ReadInputStep(GridCursor& cursor, int& x, int& y, uint8_t& character, uint8_t& scan) {
+  const uint16_t word = ReadKeyOrClick(x, y);
+  character = platform::KeyChar(word);
+  scan = platform::KeyScan(word);
+  if (character == kCharRightClick) character = kCharEsc;
+  if (character != 0) {
+    scan = 0;
+    return;
+  }
+  if (platform::ShiftState() & 0x03) {
+    switch (scan) {
+      case platform::kScanLeft:
+        scan = platform::kScanCtrlLeft;
+        break;
+      case platform::kScanRight:
+        scan = platform::kScanCtrlRight;
+        break;
+      case platform::kScanUp:
+        scan = platform::kScanPgUp;
+        break;
+      case platform::kScanDown:
+        scan = platform::kScanPgDn;
+        break;
+      default:
+        break;
+    }
+  }
+  switch (scan) {
+    case platform::kScanF1:
+      MouseHide();
+      ShowHelpTopic(HelpTopicOf(state.help_context, cursor.row, state.current_menu,
+                                state.menu_item_counts, LastHelpTopic()));
+      MouseShow();
+      break;
+    case platform::kScanCtrlF1:
+      MouseHide();
+      ShowHelpContents();
+      MouseShow();
+      break;
+    case platform::kScanUp:
+      cursor.row -= 1;
+      break;
+    case platform::kScanDown:
+      cursor.row += 1;
+      break;
+    case platform::kScanPgUp:
+    case platform::kScanCtrlPgUp:
+      cursor.row -= state.row_step;
+      break;
+    case platform::kScanPgDn:
+    case platform::kScanCtrlPgDn:
+      cursor.row += state.row_step;
+      break;
+    case platform::kScanLeft:
+      cursor.column -= 1;
+      break;
+    case platform::kScanRight:
+      cursor.column += 1;
+      break;
+    case platform::kScanCtrlLeft:
+      cursor.column -= state.column_step;
+      break;
+    case platform::kScanCtrlRight:
+      cursor.column += state.column_step;
+      break;
+    default:
+      break;
+  }
 }
-void GraphTextInput(int, int, int, int, std::string&, uint8_t& key) {
-  key = 27;
+
+void WrapCursor(GridCursor& cursor, int max_column, int max_row) {
+  if (cursor.column > max_column) cursor.column = 0;
+  if (cursor.column < 0) cursor.column = max_column;
+  if (cursor.row > max_row) cursor.row = 0;
+  if (cursor.row < 0) cursor.row = max_row;
 }
-void SetMouseZoneMode(int) {}
-int MouseZoneMode() {
-  return 0;
+
+// --- SelectInGrid --------------------------------------------------------------------
+void SelectInGrid(int cell_width, int max_column, int max_row, const ByteSet& exit_characters,
+                  const ByteSet& exit_scans, GridCursor& cursor, int& x, int& y, uint8_t& character,
+                  uint8_t& scan, bool unhighlight_on_exit) {
+  const int h = CellHeight();
+  platform::Image saved;
+  int ox = 0, oy = 0;
+  auto is_exit = [&] { return exit_characters[character] || exit_scans[scan]; };
+
+  MouseShow();
+  for (;;) {
+    ox = cell_width * cursor.column;
+    oy = h * cursor.row;
+    MouseHide();
+    platform::GetImage(ox, oy, ox + cell_width - 1, oy + h - 1, saved);
+    platform::PutImage(ox, oy, saved, platform::kNotImage);
+    MouseShow();
+    if (is_exit()) break;
+    // After the window was closed every read gives Esc: leave whatever the
+    // exit set, so that every loop unwinds.
+    if (platform::QuitRequested()) {
+      character = kCharEsc;
+      scan = 0;
+      break;
+    }
+
+    do {
+      ReadInputStep(cursor, x, y, character, scan);
+    } while (!(is_exit() || character == kCharLeftClick || IsMovementScan(scan) ||
+               platform::QuitRequested()));
+
+    if (character == kCharLeftClick && InViewport(x, y)) {
+      cursor.column = ViewportX(x) / cell_width;
+      cursor.row = ViewportY(y) / h;
+    }
+    if (state.exit_on_keys_only) {
+      if (character == kCharLeftClick && PointInRect(x, y, state.save_button)) {
+        character = 0;
+        scan = platform::kScanF2;
+      }
+      if (is_exit()) break;
+    }
+    if (character == kCharLeftClick) character = static_cast<uint8_t>(MouseZoneOf(x, y));
+    WrapCursor(cursor, max_column, max_row);
+
+    MouseHide();
+    platform::PutImage(ox, oy, saved, platform::kCopyImage);
+    MouseShow();
+  }
+  if (unhighlight_on_exit) {
+    MouseHide();
+    platform::PutImage(ox, oy, saved, platform::kCopyImage);
+    MouseShow();
+  }
 }
-void SetPageSteps(int, int) {}
-int ColumnPageStep() {
-  return 8;
-}
-int RowPageStep() {
-  return 8;
-}
-void SetHelpContext(int) {}
-int HelpContext() {
-  return 0;
-}
-void SetExitOnKeysOnly(bool) {}
-bool ExitOnKeysOnly() {
-  return false;
-}
-void SetSaveButton(const Rect&) {}
-void SetViewerZones(const Rect[5]) {}
-void SetCurrentMenu(int) {}
-int CurrentMenu() {
-  return 0;
-}
-void SetMenuItemCounts(const int[7]) {}
-int HelpTopicOf(int, int, int, const int[7], int) {
-  return 0;
+
+// --- GraphTextInput --------------------------------------------------------------------
+void GraphTextInput(int x, int y, int width, int height, std::string& text, uint8_t& key) {
+  (void)height;  // the field is always one line of 10 pixels
+  const platform::DrawState drawing = platform::SaveDrawState();
+  platform::SetViewPort(0, 0, platform::GetMaxX(), platform::GetMaxY(), true);
+  platform::Image under;
+  platform::GetImage(x, y, x + width, y + 10, under);
+
+  platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
+  platform::SetTextStyle(platform::kDefaultFont, platform::kHorizDir, 1);
+  platform::SetTextJustify(platform::kLeftText, platform::kTopText);
+  platform::SetColor(0);
+  platform::Rectangle(x, y, x + width, y + 10);
+  platform::SetViewPort(x + 1, y + 1, x + width - 1, y + 9, true);
+
+  LineEdit edit;
+  edit.text = text;
+  edit.width = width / 8 - 1;
+  bool first_key = true;
+  key = kCharEsc;
+  for (;;) {
+    platform::SetFillStyle(platform::kSolidFill, 7);
+    platform::Bar(0, 0, width, 10);
+    const std::string_view visible = edit.Visible();
+    if (!visible.empty()) {
+      platform::SetFillStyle(platform::kSolidFill, 2);
+      platform::Bar(0, 0, 8 * static_cast<int>(visible.size()) - 1, 8);
+      platform::SetColor(0);
+      platform::OutTextXY(0, 0, visible);
+    }
+    platform::SetColor(0);
+    platform::OutTextXY(8 * edit.offset, 0, "_");
+
+    uint8_t character = 0, scan = 0;
+    ReadKeyCode(character, scan);
+    if (character == kCharEsc) break;
+    if (character == kCharEnter) {
+      text = edit.text;
+      key = kCharEnter;
+      break;
+    }
+    if (character >= 40 && character <= 122) {
+      const std::string one(1, static_cast<char>(character));
+      if (first_key)
+        edit.Replace(one);
+      else
+        edit.Insert(one);
+    } else if (character == kCharBackspace) {
+      edit.Backspace();
+    } else if (character == 0 && scan == platform::kScanLeft) {
+      edit.Left();
+    } else if (character == 0 && scan == platform::kScanRight) {
+      edit.Right();
+    } else if (character == 0 && scan == platform::kScanDel) {
+      edit.Delete();
+    } else {
+      continue;  // other keys do nothing and do not count as the first key
+    }
+    first_key = false;
+    edit.Settle();
+  }
+
+  platform::SetViewPort(0, 0, platform::GetMaxX(), platform::GetMaxY(), true);
+  platform::PutImage(x, y, under, platform::kCopyImage);
+  platform::RestoreDrawState(drawing);
 }
 
 }  // namespace ui

@@ -148,6 +148,9 @@ void SetCurrentMenu(int menu);
 int CurrentMenu();
 // Item counts of the seven pull-downs (help topics of context 2).
 void SetMenuItemCounts(const int counts[7]);
+// Called when the Print-Screen key was pressed while input is read or polled
+// (the key never arrives as a key word).
+void SetPrintScreenHandler(void (*handler)());
 
 // The help topic of a help context for the highlighted row. current_menu is
 // 0 for the bar, k + 1 for pull-down k; counts are the items of the seven

@@ -1,42 +1,303 @@
+// The window stack, frames, the hint panel, message boxes, pop-up menus and
+// number prompts.
 #include "ui/windows.h"
 
+#include <cmath>
+#include <vector>
+
+#include "formula/evaluator.h"
+#include "formula/format_number.h"
+#include "platform/graphics.h"
+#include "platform/state_dump.h"
+#include "ui/formula_window.h"
+#include "ui/input.h"
+#include "ui/look.h"
+#include "ui/messages.h"
+#include "ui/screen_layout.h"
+
 namespace ui {
+namespace {
+
+struct WindowRecord {
+  platform::Image under;  // screen from (x1 - 2, y1 - 2) to (x2 + 7, y2 + 7)
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  platform::ViewPort previous;  // active when the window was opened
+  std::string title;            // code page 1125, for the state dump
+};
+
+struct WindowsState {
+  std::vector<WindowRecord> stack;  // oldest first
+  void (*restore_bar_cell)() = nullptr;
+};
+WindowsState state;
+
+void FullScreen() {
+  platform::SetViewPort(0, 0, platform::GetMaxX(), platform::GetMaxY(), true);
+}
+
+void InvertBand(int x1, int y1, int x2, int y2) {
+  platform::Image band;
+  platform::GetImage(x1, y1, x2, y2, band);
+  platform::PutImage(x1, y1, band, platform::kNotImage);
+}
+
+// Shadow, frame and title bar; ends with the viewport on the inside.
+void DrawWindow(int x1, int y1, int x2, int y2, int colour, std::string_view title) {
+  const platform::DrawState before = platform::SaveDrawState();
+  FullScreen();
+  InvertBand(x2 + 3, y1 + 5, x2 + 7, y2 + 2);
+  InvertBand(x1 + 7, y2 + 3, x2 + 7, y2 + 5);
+
+  platform::SetViewPort(x1 - 2, y1 - 2, x2 + 2, y2 + 2, true);
+  platform::SetWriteMode(platform::kCopyPut);
+  platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
+  const int w = x2 - x1, h = y2 - y1;
+  platform::SetFillStyle(platform::kSolidFill, colour);
+  platform::Bar(0, 0, w + 4, h + 4);
+  const BevelPair bevel = BevelColours(colour);
+  platform::SetColor(bevel.light);
+  for (int i = 0; i < 3; ++i) {
+    platform::Line(i + 1, i, w - i + 4, i);
+    platform::Line(i, i + 1, i, h - i + 4);
+  }
+  platform::SetColor(bevel.dark);
+  for (int i = 0; i < 3; ++i) {
+    platform::Line(w - i + 4, i, w - i + 4, h - i + 4);
+    platform::Line(i, h - i + 4, w - i + 4, h - i + 4);
+  }
+  if (!title.empty()) {
+    const int len = static_cast<int>(title.size());
+    platform::SetFillPattern(TitleBarPattern(), Colours().TitlePattern);
+    platform::Bar(4, 4, w, 12);
+    platform::SetColor(0);
+    platform::Rectangle(4, 3, w, 13);
+    const int x0 = (w - (len + 2) * 8) / 2;
+    platform::SetFillStyle(platform::kSolidFill, 15);
+    platform::Bar(x0, 4, x0 + (len + 2) * 8, 12);
+    platform::SetColor(0);
+    platform::Rectangle(x0, 3, x0 + 8 * len + 16, 13);
+    platform::SetTextStyle(platform::kDefaultFont, platform::kHorizDir, 1);
+    platform::SetTextJustify(platform::kLeftText, platform::kTopText);
+    platform::OutTextXY(x0 + 8, 5, title);
+  }
+  platform::RestoreDrawState(before);
+  platform::SetViewPort(x1, title.empty() ? y1 : y1 + 13, x2, y2, true);
+}
+
+std::string DumpWindows() {
+  std::string s = "{\"depth\":" + std::to_string(state.stack.size()) + ",\"windows\":[";
+  for (size_t i = 0; i < state.stack.size(); ++i) {
+    const WindowRecord& w = state.stack[i];
+    if (i) s += ",";
+    s += "{\"x1\":" + std::to_string(w.x1) + ",\"y1\":" + std::to_string(w.y1) +
+         ",\"x2\":" + std::to_string(w.x2) + ",\"y2\":" + std::to_string(w.y2) +
+         ",\"title\":" + platform::JsonString(w.title) + "}";
+  }
+  return s + "]}";
+}
+
+}  // namespace
 
 bool AlwaysAvailable() {
   return true;
 }
-void InitWindows() {}
-void OpenWindow(int, int, int, int, int, std::string_view) {}
-void CloseWindow() {}
+
+void InitWindows() {
+  state = WindowsState{};
+  platform::RegisterStateSection("windows", DumpWindows);
+}
+
+// --- Windows --------------------------------------------------------------------
+void OpenWindow(int x1, int y1, int x2, int y2, int colour, std::string_view title) {
+  WindowRecord r;
+  r.x1 = x1;
+  r.y1 = y1;
+  r.x2 = x2;
+  r.y2 = y2;
+  r.previous = platform::GetViewPort();
+  r.title = std::string(title);
+  FullScreen();
+  platform::GetImage(x1 - 2, y1 - 2, x2 + 7, y2 + 7, r.under);
+  state.stack.push_back(std::move(r));
+  DrawWindow(x1, y1, x2, y2, colour, title);
+}
+
+void CloseWindow() {
+  if (state.stack.empty()) return;
+  WindowRecord& r = state.stack.back();
+  FullScreen();
+  platform::PutImage(r.x1 - 2, r.y1 - 2, r.under, platform::kCopyImage);
+  const platform::ViewPort v = r.previous;
+  state.stack.pop_back();
+  platform::SetViewPort(v.left, v.top, v.right, v.bottom, v.clip);
+}
+
 int WindowDepth() {
-  return 0;
+  return static_cast<int>(state.stack.size());
 }
-void DrawFrame(int, int, int, int, int, std::string_view) {}
-void ShowHint(std::string_view) {}
-void WriteTextAt(int, int, std::string_view) {}
-void WaitEnterOrEsc() {}
-void MessageBox(std::string_view, std::string_view) {}
-void OpenMenuWindow(int, int, int, int, const MenuItem*) {}
-uint8_t PopupMenu(int, int, int, int, const MenuItem*, int&) {
-  return 27;
+
+void DrawFrame(int x1, int y1, int x2, int y2, int colour, std::string_view title) {
+  DrawWindow(x1, y1, x2, y2, colour, title);
 }
-void SetBarCellRestorer(void (*)()) {}
-void RestoreBarCellHighlight() {}
-void InputNumber(std::string_view, Real&, bool& ok) {
-  ok = false;
+
+int ViewportWidth() {
+  const platform::ViewPort v = platform::GetViewPort();
+  return v.right - v.left + 1;
 }
-void PromptNumber(std::string_view, std::string_view, Real&, Real, Real) {}
+int ViewportHeight() {
+  const platform::ViewPort v = platform::GetViewPort();
+  return v.bottom - v.top + 1;
+}
+
+// --- Texts ------------------------------------------------------------------------
+void WriteTextAt(int column, int row, std::string_view text) {
+  const int h = CellHeight();
+  const int columns = ViewportWidth() / 8 > 0 ? ViewportWidth() / 8 : 1;
+  // Runs of characters on one row go out in one call (the transcript then
+  // holds words, not letters); the places are those of one call per character.
+  std::string run;
+  int run_column = column, run_row = row;
+  auto flush = [&] {
+    if (!run.empty()) platform::OutTextXY(8 * run_column, h * run_row + 2, run);
+    run.clear();
+  };
+  for (char c : text) {
+    if (c == '\r') {
+      flush();
+      column = 0;
+      ++row;
+      run_column = column;
+      run_row = row;
+      continue;
+    }
+    if (run.empty()) {
+      run_column = column;
+      run_row = row;
+    }
+    run += c;
+    ++column;
+    if (column >= columns) {
+      flush();
+      column = 0;
+      ++row;
+    }
+  }
+  flush();
+}
+
+void ShowHint(std::string_view text) {
+  const int h = CellHeight();
+  if (h < 10) return;
+  const platform::DrawState before = platform::SaveDrawState();
+  SetHintViewPort();
+  platform::SetFillStyle(platform::kSolidFill, Colours().Panel);
+  platform::Bar(0, 0, ViewportWidth() - 1, (h / 14 * 4 + 5) * h - 1);
+  platform::SetTextStyle(platform::kDefaultFont, platform::kHorizDir, 1);
+  platform::SetTextJustify(platform::kLeftText, platform::kTopText);
+  platform::SetColor(Colours().PanelText);
+  WriteTextAt(0, 0, text);
+  platform::RestoreDrawState(before);
+  SetHintViewPort();
+}
+
+void WaitEnterOrEsc() {
+  const platform::DrawState before = platform::SaveDrawState();
+  ShowHint(Msg(MsgId::kPressEnterOrEsc));
+  MouseShow();
+  int x = 0, y = 0;
+  ReadKeyOrClick(x, y);
+  MouseHide();
+  platform::RestoreDrawState(before);
+}
+
+void MessageBox(std::string_view line1, std::string_view line2) {
+  const platform::DrawState before = platform::SaveDrawState();
+  const int h = CellHeight();
+  OpenWindow(160, 12 * h, 160 + 8 * static_cast<int>(line1.size()) + 16, 17 * h,
+             Colours().MessageBack, Msg(MsgId::kAttention));
+  platform::SetTextStyle(platform::kDefaultFont, platform::kHorizDir, 1);
+  platform::SetTextJustify(platform::kCenterText, platform::kTopText);
+  platform::SetColor(15);
+  const int centre = ViewportWidth() / 2;
+  platform::OutTextXY(centre, h, line1);
+  platform::OutTextXY(centre, 2 * h, line2);
+  platform::SetTextJustify(platform::kLeftText, platform::kTopText);
+  WaitEnterOrEsc();
+  CloseWindow();
+  platform::RestoreDrawState(before);
+}
+
+// --- Menus ------------------------------------------------------------------------
+void OpenMenuWindow(int x, int y, int width, int last_index, const MenuItem* items) {
+  const int h = CellHeight();
+  OpenWindow(x, y, x + width + 9, y + (last_index + 1) * h + 2, Colours().Panel, "");
+  const platform::DrawState before = platform::SaveDrawState();
+  platform::SetTextStyle(platform::kDefaultFont, platform::kHorizDir, 1);
+  platform::SetTextJustify(platform::kLeftText, platform::kTopText);
+  for (int i = 0; i <= last_index; ++i) {
+    const bool available = items[i].available == nullptr || items[i].available();
+    platform::SetColor(available ? Colours().PanelText : Colours().DisabledText);
+    platform::OutTextXY(5, h * i + 1, items[i].text);
+  }
+  platform::RestoreDrawState(before);
+}
+
+uint8_t PopupMenu(int x, int y, int width, int last_index, const MenuItem* items, int& choice) {
+  SetMouseZoneMode(kZoneModeMenu);
+  GridCursor cursor{0, choice};
+  OpenMenuWindow(x, y, width, last_index, items);
+  static const ByteSet kExitCharacters = MakeByteSet({kCharEnter, kCharEsc, kZoneMenu});
+  static const ByteSet kNoScans;
+  int mx = 0, my = 0;
+  uint8_t character = 0, scan = 0;
+  SelectInGrid(width + 7, 0, last_index, kExitCharacters, kNoScans, cursor, mx, my, character, scan,
+               false);
+  SetMouseZoneMode(kZoneModeNormal);
+  CloseWindow();
+  CloseWindow();
+  RestoreBarCellHighlight();
+  choice = cursor.row;
+  return character;
+}
+
+void SetBarCellRestorer(void (*restore)()) {
+  state.restore_bar_cell = restore;
+}
+void RestoreBarCellHighlight() {
+  if (state.restore_bar_cell) state.restore_bar_cell();
+}
+
+// --- Number prompts ------------------------------------------------------------------
+void InputNumber(std::string_view label, Real& value, bool& ok) {
+  formula::FormulaCode f;
+  if (std::fabs(value) < formula::UndefinedValue) f.text.Assign(formula::FormatNumber(value));
+  uint8_t key = 0;
+  EditFormula(label, f, true, key, ok);
+  if (!ok) return;
+  value = formula::EvaluateFormula(0, 0, f);
+}
+
+void PromptNumber(std::string_view label, std::string_view title, Real& value, Real low,
+                  Real high) {
+  CloseWindow();
+  Real v = value;
+  bool ok = false;
+  OpenFormulaWindow(' ', title);
+  InputNumber(label, v, ok);
+  CloseWindow();
+  if (!ok) return;
+  if (v < low || v > high) {
+    MessageBox(Msg(MsgId::kInvalidValue), "");
+    return;
+  }
+  value = v;
+}
+
 Real MinOf(Real a, Real b) {
   return a < b ? a : b;
 }
 Real MaxOf(Real a, Real b) {
   return a > b ? a : b;
-}
-int ViewportWidth() {
-  return 0;
-}
-int ViewportHeight() {
-  return 0;
 }
 
 }  // namespace ui
