@@ -284,8 +284,7 @@ constexpr Alias kAliases[] = {
 };
 
 int Lookup(char32_t u) {
-  if (u < 0x20) return static_cast<int>(u);  // control codes stay themselves
-  if (u < 0x7F) return static_cast<int>(u);
+  if (u <= 0x7F) return static_cast<int>(u);  // ASCII, control codes and DEL stay themselves
   if (u >= 0x0410 && u <= 0x043F) return static_cast<int>(u - 0x0410 + 0x80);
   if (u >= 0x0440 && u <= 0x044F) return static_cast<int>(u - 0x0440 + 0xE0);
   for (int b = 0; b < 256; ++b) {

@@ -19,9 +19,9 @@ struct StrokeGlyph {
   uint8_t advance;
 };
 constexpr int8_t kPenUp = -128;
-// Font units above the baseline to the top of the tallest glyph, and below it
-// to the lowest descender.
-constexpr int kStrokeAscent = 25;
+// Font units above the baseline to the top of the capitals (no glyph is
+// taller), and below it to the lowest descender.
+constexpr int kStrokeAscent = 21;
 constexpr int kStrokeDescent = 7;
 
 extern const uint8_t kBitmap8x8[256][8];

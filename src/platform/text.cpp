@@ -14,15 +14,20 @@ using gfx::Rect;
 
 namespace {
 
-// Stroked font: pixels per font unit at size 1 (size 4 puts the 32 units from
-// the top of the tallest glyph to the lowest descender on 9 pixel rows).
-constexpr double kStrokeUnit = 0.07;
+// Stroked font: size/14 pixels per font unit. At size 4 the capitals (21
+// units) are 6 pixels high, the small letters 4 and the descenders 2: a line
+// of text takes 9 pixel rows.
+constexpr int64_t kStrokeUnitsPerPixelAtSize1 = 14;
 
 bool Stroked() {
   return g.ds.text.font == kSmallFont;
 }
-double StrokeScale() {
-  return kStrokeUnit * g.ds.text.size;
+
+// Font units to pixels at the current size, rounded (halves away from zero),
+// in integers so that every size gives the same pixels on every machine.
+int64_t Px(int64_t units) {
+  const int64_t num = 2 * units * g.ds.text.size, den = 2 * kStrokeUnitsPerPixelAtSize1;
+  return units >= 0 ? (num + den / 2) / den : -((-num + den / 2) / den);
 }
 
 const fonts::StrokeGlyph& StrokeGlyphOf(uint8_t c) {
@@ -34,12 +39,13 @@ int64_t WidthOf(std::string_view text) {
   if (!Stroked()) return int64_t{8} * g.ds.text.size * static_cast<int64_t>(text.size());
   int64_t units = 0;
   for (char ch : text) units += StrokeGlyphOf(static_cast<uint8_t>(ch)).advance;
-  return std::lround(static_cast<double>(units) * StrokeScale());
+  return Px(units);
 }
 
 int64_t HeightOf() {
   if (!Stroked()) return int64_t{8} * g.ds.text.size;
-  return std::lround((fonts::kStrokeAscent + fonts::kStrokeDescent) * StrokeScale());
+  // The rows from the top of the capitals to the lowest descender, inclusive.
+  return Px(fonts::kStrokeAscent) + Px(fonts::kStrokeDescent) + 1;
 }
 
 // Top-left corner of the text block for a text call at (x, y) (absolute).
@@ -120,11 +126,10 @@ void DrawStrokedText(int64_t left, int64_t top, int64_t w, int64_t h, std::strin
   const Rect clip = gfx::ClipRect();
   if (clip.Empty()) return;
   const bool vert = g.ds.text.direction == kVertDir;
-  const double scale = StrokeScale();
-  const int64_t ascent = std::lround(fonts::kStrokeAscent * scale);
+  const int64_t ascent = Px(fonts::kStrokeAscent);
   // The canvas: the text block with a margin for strokes that stick out,
   // limited to the clip rectangle.
-  const int64_t margin = 2 + std::lround(8 * scale);
+  const int64_t margin = 2 + Px(8);
   const int64_t bw = vert ? h : w, bh = vert ? w : h;
   Canvas canvas;
   canvas.area.left = static_cast<int>(std::max<int64_t>(left - margin, clip.left));
@@ -138,9 +143,9 @@ void DrawStrokedText(int64_t left, int64_t top, int64_t w, int64_t h, std::strin
   int64_t pen = 0;  // font units from the start of the text
   for (char ch : text) {
     const fonts::StrokeGlyph& glyph = StrokeGlyphOf(static_cast<uint8_t>(ch));
-    const int64_t origin = std::lround(static_cast<double>(pen) * scale);
+    const int64_t origin = Px(pen);
     auto place = [&](int gx, int gy, int64_t& px, int64_t& py) {
-      const int64_t ox = std::lround(gx * scale), oy = std::lround(gy * scale);
+      const int64_t ox = Px(gx), oy = Px(gy);
       if (vert) {
         px = left + ascent + oy;
         py = top + w - 1 - origin - ox;

@@ -145,6 +145,12 @@ def load_jhf(path):
 # Hershey's simplex letters stand on the line y = 9; the stroked font keeps its
 # coordinates relative to that baseline (y grows downwards).
 BASELINE = 9
+# Height of the capitals above the baseline and depth of the descenders.
+ASCENT = 21
+DESCENT = 7
+# The operators are as wide as a capital in the Hershey set; labels such as
+# "Min=-1.25" read better with them narrower.
+NARROW = 0.6
 
 
 def stroked_font():
@@ -153,8 +159,25 @@ def stroked_font():
     glyphs = []
     for code in range(32, 127):
         left, right, strokes = hershey[code - 32]
-        moved = [[(x - left, y - BASELINE) for (x, y) in s] for s in strokes]
-        glyphs.append((right - left, moved))
+        squeeze = NARROW if chr(code) in "+-=<>" else 1.0
+        width = right - left
+        new_width = round(width * squeeze)
+        moved = [[(round((x - left - width / 2) * squeeze + new_width / 2), y - BASELINE)
+                  for (x, y) in s] for s in strokes]
+        # Brackets, slashes and the like reach well above the capitals; they
+        # are squeezed into the height of the capitals and descenders, so a
+        # line of text takes that height. (The dots of i and j, one unit
+        # higher, stay: squeezed, they would touch the stem at small sizes.)
+        ys = [y for s in moved for (_, y) in s]
+        if ys and (min(ys) < -ASCENT - 1 or max(ys) > DESCENT):
+            lo, hi = min(ys), max(ys)
+            new_lo, new_hi = max(lo, -ASCENT), min(hi, DESCENT)
+            moved = [[(x, round(new_lo + (y - lo) * (new_hi - new_lo) / (hi - lo)))
+                      for (x, y) in s] for s in moved]
+        if chr(code) == "=":
+            # The two bars further apart, so that they stay two at size 4.
+            moved = [[(x, -14 if y < -9 else -5) for (x, y) in s] for s in moved]
+        glyphs.append((new_width, moved))
     # 127: a small triangle (the program's increment sign).
     glyphs.append((16, [[(3, 0), (8, -14), (13, 0), (3, 0)]]))
     return glyphs
