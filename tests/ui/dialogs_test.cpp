@@ -306,4 +306,39 @@ TEST(Input, PollKeyOrClick) {
   EXPECT_EQ(polled, ui::kCharEsc);
 }
 
+TEST(Input, GraphTextInput) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> steps;
+    const char* text;
+    uint8_t key;
+  } cases[] = {
+      {"the first character replaces the text", {"type:ab", "Enter"}, "ab", 13},
+      {"editing keys keep it",
+       {"Right", "Right", "Right", "Backspace", "type:x", "Enter"},
+       "OLx.DSK",
+       13},
+      {"Del at the caret", {"Right", "Right", "Del", "Enter"}, "OL.DSK", 13},
+      {"Esc keeps the text", {"type:ab", "Esc"}, "OLD.DSK", 27},
+      {"characters outside 40..122 are ignored", {"type:a b!", "Enter"}, "ab", 13},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = "OLD.DSK";
+    uint8_t key = 0;
+    bool restored = false;
+    driver::Driver d;
+    ASSERT_TRUE(StartDialog(d, [&] {
+      const std::vector<uint8_t> before = Screen();
+      ui::GraphTextInput(100, 100, 98, 10, text, key);
+      restored = Screen() == before;
+    }));
+    for (const std::string& s : c.steps) ASSERT_TRUE(Step(d, s));
+    ASSERT_TRUE(d.Finished());
+    EXPECT_EQ(text, c.text);
+    EXPECT_EQ(key, c.key);
+    EXPECT_TRUE(restored);
+  }
+}
+
 }  // namespace
