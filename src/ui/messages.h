@@ -15,9 +15,11 @@ namespace ui {
 
 enum class MsgId : int {
 #define TALX1_MSG(name, ru, uk) name,
-#include "ui/messages_ui.def"
-#include "ui/messages_shell.def"
+// clang-format off: the entries keep this order
 #include "ui/messages_objects.def"
+#include "ui/messages_shell.def"
+#include "ui/messages_ui.def"
+// clang-format on
 #undef TALX1_MSG
   kCount
 };

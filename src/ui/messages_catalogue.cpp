@@ -16,9 +16,11 @@ constexpr bool kUkrainian = true;
 constexpr bool kUkrainian = false;
 #endif
 constexpr const char* kUtf8[] = {
-#include "ui/messages_ui.def"
-#include "ui/messages_shell.def"
+// clang-format off: the entries keep this order
 #include "ui/messages_objects.def"
+#include "ui/messages_shell.def"
+#include "ui/messages_ui.def"
+    // clang-format on
     ""};
 #undef TALX1_MSG
 
@@ -37,9 +39,17 @@ const std::array<std::string, kCount>& Converted() {
 
 }  // namespace
 
-std::string_view Msg(MsgId id) { return Converted()[static_cast<size_t>(id)]; }
-std::string_view MsgUtf8(MsgId id) { return kUtf8[static_cast<size_t>(id)]; }
-std::string_view Edition() { return kUkrainian ? "uk" : "ru"; }
-bool IsUkrainianEdition() { return kUkrainian; }
+std::string_view Msg(MsgId id) {
+  return Converted()[static_cast<size_t>(id)];
+}
+std::string_view MsgUtf8(MsgId id) {
+  return kUtf8[static_cast<size_t>(id)];
+}
+std::string_view Edition() {
+  return kUkrainian ? "uk" : "ru";
+}
+bool IsUkrainianEdition() {
+  return kUkrainian;
+}
 
 }  // namespace ui
