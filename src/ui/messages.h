@@ -15,10 +15,11 @@ namespace ui {
 
 enum class MsgId : int {
 #define TALX1_MSG(name, ru, uk) name,
-// clang-format off: the entries keep this order
-#include "ui/messages_objects.def"
-#include "ui/messages_shell.def"
+// The entry files keep this order.
+// clang-format off
 #include "ui/messages_ui.def"
+#include "ui/messages_shell.def"
+#include "ui/messages_objects.def"
 // clang-format on
 #undef TALX1_MSG
   kCount
