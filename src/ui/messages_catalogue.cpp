@@ -16,10 +16,10 @@ constexpr bool kUkrainian = true;
 constexpr bool kUkrainian = false;
 #endif
 constexpr const char* kUtf8[] = {
-// clang-format off: the entries keep this order
-#include "ui/messages_objects.def"
-#include "ui/messages_shell.def"
+// clang-format off
 #include "ui/messages_ui.def"
+#include "ui/messages_shell.def"
+#include "ui/messages_objects.def"
     // clang-format on
     ""};
 #undef TALX1_MSG
