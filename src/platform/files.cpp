@@ -24,7 +24,8 @@ constexpr size_t kTextBufferSize = 4096;
 
 struct FilesState {
   std::string cwd = "/";
-  int fds[kMaxHandles];  // -1 for a free handle
+  std::string start_dir;  // "" for the process's directory
+  int fds[kMaxHandles];   // -1 for a free handle
   FilesState() { std::fill(std::begin(fds), std::end(fds), -1); }
 };
 FilesState g_files;
@@ -193,8 +194,16 @@ void InitFiles() {
     if (fd >= 0) close(fd);
     fd = -1;
   }
+  if (!g_files.start_dir.empty()) {
+    g_files.cwd = g_files.start_dir;
+    return;
+  }
   char buf[PATH_MAX];
   g_files.cwd = getcwd(buf, sizeof buf) ? std::string(buf) : std::string("/");
+}
+
+void SetStartDirectory(const std::string& absolute_dir) {
+  g_files.start_dir = absolute_dir;
 }
 
 int FileCreate(const std::string& name, FileHandle& handle) {

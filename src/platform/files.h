@@ -17,7 +17,12 @@
 
 namespace platform {
 
-void InitFiles();  // takes the process's current directory
+// Closes every handle and takes the start directory as the current one: the
+// process's current directory, or the one set by SetStartDirectory.
+void InitFiles();
+// The directory InitFiles starts in ("" for the process's own): the headless
+// driver runs each program in a directory of its own this way.
+void SetStartDirectory(const std::string& absolute_dir);
 
 // --- Handles ----------------------------------------------------------------
 using FileHandle = int;  // -1 is no file
@@ -39,7 +44,7 @@ class TextFile {
   ~TextFile();
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
-  int Open(const std::string& name);  // for reading
+  int Open(const std::string& name);    // for reading
   int Create(const std::string& name);  // for writing
   void Close();
   bool IsOpen() const { return handle_ >= 0; }
@@ -62,7 +67,12 @@ class TextFile {
 };
 
 // --- Directories ------------------------------------------------------------
-enum FileAttr : uint8_t { kAttrReadOnly = 0x01, kAttrHidden = 0x02, kAttrDirectory = 0x10, kAttrArchive = 0x20 };
+enum FileAttr : uint8_t {
+  kAttrReadOnly = 0x01,
+  kAttrHidden = 0x02,
+  kAttrDirectory = 0x10,
+  kAttrArchive = 0x20
+};
 struct FoundFile {
   std::string name;  // as on disk
   uint8_t attr = 0;
@@ -77,8 +87,8 @@ struct FoundFile {
 // match is no error (found stays empty).
 int FindFiles(const std::string& mask, uint8_t attr, std::vector<FoundFile>& found);
 
-std::string CurrentDir();             // absolute path
-int ChangeDir(const std::string& path);  // relative to CurrentDir()
+std::string CurrentDir();                       // absolute path
+int ChangeDir(const std::string& path);         // relative to CurrentDir()
 std::string FullPath(const std::string& name);  // absolute, normalised ("." and ".." removed)
 std::string ProgramDir();  // directory of the running executable ("" if unknown)
 

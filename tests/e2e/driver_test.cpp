@@ -201,6 +201,7 @@ TEST(Driver, RefusesAWrongEditionAMissingDirectoryAndASecondProgram) {
   std::string seen_dir;
   bool found_mark = false;
   auto program = [&] {
+    InitFiles();  // as the program's start-up does
     seen_dir = CurrentDir();
     found_mark = FileExists("MARK.TXT");
     WaitKey();
@@ -255,6 +256,7 @@ TEST(Driver, TheRealProgramStartsAndLeavesWhenTheWindowCloses) {
   driver::DriverOptions options;
   options.edition = std::string(ui::Edition());
   options.dir = dir;
+  options.timeout_ms = 20000;
   driver::Driver d;
   ASSERT_TRUE(d.Start(options));
   EXPECT_FALSE(d.Finished());

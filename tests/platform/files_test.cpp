@@ -91,6 +91,14 @@ TEST_F(Files, OwnCurrentDirectoryResolvesRelativeNames) {
   ASSERT_EQ(ChangeDir(".."), 0);
   EXPECT_EQ(CurrentDir(), dir_);
 
+  SetStartDirectory(dir_ + "/Data");  // a start-up elsewhere than the process's directory
+  InitFiles();
+  EXPECT_EQ(CurrentDir(), dir_ + "/Data");
+  SetStartDirectory("");
+  InitFiles();
+  EXPECT_EQ(CurrentDir(), process_dir_);
+  ASSERT_EQ(ChangeDir(dir_), 0);
+
   EXPECT_EQ(FullPath("a/./b/../c.sta"), dir_ + "/a/c.sta");
   EXPECT_EQ(FullPath("/../../etc"), "/etc");
   EXPECT_EQ(FullPath("/"), "/");

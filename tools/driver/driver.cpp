@@ -71,8 +71,11 @@ bool Driver::Start(const DriverOptions& options) {
     std::lock_guard<std::mutex> lock(g_driver.mutex);
     if (g_driver.running || thread_.joinable()) return false;
     if (options.edition != ui::Edition()) return false;
+    // The program's own start-up takes this directory again (InitFiles).
+    platform::SetStartDirectory("");
     platform::InitFiles();
     if (!options.dir.empty() && platform::ChangeDir(options.dir) != 0) return false;
+    platform::SetStartDirectory(platform::CurrentDir());
     g_driver.running = true;
   }
   timeout_ms_ = options.timeout_ms > 0 ? options.timeout_ms : 60000;
@@ -208,6 +211,7 @@ bool Driver::Stop() {
   last_exit_code_ = backend_->ExitCode();
   platform::SetBackend(nullptr);
   platform::ResetInput();
+  platform::SetStartDirectory("");
   backend_.reset();
   std::lock_guard<std::mutex> lock(g_driver.mutex);
   g_driver.running = false;
