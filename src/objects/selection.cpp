@@ -1,5 +1,8 @@
 #include "objects/selection.h"
 
+#include "objects/scale.h"
+#include "objects/slots.h"
+
 namespace objects {
 namespace {
 
@@ -8,7 +11,9 @@ SelectionState g_selection;
 }  // namespace
 
 void InitSelection() {
+  InitSlots();
   g_selection = SelectionState{};
+  InitScale();
 }
 
 SelectionState& Selection() {
@@ -55,7 +60,9 @@ const SlotSummary& CurrentObject(const SelectionState& s) {
 }
 
 void SetCurrentKind(int kind) {
-  if (kind >= kKindExplicit && kind <= kKindPolyline) g_selection.CurrentKind = kind;
+  if (!ValidKind(kind)) return;
+  g_selection.CurrentKind = kind;
+  DrawKindSelector();
 }
 
 }  // namespace objects

@@ -3,26 +3,17 @@
 // from them. When nothing is marked, the object of the current slot counts as
 // the only marked one.
 //
-// The slots themselves are not built yet: each slot is summarised by the few
-// facts the counters and predicates need (SlotSummary). The object layer fills
-// the summaries from its objects; until then all five slots are empty.
+// Each slot is summarised by the few facts the counters and the menu
+// predicates need (SlotSummary); RefreshSelection (slots.h) copies them from
+// the objects of the slots and recomputes the counters.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
-namespace objects {
+#include "objects/kinds.h"
 
-// Kind codes of the seven object kinds.
-enum Kind : int {
-  kKindExplicit = 0,
-  kKindPolar = 1,
-  kKindParametric = 2,
-  kKindSample = 3,
-  kKindTable = 4,
-  kKindRelation = 5,
-  kKindPolyline = 6,
-};
+namespace objects {
 
 struct SlotSummary {
   bool occupied = false;
@@ -46,7 +37,10 @@ struct SelectionState {
   int FreeSlotCount = 5;
 };
 
-// Empty slots, current slot 1, current kind 0, counters of an empty set.
+// Empty slots, current slot 1, current kind 0, counters of an empty set. Also
+// the start of the whole object layer: the objects of the slots are
+// destroyed, the scale is reset and the state-dump section "objects" is
+// registered.
 void InitSelection();
 SelectionState& Selection();
 
@@ -62,7 +56,8 @@ bool IsCurveKind(int kind);
 // The summary of the object in the current slot (unoccupied when empty).
 const SlotSummary& CurrentObject(const SelectionState& s);
 
-// Sets the kind of the next new object (0..6; anything else is ignored).
+// Sets the kind of the next new object (0..6; anything else is ignored) and
+// redraws the kind selector.
 void SetCurrentKind(int kind);
 
 }  // namespace objects

@@ -1,0 +1,104 @@
+#include "objects/graph_object.h"
+
+#include <array>
+
+#include "formula/evaluator.h"
+#include "objects/explicit_function.h"
+
+namespace objects {
+namespace {
+
+// Which kinds are built, and how to make their objects. The kinds of this
+// layer are filled in at first use; the upper layers add theirs at start-up.
+struct KindTable {
+  std::array<KindConstructors, kKindCount> kinds{};
+};
+
+KindTable& Kinds() {
+  static KindTable table = [] {
+    KindTable t;
+    t.kinds[kKindExplicit] = {CreateExplicitFunction, LoadExplicitFunction};
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+GraphObject::GraphObject(const FormulaCode& main, const FormulaCode& start, const FormulaCode& end,
+                         uint8_t colour)
+    : Color(colour) {
+  formula::CopyFormula(main, Formula);
+  formula::EvaluateConstant(start, DomainMinExpr);
+  formula::EvaluateConstant(end, DomainMaxExpr);
+}
+
+void GraphObject::SetExtent(const Extent& e) {
+  ExtentMinX = e.MinX;
+  ExtentMaxX = e.MaxX;
+  ExtentMinY = e.MinY;
+  ExtentMaxY = e.MaxY;
+}
+
+std::string GraphObject::Describe(int width) const {
+  const std::string caption = Caption();
+  const size_t limit = width > 0 ? 2 * static_cast<size_t>(width) : 0;
+  if (caption.size() <= limit) return caption;
+  const size_t keep = limit >= 3 ? limit - 3 : 0;
+  return caption.substr(0, keep) + "...";
+}
+
+void GraphObject::WriteBaseRecord(formula::RecordWriter& out, int kind) const {
+  formula::WriteFormulaCode(out, Formula);
+  out.WriteU8(ArgLetter);
+  out.WriteReal(ExtentMinX);
+  out.WriteReal(ExtentMaxX);
+  out.WriteReal(ExtentMinY);
+  out.WriteReal(ExtentMaxY);
+  formula::WriteValuedFormula(out, DomainMinExpr);
+  formula::WriteValuedFormula(out, DomainMaxExpr);
+  out.WriteBool(Marked);
+  out.WriteU8(Color);
+  out.WriteBool(Plotted);
+  out.WriteU16(ValidKind(kind) ? kKindMarker[kind] : 0);
+}
+
+void GraphObject::ReadBaseRecord(formula::RecordReader& in) {
+  formula::ReadFormulaCode(in, Formula);
+  ArgLetter = in.ReadU8();
+  ExtentMinX = in.ReadReal();
+  ExtentMaxX = in.ReadReal();
+  ExtentMinY = in.ReadReal();
+  ExtentMaxY = in.ReadReal();
+  formula::ReadValuedFormula(in, DomainMinExpr);
+  formula::ReadValuedFormula(in, DomainMaxExpr);
+  Marked = in.ReadBool();
+  Color = in.ReadU8();
+  Plotted = in.ReadBool();
+  in.ReadU16();  // the kind marker: the kind comes from the desktop header
+}
+
+void RegisterKind(int kind, KindConstructors constructors) {
+  if (ValidKind(kind)) Kinds().kinds[static_cast<size_t>(kind)] = constructors;
+}
+
+bool KindBuilt(int kind) {
+  return ValidKind(kind) && Kinds().kinds[static_cast<size_t>(kind)].create != nullptr;
+}
+
+std::unique_ptr<GraphObject> CreateKind(int kind, uint8_t colour) {
+  if (!KindBuilt(kind)) return nullptr;
+  return Kinds().kinds[static_cast<size_t>(kind)].create(colour);
+}
+
+std::unique_ptr<GraphObject> LoadKind(int kind, formula::RecordReader& in) {
+  if (!ValidKind(kind)) return nullptr;
+  const KindConstructors& k = Kinds().kinds[static_cast<size_t>(kind)];
+  return k.load ? k.load(in) : nullptr;
+}
+
+void SetValued(ValuedFormula& target, const FormulaCode& source) {
+  formula::EvaluateConstant(source, target);
+}
+
+}  // namespace objects

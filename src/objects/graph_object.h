@@ -1,0 +1,108 @@
+// GraphObject: the common base of the seven object kinds, with the fields of
+// the common part of the stored record and the operations every kind answers
+// (declared here in the order of their slots). One class per kind derives
+// from it; each kind writes and reads its record field by field with the
+// primitives of formula/records.h.
+//
+// The kinds this layer does not build itself (samples, tables, polylines)
+// register their constructors with RegisterKind at start-up; CreateKind and
+// LoadKind give nullptr for a kind nobody registered.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "formula/formula_code.h"
+#include "formula/records.h"
+#include "objects/kinds.h"
+
+namespace objects {
+
+using formula::FormulaCode;
+using formula::Real;
+using formula::ValuedFormula;
+
+// The bounds of an object's points, as Recompute finds them.
+struct Extent {
+  Real MinX = 0, MaxX = 0, MinY = 0, MaxY = 0;
+};
+
+// Larger than any computed value: the starting bounds of an extent, kept
+// by an object whose interval holds no defined point.
+inline constexpr Real kNoExtent = 4e400L;
+
+class GraphObject {
+ public:
+  virtual ~GraphObject() = default;  // slot 2, Destroy
+
+  // Slot 1: the stored record (and whatever arrays the kind writes behind it).
+  virtual void Save(formula::RecordWriter& out) const = 0;
+  // Slots 3, 4: the object's point for parameter t.
+  virtual Real PointX(Real t) const { return t; }
+  virtual Real PointY(Real t) const = 0;
+  virtual int KindCode() const = 0;                     // slot 5
+  virtual std::string Caption() const = 0;              // slot 6, code page 1125
+  virtual bool CanBeMarked() const { return true; }     // slot 7
+  virtual bool IsFunctionOfX() const { return false; }  // slot 8
+  // Slot 9: plots the object in the current scale; Plotted is set when the
+  // plot was not stopped.
+  virtual void Draw() = 0;
+  virtual void Recompute() = 0;  // slot 10: derived data, at least the extent
+  // Slots 11, 12: the kind's dialogs; true when the user accepted.
+  virtual bool EditParameters() = 0;
+  virtual bool EditDefinition() = 0;
+  // Slot 13: the caption cut to two screen lines of `width` characters.
+  virtual std::string Describe(int width) const;
+  virtual void ShowInfo() = 0;  // slot 14: the object panel
+
+  // Not a slot: a closed polyline (the polygon-area command asks it).
+  virtual bool IsClosed() const { return false; }
+
+  Real DomainMin() const { return DomainMinExpr.value; }
+  Real DomainMax() const { return DomainMaxExpr.value; }
+  Extent GetExtent() const { return {ExtentMinX, ExtentMaxX, ExtentMinY, ExtentMaxY}; }
+  void SetExtent(const Extent& e);
+
+  // The common part of the record, in stored order.
+  FormulaCode Formula;
+  uint8_t ArgLetter = 'X';
+  Real ExtentMinX = 0, ExtentMaxX = 0, ExtentMinY = 0, ExtentMaxY = 0;
+  ValuedFormula DomainMinExpr, DomainMaxExpr;
+  bool Marked = false;
+  uint8_t Color = 0;
+  bool Plotted = false;
+
+ protected:
+  GraphObject() = default;
+  // The base Init: the main formula copied, both interval ends copied with
+  // their values, not marked, not plotted, the colour, the letter 'X'.
+  GraphObject(const FormulaCode& main, const FormulaCode& start, const FormulaCode& end,
+              uint8_t colour);
+
+  // The 2474 bytes of the common part, the kind marker of `kind` last.
+  void WriteBaseRecord(formula::RecordWriter& out, int kind) const;
+  // Reads the common part; the marker word is skipped. Any byte but 0 in
+  // Marked and Plotted reads as 1.
+  void ReadBaseRecord(formula::RecordReader& in);
+};
+
+// The constructors of a kind: a new object from the default records in a
+// colour, and an object read from a stored record (nullptr when the record
+// is cut short or unusable).
+struct KindConstructors {
+  std::unique_ptr<GraphObject> (*create)(uint8_t colour) = nullptr;
+  std::unique_ptr<GraphObject> (*load)(formula::RecordReader& in) = nullptr;
+};
+
+// Sets the constructors of a kind (0..6); the kinds of this layer are there
+// from the start.
+void RegisterKind(int kind, KindConstructors constructors);
+bool KindBuilt(int kind);
+std::unique_ptr<GraphObject> CreateKind(int kind, uint8_t colour);
+std::unique_ptr<GraphObject> LoadKind(int kind, formula::RecordReader& in);
+
+// Sets a ValuedFormula from a formula and caches its value at x = 0.
+void SetValued(ValuedFormula& target, const FormulaCode& source);
+
+}  // namespace objects

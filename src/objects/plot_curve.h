@@ -1,0 +1,64 @@
+// The curve plotter shared by the analytic kinds (and the value table's
+// polynomial): it steps the object's parameter across its interval, skips
+// undefined points, refines the step on steep stretches and at the edges of
+// the domain, and breaks the line at jumps. The sampling is pure and yields
+// world segments; PlotCurve maps and draws them.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "objects/graph_object.h"
+#include "objects/scale.h"
+
+namespace objects {
+
+// A piece of the curve to draw, in world coordinates.
+struct Segment {
+  Real x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// What a plot of one object steps over: the parameter from tA to tB with the
+// base step h0, and the height of the window (for the jump rule).
+struct CurvePlan {
+  Real tA = 0, tB = 0, h0 = 0;
+  Real height = 0;  // MaxY - MinY
+};
+
+// The plan for an object in a window with N steps. Only explicit functions
+// are cut to the visible part of their interval.
+CurvePlan PlanCurve(const GraphObject& o, const Window& w, int N);
+
+// Whether the segment between two points is drawn: all four coordinates
+// defined and the jump at most nine tenths of the window height.
+bool Joinable(Real x0, Real y0, Real x1, Real y1, Real height);
+
+using SegmentSink = std::function<void(const Segment&)>;
+using StopPoll = std::function<bool()>;
+
+// Samples the curve of the plan and hands each segment to draw to `emit`.
+// After every step `stop` is asked; true ends the plot at once. Returns true
+// when the plot went to the end (the closing segment included).
+bool SampleCurve(const GraphObject& o, const CurvePlan& plan, const StopPoll& stop,
+                 const SegmentSink& emit);
+// The same, collecting the segments.
+std::vector<Segment> SampleCurve(const GraphObject& o, const CurvePlan& plan,
+                                 const StopPoll& stop = {}, bool* completed = nullptr);
+
+// The walk of one step across an edge of the domain: from t - 10h to t + h
+// in steps of h/10, and h/100 right around the edge. (x0, y0) is the point
+// before t. Segments go to `emit` by the same rule.
+void RefineEdge(const GraphObject& o, Real t, Real h, Real x0, Real y0, Real height,
+                const SegmentSink& emit);
+
+// Plots the object in the current scale and its colour, in the graph area,
+// polling the keyboard after each step: Esc or the right button stops the
+// plot and leaves the object not plotted; otherwise Plotted is set.
+void PlotCurve(GraphObject& o);
+
+// The extent of the object's points over its whole interval, sampled in N
+// steps; undefined coordinates are left out, so an object without a defined
+// point keeps +4E+400 for the minima and -4E+400 for the maxima.
+Extent ComputeExtent(const GraphObject& o, int N);
+
+}  // namespace objects

@@ -1,0 +1,301 @@
+// Index: state; mapping; automatic scale; picture commands (ClearPicture,
+// DrawMarked, RedrawAll); user scale and scale mode; the settings commands;
+// the state-dump part. The axes are drawn in axes.cpp.
+#include "objects/scale.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+#include "formula/format_number.h"
+#include "formula/text.h"
+#include "objects/slots.h"
+#include "platform/graphics.h"
+#include "ui/formula_window.h"
+#include "ui/input.h"
+#include "ui/look.h"
+#include "ui/messages.h"
+#include "ui/screen_layout.h"
+#include "ui/windows.h"
+
+namespace objects {
+namespace {
+
+using M = ui::MsgId;
+
+ScaleState g_scale;
+
+uint8_t PollInput() {
+  return ui::PollKeyOrClick();
+}
+
+bool Defined(Real v) {
+  return std::fabs(v) < formula::UndefinedValue;
+}
+
+// Nearest integer, halves to the even neighbour (the default rounding mode).
+long RoundEven(Real v) {
+  return static_cast<long>(std::nearbyint(v));
+}
+
+// The label frame: the graph area's columns, 11 rows more above and below.
+ui::Rect LabelFrame() {
+  const ui::Rect plot = ui::Layout().PlotArea;
+  return {plot.x1, plot.y1 - 11, plot.x2, plot.y2 + 11};
+}
+
+std::string JsonReal(Real v) {
+  if (!std::isfinite(v)) return "null";
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.21Lg", v);
+  return buffer;
+}
+
+}  // namespace
+
+void InitScale() {
+  g_scale = ScaleState{};
+  g_scale.poll = PollInput;
+}
+
+ScaleState& Scale() {
+  return g_scale;
+}
+
+// --- Mapping ---------------------------------------------------------------------------
+int16_t ScreenX(const Window& w, int W, Real x) {
+  const Real v = (x - w.MinX) * W / (w.MaxX - w.MinX);
+  if (v >= 30000) return 30000;
+  if (v <= -30000) return -30000;
+  if (std::isnan(v)) return 30000;  // an empty window: far away rather than anywhere
+  return static_cast<int16_t>(RoundEven(v));
+}
+
+int16_t ScreenY(const Window& w, int H, Real y) {
+  const Real v = (y - w.MinY) * H / (w.MaxY - w.MinY);
+  if (v >= 30000) return static_cast<int16_t>(H - 30000);
+  if (v <= -30000) return static_cast<int16_t>(H + 30000);
+  if (std::isnan(v)) return static_cast<int16_t>(H + 30000);
+  return static_cast<int16_t>(H - RoundEven(v));
+}
+
+int16_t ScreenX(Real x) {
+  return ScreenX(g_scale.window, g_scale.W, x);
+}
+int16_t ScreenY(Real y) {
+  return ScreenY(g_scale.window, g_scale.H, y);
+}
+
+// --- Automatic scale ---------------------------------------------------------------------
+Real TickStep(Real r) {
+  Real b = 1e-100L;
+  // An infinite range would never end the search: it stops at the largest power.
+  while (r >= b && std::isfinite(b * 10)) b = 10 * b;
+  b = b / 10;
+  return r / b >= 4 ? b : b / 10;
+}
+
+Real AlignDown(Real a, Real step) {
+  return step * std::trunc(a / step);
+}
+
+void AddMargins(Window& w, int W, int H) {
+  auto widen_empty = [](Real& lo, Real& hi) {
+    if (hi != lo) return;
+    const Real v = hi;
+    if (v == 0) {
+      hi = 1;
+      lo = -1;
+    } else {
+      hi = v + std::fabs(v) / 2;
+      lo = v - std::fabs(v) / 2;
+    }
+  };
+  widen_empty(w.MinY, w.MaxY);
+  widen_empty(w.MinX, w.MaxX);
+  w.MaxY = w.MaxY + 5 * (w.MaxY - w.MinY) / H;
+  w.MinY = w.MinY - 5 * (w.MaxY - w.MinY) / H;
+  w.MaxX = w.MaxX + 5 * (w.MaxX - w.MinX) / W;
+  w.MinX = w.MinX - 5 * (w.MaxX - w.MinX) / W;
+}
+
+Window ScaleFromExtents(std::span<const Extent> extents, int W, int H) {
+  Window w;
+  if (extents.empty()) return w;
+  w = {extents[0].MinX, extents[0].MaxX, extents[0].MinY, extents[0].MaxY};
+  for (const Extent& e : extents) {
+    w.MinX = ui::MinOf(w.MinX, e.MinX);
+    w.MaxX = ui::MaxOf(w.MaxX, e.MaxX);
+    w.MinY = ui::MinOf(w.MinY, e.MinY);
+    w.MaxY = ui::MaxOf(w.MaxY, e.MaxY);
+  }
+  AddMargins(w, W, H);
+  return w;
+}
+
+// --- Picture -----------------------------------------------------------------------------
+void SetGraphViewPort() {
+  const ui::Rect r = ui::Layout().PlotArea;
+  ui::SetViewPortTo(r);
+  g_scale.W = r.x2 - r.x1;
+  g_scale.H = r.y2 - r.y1;
+}
+
+void ClearPicture() {
+  if (platform::GraphActive()) {
+    const ui::Rect frame = LabelFrame();
+    ui::SetViewPortTo(frame);
+    platform::SetFillStyle(platform::kSolidFill, ui::Colours().GraphBack);
+    platform::Bar(0, 0, frame.x2 - frame.x1, frame.y2 - frame.y1);
+    DrawAxes();
+  }
+  for (int n = 1; n <= 5; ++n)
+    if (GraphObject* o = SlotObject(n)) o->Plotted = false;
+  g_scale.PictureShown = false;
+  if (platform::GraphActive()) SetGraphViewPort();
+  RefreshSelection();
+}
+
+void ScaleFromObjects(std::span<const int> slots) {
+  if (!g_scale.AutoScale || slots.empty()) return;
+  std::vector<Extent> extents;
+  extents.reserve(slots.size());
+  for (int n : slots)
+    if (const GraphObject* o = SlotObject(n)) extents.push_back(o->GetExtent());
+  if (extents.empty()) return;
+  g_scale.window = ScaleFromExtents(extents, g_scale.W, g_scale.H);
+}
+
+namespace {
+
+// Fits the window to the objects of the list, clears the picture and plots them.
+void PlotList(const std::vector<int>& list) {
+  if (list.empty()) {
+    ClearPicture();
+    return;
+  }
+  ScaleFromObjects(list);
+  ClearPicture();
+  for (int n : list)
+    if (GraphObject* o = SlotObject(n)) o->Draw();
+  g_scale.PictureShown = true;
+  RefreshSelection();
+}
+
+}  // namespace
+
+void DrawMarked() {
+  SetGraphViewPort();
+  RefreshSelection();
+  const SelectionState& s = Selection();
+  std::vector<int> list;
+  for (int i = 1; i <= s.MarkedCount; ++i) list.push_back(s.MarkedList[static_cast<size_t>(i)]);
+  PlotList(list);
+}
+
+void RedrawAll() {
+  SetGraphViewPort();
+  std::vector<int> list;
+  for (int n = 1; n <= 5; ++n)
+    if (const GraphObject* o = SlotObject(n); o && o->Plotted) list.push_back(n);
+  PlotList(list);
+}
+
+// --- User scale and scale mode ------------------------------------------------------------
+void DefineUserScale() {
+  g_scale.AutoScale = false;
+  ui::OpenFormulaWindow(' ', ui::Msg(M::kScaleTitle));
+  Window w = g_scale.window;
+  const M labels[4] = {M::kLabelMinX, M::kLabelMaxX, M::kLabelMinY, M::kLabelMaxY};
+  Real* values[4] = {&w.MinX, &w.MaxX, &w.MinY, &w.MaxY};
+  for (int i = 0; i < 4; ++i) {
+    bool ok = false;
+    ui::InputNumber(ui::Msg(labels[i]), *values[i], ok);
+    if (!ok) {
+      ui::CloseWindow();
+      return;
+    }
+  }
+  ui::CloseWindow();
+  for (Real* v : values)
+    if (!Defined(*v)) return;
+  if (!(w.MinX < w.MaxX) || !(w.MinY < w.MaxY)) return;
+  g_scale.window = w;
+  if (g_scale.PictureShown)
+    RedrawAll();
+  else
+    ClearPicture();
+}
+
+void SetScaleMode(int mode) {
+  g_scale.AutoScale = mode != 0;
+  if (mode == 0) DefineUserScale();
+  ui::CloseWindow();
+  // The hint panel shows the mode: keep it true at once.
+  ShowScaleMode(g_scale.shown_file_name);
+}
+
+void ShowScaleMode(std::string_view file_name) {
+  g_scale.shown_file_name = std::string(file_name);
+  const int h = ui::CellHeight();
+  if (h <= 12 || !platform::GraphActive()) return;
+  const platform::DrawState saved = platform::SaveDrawState();
+  ui::SetHintViewPort();
+  platform::SetFillStyle(platform::kSolidFill, ui::Colours().Panel);
+  platform::Bar(0, 9 * h, ui::ViewportWidth() - 1, 11 * h);
+  platform::SetTextStyle(platform::kDefaultFont, platform::kHorizDir, 1);
+  platform::SetTextJustify(platform::kLeftText, platform::kTopText);
+  platform::SetColor(ui::Colours().PanelText);
+  ui::WriteTextAt(0, 9, ui::Msg(g_scale.AutoScale ? M::kScaleAuto : M::kScaleUser));
+
+  std::string name = formula::LowerCaseText(file_name);
+  const int columns = (ui::ViewportWidth() - 1) / 8;
+  if (static_cast<int>(name.size()) > columns) {
+    const size_t slash = name.find_last_of("\\/:");
+    const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+    const int keep = columns - static_cast<int>(base.size()) - 3;
+    name = name.substr(0, keep > 0 ? static_cast<size_t>(keep) : 0) + "..." + base;
+  }
+  ui::WriteTextAt(0, 10, name);
+  platform::RestoreDrawState(saved);
+}
+
+// --- Settings commands ---------------------------------------------------------------------
+void ScaleSettingCommand() {
+  std::array<ui::MenuItem, 2> items;
+  items[0].text = std::string(ui::Msg(M::kMenuScaleUser));
+  items[1].text = std::string(ui::Msg(M::kMenuScaleAuto));
+  ui::SetHelpContext(11);
+  int choice = g_scale.AutoScale ? 1 : 0;
+  const uint8_t key = ui::PopupMenu(400, 4 * ui::CellHeight() - 3, 176, 1, items.data(), choice);
+  if (key == ui::kCharEnter || key == ui::kZoneMenu) SetScaleMode(choice);
+}
+
+void PlotPointsCommand() {
+  Real v = g_scale.PlotPoints;
+  ui::PromptNumber(ui::Msg(M::kLabelPlotPoints), ui::Msg(M::kPlotPointsTitle), v, 10, 500);
+  g_scale.PlotPoints = static_cast<int16_t>(RoundEven(v));
+}
+
+void CoordinateTypeCommand() {
+  std::array<ui::MenuItem, 2> items;
+  items[0].text = std::string(ui::Msg(M::kMenuCoordCartesian));
+  items[1].text = std::string(ui::Msg(M::kMenuCoordPolar));
+  ui::SetHelpContext(19);
+  int choice = g_scale.PolarCoordinates ? 1 : 0;
+  const uint8_t key = ui::PopupMenu(400, 6 * ui::CellHeight() - 6, 144, 1, items.data(), choice);
+  if (key == ui::kCharEnter || key == ui::kZoneMenu) g_scale.PolarCoordinates = choice == 1;
+}
+
+std::string ScaleJson() {
+  const ScaleState& s = g_scale;
+  return "{\"MinX\":" + JsonReal(s.window.MinX) + ",\"MaxX\":" + JsonReal(s.window.MaxX) +
+         ",\"MinY\":" + JsonReal(s.window.MinY) + ",\"MaxY\":" + JsonReal(s.window.MaxY) +
+         ",\"AutoScale\":" + (s.AutoScale ? "1" : "0") +
+         ",\"PlotPoints\":" + std::to_string(s.PlotPoints) +
+         ",\"PictureShown\":" + (s.PictureShown ? "1" : "0") +
+         ",\"PolarCoordinates\":" + (s.PolarCoordinates ? "1" : "0") +
+         ",\"W\":" + std::to_string(s.W) + ",\"H\":" + std::to_string(s.H) + "}";
+}
+
+}  // namespace objects

@@ -1,0 +1,101 @@
+// The coordinate system of the picture: the world window shown in the graph
+// area, the mapping of world coordinates to pixels every drawing routine
+// uses, the automatic scale fitted to the objects' extents, the user scale,
+// the number of plotting steps, and the picture commands (plot the marked
+// objects, clear, redraw what is plotted).
+//
+// The numeric parts (ScreenX/ScreenY on a given window, TickStep, AlignDown,
+// AddMargins, ScaleFromExtents) take values and return values; the rest draws.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formula/formula_code.h"
+#include "objects/graph_object.h"
+
+namespace objects {
+
+// The world window: MinX < MaxX and MinY < MaxY whenever the user sets it.
+struct Window {
+  Real MinX = -5, MaxX = 5, MinY = -5, MaxY = 5;
+  bool operator==(const Window&) const = default;
+};
+
+struct ScaleState {
+  Window window;
+  bool AutoScale = true;     // the window is fitted to the objects before each plot
+  int16_t PlotPoints = 100;  // steps of a plotting interval, 10..500
+  bool PictureShown = false;
+  bool PolarCoordinates = false;  // how the graph cursor reports positions
+  // Width and height of the graph area minus one (x2 - x1, y2 - y1).
+  int W = 361, H = 401;
+  // What the plotters poll after each step: 27 (Esc, right button) stops.
+  uint8_t (*poll)() = nullptr;
+  // The desktop name last shown under the scale mode in the hint panel.
+  std::string shown_file_name;
+};
+
+// The initial window -5..5 both ways, automatic scale, 100 steps, W and H
+// of the 640x480 graph area, the keyboard poll of the input loop.
+void InitScale();
+ScaleState& Scale();
+
+// --- Mapping -------------------------------------------------------------------
+// Column and row of a world point in a window drawn W x H: MinX is column
+// 0, MaxX column W, MaxY row 0, MinY row H, halves rounded to even; points
+// beyond 30000 pixels are held there so that clipped lines still work.
+int16_t ScreenX(const Window& w, int W, Real x);
+int16_t ScreenY(const Window& w, int H, Real y);
+// The same with the current window and graph area.
+int16_t ScreenX(Real x);
+int16_t ScreenY(Real y);
+
+// --- Automatic scale -----------------------------------------------------------
+// The step of the dot grid for a range: the largest power of ten not above
+// r, or a tenth of it when r holds it fewer than four times.
+Real TickStep(Real r);
+// a rounded toward zero to a multiple of step.
+Real AlignDown(Real a, Real step);
+// An empty range becomes v +- |v|/2 (or -1..1 for 0), then about five pixels
+// are added on each side of a window drawn W x H.
+void AddMargins(Window& w, int W, int H);
+// The window enclosing the extents, with margins (the list is not empty).
+Window ScaleFromExtents(std::span<const Extent> extents, int W, int H);
+
+// --- Drawing -------------------------------------------------------------------
+// The graph area as viewport; W and H follow it.
+void SetGraphViewPort();
+// The scale labels, the axes, the dot grid and the unit marks of the current window.
+void DrawAxes();
+// Clears the graph area and its label frame, draws the axes; no object is
+// plotted any more. The viewport is left on the graph area.
+void ClearPicture();
+// The current window fitted to the objects of these slots, when the scale
+// is automatic and the list is not empty.
+void ScaleFromObjects(std::span<const int> slots);
+// F5: plots the marked objects (the current one when none is marked).
+void DrawMarked();
+// Plots again every object that is plotted now.
+void RedrawAll();
+// "Определение масштаба": the user types the four bounds. The scale becomes
+// the user's at once, even when the dialog is cancelled; a window with an
+// undefined bound or an empty range is dropped without a message.
+void DefineUserScale();
+// 1 automatic, 0 the user's (then DefineUserScale); closes the topmost window.
+void SetScaleMode(int mode);
+// The scale mode and the desktop name in the hint panel (480-line screens only).
+void ShowScaleMode(std::string_view file_name);
+
+// --- Commands ------------------------------------------------------------------
+void ScaleSettingCommand();    // the pop-up of "Установить масш"
+void PlotPointsCommand();      // "Тт. постр.", 10..500
+void CoordinateTypeCommand();  // the pop-up of "Тип координат"
+
+// The section "objects" of the state dump lists the scale as "scale".
+std::string ScaleJson();
+
+}  // namespace objects

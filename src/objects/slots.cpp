@@ -1,0 +1,241 @@
+// Index: state and slot access; selection refresh; CreateObject, SelectSlot,
+// ToggleMark; the status slots, the object panel and the kind selector; the
+// state-dump section.
+#include "objects/slots.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "objects/scale.h"
+#include "platform/graphics.h"
+#include "platform/state_dump.h"
+#include "ui/look.h"
+#include "ui/messages.h"
+#include "ui/screen_layout.h"
+#include "ui/windows.h"
+
+namespace objects {
+namespace {
+
+using M = ui::MsgId;
+
+SlotsState g_slots;
+
+constexpr uint8_t kSlotColours[5] = {11, 5, 10, 4, 13};
+constexpr int kSlotWidth = 39;
+constexpr int kKindWidth = 28;
+
+bool ValidSlot(int n) {
+  return n >= 1 && n <= 5;
+}
+
+void FillViewport(int colour) {
+  platform::SetFillStyle(platform::kSolidFill, colour);
+  platform::Bar(0, 0, ui::ViewportWidth() - 1, ui::ViewportHeight() - 1);
+}
+
+std::string JsonReal(Real v) {
+  if (!std::isfinite(v)) return "null";
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.21Lg", v);
+  return buffer;
+}
+
+std::string ObjectJson(const GraphObject& o) {
+  auto text = [](const formula::FormulaCode& f) { return platform::JsonString(f.text.View()); };
+  return "{\"kind\":" + std::to_string(o.KindCode()) +
+         ",\"letter\":" + platform::JsonString(std::string(1, static_cast<char>(o.ArgLetter))) +
+         ",\"formula\":" + text(o.Formula) + ",\"A\":" + text(o.DomainMinExpr.formula) +
+         ",\"B\":" + text(o.DomainMaxExpr.formula) + ",\"DomainMin\":" + JsonReal(o.DomainMin()) +
+         ",\"DomainMax\":" + JsonReal(o.DomainMax()) + ",\"extent\":[" + JsonReal(o.ExtentMinX) +
+         "," + JsonReal(o.ExtentMaxX) + "," + JsonReal(o.ExtentMinY) + "," +
+         JsonReal(o.ExtentMaxY) + "],\"Marked\":" + (o.Marked ? "1" : "0") +
+         ",\"Plotted\":" + (o.Plotted ? "1" : "0") + ",\"Color\":" + std::to_string(o.Color) + "}";
+}
+
+std::string StateSection() {
+  return ObjectsJson();
+}
+
+}  // namespace
+
+// --- State ------------------------------------------------------------------------------
+void InitSlots() {
+  DestroySlots();
+  platform::RegisterStateSection("objects", StateSection);
+}
+
+GraphObject* SlotObject(int n) {
+  return ValidSlot(n) ? g_slots.objects[static_cast<size_t>(n)].get() : nullptr;
+}
+
+GraphObject* CurrentSlotObject() {
+  return SlotObject(Selection().CurrentSlot);
+}
+
+void PlaceObject(int n, std::unique_ptr<GraphObject> object) {
+  if (!ValidSlot(n)) return;
+  g_slots.objects[static_cast<size_t>(n)] = std::move(object);
+  RefreshSelection();
+}
+
+void DestroyObject(int n) {
+  if (ValidSlot(n)) g_slots.objects[static_cast<size_t>(n)].reset();
+  RefreshSelection();
+}
+
+void DestroySlots() {
+  for (int n = 1; n <= 5; ++n) g_slots.objects[static_cast<size_t>(n)].reset();
+  RefreshSelection();
+}
+
+uint8_t SlotColour(int n) {
+  return ValidSlot(n) ? kSlotColours[n - 1] : kSlotColours[0];
+}
+
+void RefreshSelection() {
+  SelectionState& s = Selection();
+  for (int n = 1; n <= 5; ++n) {
+    SlotSummary& summary = s.slots[static_cast<size_t>(n)];
+    const GraphObject* o = SlotObject(n);
+    summary = SlotSummary{};
+    if (!o) continue;
+    summary.occupied = true;
+    summary.kind = o->KindCode();
+    summary.marked = o->Marked;
+    summary.plotted = o->Plotted;
+    summary.closed = o->IsClosed();
+  }
+  UpdateSelection(s);
+}
+
+// --- Slot operations ---------------------------------------------------------------------
+bool CreateObject(int n) {
+  if (!ValidSlot(n)) return false;
+  std::unique_ptr<GraphObject> o =
+      CreateKind(Selection().CurrentKind, SlotColour(Selection().CurrentSlot));
+  if (!o) return false;
+  PlaceObject(n, std::move(o));
+  return true;
+}
+
+void SelectSlot(int n, bool frame_current) {
+  if (!ValidSlot(n)) return;
+  Selection().CurrentSlot = n;
+  DrawStatusSlots(frame_current);
+  ShowObjectPanel();
+}
+
+void ToggleMark(int n, bool frame_current) {
+  GraphObject* o = SlotObject(n);
+  if (!o || !o->CanBeMarked()) return;
+  o->Marked = !o->Marked;
+  DrawStatusSlots(frame_current);
+  ShowObjectPanel();
+}
+
+// --- Drawing ------------------------------------------------------------------------------
+void DrawStatusSlots(bool frame_current) {
+  RefreshSelection();
+  if (!platform::GraphActive()) return;
+  const platform::DrawState saved = platform::SaveDrawState();
+  const int h = ui::CellHeight();
+  ui::SetSlotAreaViewPort();
+  FillViewport(ui::Colours().StatusBack);
+  platform::SetTextStyle(platform::kDefaultFont, platform::kHorizDir, 1);
+  platform::SetTextJustify(platform::kLeftText, platform::kTopText);
+  platform::SetColor(ui::Colours().StatusLines);
+  platform::SetLineStyle(platform::kUserBitLn, 0xAAAA, platform::kNormWidth);
+  for (int i = 1; i <= 5; ++i) {
+    const int left = kSlotWidth * (i - 1), right = kSlotWidth * i;
+    platform::Rectangle(left, 0, right, h);
+    platform::Line(left + 1, h + 3, right - 1, h + 3);
+  }
+  platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
+  for (int i = 1; i <= 5; ++i) {
+    const GraphObject* o = SlotObject(i);
+    if (!o) continue;
+    const int left = kSlotWidth * (i - 1), right = kSlotWidth * i;
+    platform::SetColor(o->Color);
+    platform::OutTextXY(left + 12, 2,
+                        std::string(1, static_cast<char>(o->ArgLetter)) + std::to_string(i));
+    if (o->Marked) {
+      platform::Line(left, h + 2, right, h + 2);
+      platform::Line(left, h + 3, right, h + 3);
+    }
+  }
+  if (frame_current) {
+    const int c = Selection().CurrentSlot;
+    platform::SetColor(ui::Colours().Marking);
+    platform::Rectangle(kSlotWidth * (c - 1), 0, kSlotWidth * c, h);
+  }
+  platform::RestoreDrawState(saved);
+}
+
+void ShowObjectPanel() {
+  RefreshSelection();
+  if (!platform::GraphActive()) return;
+  const platform::DrawState saved = platform::SaveDrawState();
+  const SelectionState& s = Selection();
+  ui::SetObjectPanelViewPort();
+  platform::SetTextStyle(platform::kDefaultFont, platform::kHorizDir, 1);
+  platform::SetTextJustify(platform::kLeftText, platform::kTopText);
+  if (s.MarkedCount == 1) {
+    if (GraphObject* o = SlotObject(s.MarkedList[1])) o->ShowInfo();
+  } else {
+    FillViewport(ui::Colours().StatusBack);
+    const int columns = (ui::ViewportWidth() - 1) / 8;
+    for (int k = 1; k <= s.MarkedCount && s.MarkedCount > 1; ++k) {
+      const GraphObject* o = SlotObject(s.MarkedList[static_cast<size_t>(k)]);
+      if (!o) continue;
+      platform::SetColor(o->Color);
+      ui::WriteTextAt(0, 2 * (k - 1), o->Describe(columns));
+    }
+  }
+  platform::RestoreDrawState(saved);
+}
+
+void DrawKindSelector() {
+  if (!platform::GraphActive()) return;
+  static constexpr M kLabels[kKindCount] = {
+      M::kKindLabelExplicit, M::kKindLabelPolar,    M::kKindLabelParametric, M::kKindLabelSample,
+      M::kKindLabelTable,    M::kKindLabelRelation, M::kKindLabelPolyline};
+  const platform::DrawState saved = platform::SaveDrawState();
+  ui::SetKindSelectorViewPort();
+  FillViewport(ui::Colours().Panel);
+  platform::SetColor(ui::Colours().PanelText);
+  platform::SetTextStyle(platform::kSmallFont, platform::kHorizDir, 4);
+  platform::SetTextJustify(platform::kLeftText, platform::kTopText);
+  for (int i = 0; i < kKindCount; ++i)
+    platform::OutTextXY(kKindWidth * i + 1, 0, ui::Msg(kLabels[i]));
+  const int k = Selection().CurrentKind;
+  platform::Image cell;
+  platform::GetImage(kKindWidth * k, 0, kKindWidth * k + kKindWidth - 1, 8, cell);
+  platform::PutImage(kKindWidth * k, 0, cell, platform::kNotImage);
+  platform::RestoreDrawState(saved);
+}
+
+std::string ObjectsJson() {
+  const SelectionState& s = Selection();
+  std::string out = "{\"slots\":[";
+  for (int n = 1; n <= 5; ++n) {
+    if (n > 1) out += ',';
+    const GraphObject* o = SlotObject(n);
+    out += o ? ObjectJson(*o) : "null";
+  }
+  out += "],\"CurrentSlot\":" + std::to_string(s.CurrentSlot) +
+         ",\"CurrentKind\":" + std::to_string(s.CurrentKind) +
+         ",\"MarkedCount\":" + std::to_string(s.MarkedCount) + ",\"MarkedList\":[";
+  for (int i = 1; i <= s.MarkedCount; ++i) {
+    if (i > 1) out += ',';
+    out += std::to_string(s.MarkedList[static_cast<size_t>(i)]);
+  }
+  out += "],\"MarkedFunctionCount\":" + std::to_string(s.MarkedFunctionCount) +
+         ",\"MarkedCurveCount\":" + std::to_string(s.MarkedCurveCount) +
+         ",\"MarkedSampleCount\":" + std::to_string(s.MarkedSampleCount) +
+         ",\"FreeSlotCount\":" + std::to_string(s.FreeSlotCount) + ",\"scale\":" + ScaleJson() +
+         "}";
+  return out;
+}
+
+}  // namespace objects
