@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "objects/object_commands.h"
+#include "objects/scale.h"
 #include "objects/selection.h"
 #include "shell/hooks.h"
 #include "shell/main_screen.h"
@@ -52,6 +54,55 @@ template <int Kind>
 void SetKind(int, int) {
   objects::SetCurrentKind(Kind);
 }
+void NewObject(int, int) {
+  objects::NewObjectCommand();
+}
+void EditObject(int, int) {
+  objects::EditObjectCommand();
+}
+void EditParameters(int, int) {
+  objects::EditParametersCommand();
+}
+void DeleteObject(int, int) {
+  objects::DeleteObjectCommand();
+}
+void ChooseObjects(int, int) {
+  objects::ChooseObjectsCommand();
+}
+void DrawMarked(int, int) {
+  objects::DrawMarked();
+}
+void ClearPicture(int, int) {
+  objects::ClearPicture();
+}
+template <int Mode>
+void SetScaleMode(int, int) {
+  objects::SetScaleMode(Mode);
+}
+void ScaleSetting(int, int) {
+  objects::ScaleSettingCommand();
+}
+void PlotPoints(int, int) {
+  objects::PlotPointsCommand();
+}
+void CoordinateType(int, int) {
+  objects::CoordinateTypeCommand();
+}
+template <int Slot>
+void SelectSlot(int, int) {
+  objects::SelectSlotCommand(Slot);
+}
+template <int Slot>
+void ToggleMark(int, int) {
+  objects::ToggleMarkCommand(Slot);
+}
+// The slot under the mouse in the slot row and the mark row.
+void SelectSlotUnderMouse(int x, int) {
+  objects::SelectSlotCommand(objects::SlotUnderMouse(x));
+}
+void ToggleMarkUnderMouse(int x, int) {
+  objects::ToggleMarkCommand(objects::SlotUnderMouse(x));
+}
 // The label cell of the kind selector under the mouse.
 void KindUnderMouse(int x, int) {
   objects::SetCurrentKind(std::clamp((x - 431) / 28, 0, 6));
@@ -62,8 +113,8 @@ constexpr Start D = Start::kDirect, W = Start::kWrapped, C = Start::kCloseTop;
 // clang-format off
 constexpr Command kCommands[] = {
   {17,  D, nullptr},   // click in the graph area: graph cursor at the point
-  {18,  D, nullptr},   // click on the mark row: toggle the mark of the slot under the mouse
-  {19,  D, nullptr},   // click on the slot row: select the slot under the mouse
+  {18,  D, ToggleMarkUnderMouse},   // click on the mark row: toggle the mark of the slot under the mouse
+  {19,  D, SelectSlotUnderMouse},   // click on the slot row: select the slot under the mouse
   {20,  C, SetKind<objects::kKindParametric>},  // Alt-T
   {25,  C, SetKind<objects::kKindTable>},       // Alt-P
   {31,  C, SetKind<objects::kKindSample>},      // Alt-S
@@ -71,12 +122,12 @@ constexpr Command kCommands[] = {
   {34,  C, SetKind<objects::kKindRelation>},    // Alt-G
   {45,  C, SetKind<objects::kKindExplicit>},    // Alt-X
   {48,  C, SetKind<objects::kKindPolyline>},    // Alt-B
-  {22,  D, nullptr},   // Alt-U: user scale
-  {30,  D, nullptr},   // Alt-A: automatic scale
-  {24,  W, nullptr},   // click on the second line of the object panel: edit the parameters
-  {152, W, nullptr},   // "Change..."
-  {26,  W, nullptr},   // click on the formula line of the object panel: edit the object
-  {151, W, nullptr},   // "Change object"
+  {22,  D, SetScaleMode<0>},   // Alt-U: user scale
+  {30,  D, SetScaleMode<1>},   // Alt-A: automatic scale
+  {24,  W, EditParameters},   // click on the second line of the object panel: edit the parameters
+  {152, W, EditParameters},   // "Change..."
+  {26,  W, EditObject},   // click on the formula line of the object panel: edit the object
+  {151, W, EditObject},   // "Change object"
   {29,  D, KindUnderMouse},  // click on the kind selector
   {46,  W, Calculator},      // Alt-C
   {211, W, Calculator},
@@ -85,23 +136,23 @@ constexpr Command kCommands[] = {
   {155, D, nullptr},   // save the desktop under a new name
   {61,  W, nullptr},   // F3: load a desktop
   {153, W, nullptr},
-  {62,  W, nullptr},   // F4: new object
-  {150, W, nullptr},
-  {63,  W, nullptr},   // F5: plot the marked objects
-  {160, W, nullptr},
+  {62,  W, NewObject},   // F4: new object
+  {150, W, NewObject},
+  {63,  W, DrawMarked},   // F5: plot the marked objects
+  {160, W, DrawMarked},
   {64,  W, nullptr},   // F6: zoom
   {161, W, nullptr},
-  {65,  W, nullptr},   // F7: clear the picture
-  {162, W, nullptr},
-  {66,  W, nullptr},   // F8: delete the object
-  {156, W, nullptr},
+  {65,  W, ClearPicture},   // F7: clear the picture
+  {162, W, ClearPicture},
+  {66,  W, DeleteObject},   // F8: delete the object
+  {156, W, DeleteObject},
   {67,  W, nullptr},   // F9: coordinates
   {163, W, nullptr},
   {68,  D, nullptr},   // F10: integral
   {180, D, nullptr},
-  {104, C, nullptr}, {105, C, nullptr}, {106, C, nullptr}, {107, C, nullptr}, {108, C, nullptr},  // Alt-F1..F5: toggle mark
-  {120, C, nullptr}, {121, C, nullptr}, {122, C, nullptr}, {123, C, nullptr}, {124, C, nullptr},  // Alt-1..5: select slot
-  {157, W, nullptr},   // choose objects
+  {104, C, ToggleMark<1>}, {105, C, ToggleMark<2>}, {106, C, ToggleMark<3>}, {107, C, ToggleMark<4>}, {108, C, ToggleMark<5>},  // Alt-F1..F5: toggle mark
+  {120, C, SelectSlot<1>}, {121, C, SelectSlot<2>}, {122, C, SelectSlot<3>}, {123, C, SelectSlot<4>}, {124, C, SelectSlot<5>},  // Alt-1..5: select slot
+  {157, W, ChooseObjects},   // choose objects
   {158, W, nullptr},   // circle
   {170, D, nullptr},   // arithmetic operations
   {171, D, nullptr},   // inequality
@@ -121,9 +172,9 @@ constexpr Command kCommands[] = {
   {186, W, nullptr},   // area by points
   {187, W, nullptr},   // polygon area
   {190, D, KindSetting},
-  {191, D, nullptr},   // scale setting
-  {192, W, nullptr},   // number of plotting points
-  {193, D, nullptr},   // coordinate type
+  {191, D, ScaleSetting},   // scale setting
+  {192, W, PlotPoints},   // number of plotting points
+  {193, D, CoordinateType},   // coordinate type
   {200, D, nullptr},   // chart type
   {201, W, nullptr},   // frequency table
   {202, W, nullptr},   // characteristics

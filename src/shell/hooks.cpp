@@ -1,5 +1,7 @@
 #include "shell/hooks.h"
 
+#include "objects/scale.h"
+#include "objects/slots.h"
 #include "shell/shell_state.h"
 
 namespace shell {
@@ -9,11 +11,21 @@ void CloseHelpFile() {}
 
 void LoadStartupDesktop() {}
 void SaveDesktop() {}
-void DestroySlots() {}
+void DestroySlots() {
+  objects::DestroySlots();
+}
 
-void DrawStatusArea() {}
-void ShowScaleAndFileName() {}
-void ClearPicture() {}
+void DrawStatusArea() {
+  objects::DrawStatusSlots(true);
+  objects::ShowObjectPanel();
+  objects::DrawKindSelector();
+}
+void ShowScaleAndFileName() {
+  objects::ShowScaleMode("");  // no desktop name until the desktop file is built
+}
+void ClearPicture() {
+  objects::ClearPicture();
+}
 
 void ShowTitleScreen() {
   ++Shell().title_screen_calls;
