@@ -50,8 +50,8 @@ class TextFile {
   bool IsOpen() const { return handle_ >= 0; }
   bool Eof();  // no more characters
   // Reads one character; false at end of file (the error of the last read in
-  // LastError(): 0 at a plain end of file, 6 when not open). Writes are buffered
-  // until Close; Write and Close report errors through LastError() as well.
+  // LastError(): 0 at a plain end of file, 6 when not open). Writes go through a
+  // buffer that Close empties; Write and Close report errors through LastError() too.
   bool ReadChar(char& c);
   bool PeekChar(char& c);
   int Write(const std::string& bytes);
