@@ -42,6 +42,15 @@ std::string Upper(const std::string& word) {
   return u;
 }
 
+// "TALX1.DSK" in the current directory, whatever the case of its name on disk
+// (opening folds the case as DOS did).
+bool DesktopFileExists() {
+  platform::FileHandle handle = -1;
+  if (platform::FileOpen("TALX1.DSK", platform::kOpenRead, handle) != 0) return false;
+  platform::FileClose(handle);
+  return true;
+}
+
 void Shutdown() {
   CloseHelpFile();
   platform::CloseGraph();
@@ -83,7 +92,7 @@ bool StartGraphics(const std::vector<std::string>& words) {
 
 void MainLoop() {
   ShellState& s = Shell();
-  if (!platform::FileExists("TALX1.DSK")) ShowTitleScreen();
+  if (!DesktopFileExists()) ShowTitleScreen();
 
   // Esc also leaves the bar's loop (it then dispatches nothing), so that once
   // the window is closed, when every read gives Esc, the loop sees the request.

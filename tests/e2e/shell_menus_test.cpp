@@ -1,0 +1,219 @@
+// The menu bar and the pull-downs through the real program: texts, moving
+// between menus, unavailable items, cursors kept between openings, shortcuts
+// inside a menu, clicks on the bar and the toolbar, and the two ways out.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "driver/driver.h"
+#include "ui/messages.h"
+
+namespace {
+
+using M = ui::MsgId;
+
+#ifdef TALX1_TEST_EDITION_UK
+constexpr const char* kEdition = "uk";
+#else
+constexpr const char* kEdition = "ru";
+#endif
+
+constexpr int kH = 14;  // CellHeight on the VGA screen
+
+// An integer field of the state dump's "shell" section.
+int ShellInt(const std::string& state, const std::string& key) {
+  const size_t section = state.find("\"shell\":{");
+  if (section == std::string::npos) return -9999;
+  const size_t at = state.find("\"" + key + "\":", section);
+  if (at == std::string::npos) return -9999;
+  return std::stoi(state.substr(at + key.size() + 3));
+}
+
+// Cursor k of the state dump's menu cursors, as "[column,row]".
+std::string Cursor(const std::string& state, int k) {
+  const size_t at = state.find("\"menu_cursors\":[", state.find("\"shell\":{"));
+  if (at == std::string::npos) return "";
+  size_t p = at + 16;
+  for (int i = 0; i < k; ++i) p = state.find(']', p) + 2;
+  return state.substr(p, state.find(']', p) - p + 1);
+}
+
+class Menus : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = (std::filesystem::temp_directory_path() /
+            ("talx1_menus_" + std::string(kEdition) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+               .string();
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    ASSERT_TRUE(d.Start({.edition = kEdition, .words = {"VGA"}, .dir = dir_}));
+  }
+  void TearDown() override { d.Stop(); }
+
+  int Shell(const std::string& key) { return ShellInt(d.State(), key); }
+
+  // Texts drawn by the key (UTF-8), with their colours.
+  std::vector<platform::DrawnText> TextsOf(const std::string& key) {
+    const size_t mark = d.Mark();
+    EXPECT_TRUE(d.Key(key)) << key;
+    return d.TextsSince(mark);
+  }
+  static const platform::DrawnText* Find(const std::vector<platform::DrawnText>& texts, M id) {
+    for (const platform::DrawnText& t : texts)
+      if (t.text == ui::MsgUtf8(id)) return &t;
+    return nullptr;
+  }
+
+  std::string dir_;
+  driver::Driver d;
+};
+
+TEST_F(Menus, EveryPullDownOpensWithItsTexts) {
+  const std::vector<std::vector<M>> menus = {
+      {M::kMenuNewFunction, M::kMenuEditObject, M::kMenuEditParams, M::kMenuLoad, M::kMenuSave,
+       M::kMenuSaveAs, M::kMenuDelete, M::kMenuChoose, M::kMenuCircle},
+      {M::kMenuPlot, M::kMenuZoom, M::kMenuClear, M::kMenuCoordinates},
+      {M::kMenuArithmetic, M::kMenuInequality, M::kMenuTangent, M::kMenuArcLength,
+       M::kMenuRelationSystem, M::kMenuFunctionSystem, M::kMenuRelationValue,
+       M::kMenuPolylineLength, M::kMenuDistance, M::kMenuTransform},
+      {M::kMenuIntegral, M::kMenuArea, M::kMenuV2Ox, M::kMenuV2Oy, M::kMenuVolumeOx,
+       M::kMenuVolumeOy, M::kMenuAreaByPoints, M::kMenuPolygonArea},
+      {M::kMenuSetKind, M::kMenuSetScale, M::kMenuPlotPoints, M::kMenuCoordType},
+      {M::kMenuChartType, M::kMenuFrequencyTable, M::kMenuStatInfo, M::kMenuPearson},
+      {M::kMenuHelp, M::kMenuCalculator, M::kMenuExit},
+  };
+  for (int k = 0; k < 7; ++k) {
+    const auto texts = TextsOf(k == 0 ? "Enter" : "Right");
+    EXPECT_EQ(Shell("open_menu"), k + 1);
+    for (size_t r = 0; r < menus[k].size(); ++r)
+      EXPECT_NE(Find(texts, menus[k][r]), nullptr) << "menu " << k << " row " << r;
+  }
+  // With empty slots, "new object" can be chosen and "edit object" cannot.
+  const auto first = TextsOf("Right");  // past the last menu: the first again
+  ASSERT_NE(Find(first, M::kMenuNewFunction), nullptr);
+  ASSERT_NE(Find(first, M::kMenuEditObject), nullptr);
+  EXPECT_EQ(Find(first, M::kMenuNewFunction)->color, 0);
+  EXPECT_EQ(Find(first, M::kMenuEditObject)->color, 12);
+}
+
+TEST_F(Menus, LeftAndRightWrapAroundTheBar) {
+  d.Key("Left");  // the bar moves to its last menu
+  d.Key("Enter");
+  EXPECT_EQ(Shell("open_menu"), 7);
+  d.Key("Right");  // past the last: the first
+  EXPECT_EQ(Shell("open_menu"), 1);
+  EXPECT_EQ(Cursor(d.State(), 0), "[0,0]");
+  d.Key("Left");  // before the first: the last
+  EXPECT_EQ(Shell("open_menu"), 7);
+  EXPECT_EQ(Cursor(d.State(), 0), "[6,0]");
+  d.Key("Esc");
+  EXPECT_EQ(Shell("open_menu"), 0);
+  EXPECT_EQ(Shell("dispatch_count"), 0);
+}
+
+TEST_F(Menus, UnavailableItemDoesNothingAndTheMenuStays) {
+  d.Key("Enter");
+  d.Key("Down");  // "edit object": no object in the current slot
+  d.Key("Enter");
+  EXPECT_EQ(Shell("open_menu"), 1);
+  EXPECT_EQ(Shell("dispatch_count"), 0);
+  EXPECT_EQ(Cursor(d.State(), 1), "[0,1]");
+  d.Key("Up");  // "new object" is available
+  d.Key("Enter");
+  EXPECT_EQ(Shell("dispatch_count"), 1);
+  EXPECT_EQ(Shell("last_command"), 150);
+  d.Key("Esc");
+}
+
+TEST_F(Menus, PullDownReopensOnTheItemChosenLast) {
+  d.Key("Right");
+  d.Key("Enter");
+  d.Key("Down");
+  d.Key("Down");
+  d.Key("Enter");  // "clear" in the graph menu
+  EXPECT_EQ(Shell("last_command"), 162);
+  EXPECT_EQ(Shell("open_menu"), 0);
+  d.Key("Enter");
+  EXPECT_EQ(Shell("open_menu"), 2);
+  EXPECT_EQ(Cursor(d.State(), 2), "[0,2]");
+  // The menu window's inside starts at (80 + 12, CellHeight + 6): row 2 is
+  // shown inverted (its blank right end black), row 0 normally (white).
+  const int x = 92 + 120 + 2, row0 = kH + 6 + kH - 1, row2 = row0 + 2 * kH;
+  EXPECT_EQ(d.Pixel(x, row2), 0);
+  EXPECT_EQ(d.Pixel(x, row0), 15);
+}
+
+TEST_F(Menus, ShortcutInsideAPullDownClosesItAndDispatches) {
+  std::vector<int> before;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x) before.push_back(d.Pixel(x, y));
+  d.Key("Enter");
+  ASSERT_EQ(Shell("open_menu"), 1);
+  d.Key("F2");
+  EXPECT_EQ(Shell("open_menu"), 0);
+  EXPECT_EQ(Shell("last_command"), 60);
+  std::vector<int> after;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x) after.push_back(d.Pixel(x, y));
+  EXPECT_EQ(before, after) << "the menu's window was not closed cleanly";
+}
+
+TEST_F(Menus, ClicksOnTheBarOpenAndMoveBetweenMenus) {
+  d.Click(7 + 80 * 3 + 20, 4 + 5);
+  EXPECT_EQ(Shell("open_menu"), 4);
+  // A click on the bar while a menu is open closes it and moves the bar cursor.
+  d.Click(7 + 80 * 5 + 10, 4 + 5);
+  EXPECT_EQ(Shell("open_menu"), 0);
+  EXPECT_EQ(Cursor(d.State(), 0), "[5,0]");
+  EXPECT_EQ(Shell("dispatch_count"), 0);
+}
+
+TEST_F(Menus, TenthToolbarButtonFlashesAndOpensTheAboutBox) {
+  const int top = kH + 14, y = top + 18 * 9 + 8;
+  std::vector<int> before;
+  for (int x = 6; x <= 32; ++x) before.push_back(d.Pixel(x, y));
+  d.Click(19, y);
+  EXPECT_EQ(Shell("about_box_calls"), 1);
+  EXPECT_EQ(Shell("last_command"), 213);
+  std::vector<int> after;
+  for (int x = 6; x <= 32; ++x) after.push_back(d.Pixel(x, y));
+  EXPECT_EQ(before, after) << "the button was not drawn again after its flash";
+}
+
+TEST_F(Menus, KindOfNewObjectsNamesTheFirstItem) {
+  d.Key("Alt-B");
+  auto texts = TextsOf("Enter");
+  EXPECT_NE(Find(texts, M::kMenuNewPolyline), nullptr);
+  d.Key("Esc");
+  // "Set type" in the settings menu opens on the current kind (the
+  // polyline, 6); three rows up is the sample.
+  for (const char* key :
+       {"Right", "Right", "Right", "Right", "Enter", "Enter", "Up", "Up", "Up", "Enter"})
+    d.Key(key);
+  EXPECT_EQ(Shell("open_menu"), 0);
+  for (const char* key : {"Left", "Left", "Left", "Left"}) d.Key(key);
+  texts = TextsOf("Enter");
+  EXPECT_NE(Find(texts, M::kMenuNewSample), nullptr);
+}
+
+TEST_F(Menus, ExitEndsTheProgramWithCodeZero) {
+  d.Key("Left");
+  d.Key("Enter");
+  d.Key("Down");
+  d.Key("Down");
+  d.Key("Enter");
+  EXPECT_TRUE(d.Finished());
+  EXPECT_EQ(d.ExitCode(), 0);
+}
+
+TEST_F(Menus, WindowCloseEndsTheProgramWithCodeZeroEvenInsideAMenu) {
+  d.Key("Enter");
+  ASSERT_EQ(Shell("open_menu"), 1);
+  EXPECT_TRUE(d.Stop());
+  EXPECT_EQ(d.ExitCode(), 0);
+}
+
+}  // namespace
