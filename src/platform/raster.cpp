@@ -56,9 +56,42 @@ void FillSpan(int y, int x0, int x1, const uint8_t* pattern, int color) {
   } else if (bits == 0) {
     std::memset(row + x0, 0, n);
   } else {
-    uint8_t colors[8];
-    for (int b = 0; b < 8; ++b) colors[b] = (bits >> (7 - b)) & 1 ? static_cast<uint8_t>(color) : 0;
-    for (int x = x0; x <= x1; ++x) row[x] = colors[x & 7];
+    // The eight colours of the pattern row, then whole groups of eight at once.
+    uint8_t colors[16];
+    for (int b = 0; b < 8; ++b) {
+      colors[b] = colors[b + 8] = (bits >> (7 - b)) & 1 ? static_cast<uint8_t>(color) : 0;
+    }
+    int x = x0;
+    for (; x <= x1 && (x & 7) != 0; ++x) row[x] = colors[x & 7];
+    for (; x + 7 <= x1; x += 8) std::memcpy(row + x, colors, 8);
+    for (; x <= x1; ++x) row[x] = colors[x & 7];
+  }
+}
+
+// PutImage rows in one mode, eight pixels at a time.
+template <int Op>
+uint64_t Combine(uint64_t d, uint64_t s, uint64_t mask) {
+  if constexpr (Op == kXorImage) return d ^ (s & mask);
+  if constexpr (Op == kOrImage) return d | (s & mask);
+  if constexpr (Op == kAndImage) return d & s;
+  if constexpr (Op == kNotImage) return ~s & mask;
+  return s & mask;
+}
+
+template <int Op>
+void PutRows(uint8_t* dst, size_t dst_stride, const uint8_t* src, size_t src_stride, size_t n,
+             int64_t rows, uint8_t mask) {
+  const uint64_t mask8 = 0x0101010101010101ULL * mask;
+  for (int64_t r = 0; r < rows; ++r, dst += dst_stride, src += src_stride) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      uint64_t d, s;
+      std::memcpy(&d, dst + i, 8);
+      std::memcpy(&s, src + i, 8);
+      d = Combine<Op>(d, s, mask8);
+      std::memcpy(dst + i, &d, 8);
+    }
+    for (; i < n; ++i) dst[i] = static_cast<uint8_t>(Combine<Op>(dst[i], src[i], mask));
   }
 }
 
@@ -453,26 +486,26 @@ void PutImage(int left, int top, const Image& image, int op) {
   if (x0 > x1 || y0 > y1) return;
   const uint8_t mask = static_cast<uint8_t>(g.max_color);
   const size_t n = static_cast<size_t>(x1 - x0 + 1);
-  for (int64_t y = y0; y <= y1; ++y) {
-    const uint8_t* src = &image.pixels[(y - ay) * w + (x0 - ax)];
-    uint8_t* dst = &g.fb[y * g.width + x0];
-    switch (op) {
-      case kXorImage:
-        for (size_t i = 0; i < n; ++i) dst[i] ^= src[i] & mask;
-        break;
-      case kOrImage:
-        for (size_t i = 0; i < n; ++i) dst[i] |= src[i] & mask;
-        break;
-      case kAndImage:
-        for (size_t i = 0; i < n; ++i) dst[i] &= src[i];
-        break;
-      case kNotImage:
-        for (size_t i = 0; i < n; ++i) dst[i] = static_cast<uint8_t>(~src[i]) & mask;
-        break;
-      default:
-        for (size_t i = 0; i < n; ++i) dst[i] = src[i] & mask;
-        break;
-    }
+  uint8_t* dst = &g.fb[y0 * g.width + x0];
+  const uint8_t* src = &image.pixels[(y0 - ay) * w + (x0 - ax)];
+  const size_t stride = static_cast<size_t>(g.width), sstride = static_cast<size_t>(w);
+  const int64_t rows = y1 - y0 + 1;
+  switch (op) {
+    case kXorImage:
+      PutRows<kXorImage>(dst, stride, src, sstride, n, rows, mask);
+      break;
+    case kOrImage:
+      PutRows<kOrImage>(dst, stride, src, sstride, n, rows, mask);
+      break;
+    case kAndImage:
+      PutRows<kAndImage>(dst, stride, src, sstride, n, rows, mask);
+      break;
+    case kNotImage:
+      PutRows<kNotImage>(dst, stride, src, sstride, n, rows, mask);
+      break;
+    default:
+      PutRows<kCopyImage>(dst, stride, src, sstride, n, rows, mask);
+      break;
   }
   gfx::Touch();
 }

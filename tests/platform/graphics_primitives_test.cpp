@@ -349,6 +349,25 @@ TEST_F(Primitives, ImagesRoundTripWithEachPutMode) {
     GetImage(20, 20, 21, 21, out);
     EXPECT_EQ(out.pixels, c.expect);
   }
+  // Wide rows (drawn eight pixels at a time) give the same per-pixel results.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.op);
+    Image wide;
+    wide.width = 21;
+    wide.height = 3;
+    for (int i = 0; i < 63; ++i) wide.pixels.push_back(static_cast<uint8_t>((i * 7 + 3) & 15));
+    for (int i = 0; i < 63; ++i) PutPixel(50 + i % 21, 50 + i / 21, (i * 5 + 1) & 15);
+    PutImage(50, 50, wide, c.op);
+    for (int i = 0; i < 63; ++i) {
+      const int d = (i * 5 + 1) & 15, src = wide.pixels[i];
+      const int want = c.op == kCopyImage  ? src
+                       : c.op == kXorImage ? d ^ src
+                       : c.op == kOrImage  ? d | src
+                       : c.op == kAndImage ? d & src
+                                           : ~src & 15;
+      ASSERT_EQ(Px(50 + i % 21, 50 + i / 21), want) << i;
+    }
+  }
   // XOR twice restores; NOT twice gives the image back.
   const std::vector<uint8_t> before = gfxtest::Snapshot();
   PutImage(0, 5, img, kXorImage);
