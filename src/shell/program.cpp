@@ -6,6 +6,7 @@
 
 #include <cctype>
 
+#include "formula/evaluator.h"
 #include "objects/default_formulas.h"
 #include "objects/selection.h"
 #include "platform/files.h"
@@ -16,6 +17,7 @@
 #include "shell/main_screen.h"
 #include "shell/menus.h"
 #include "shell/shell_state.h"
+#include "ui/formula_window.h"
 #include "ui/help.h"
 #include "ui/input.h"
 #include "ui/look.h"
@@ -26,12 +28,17 @@
 namespace shell {
 namespace {
 
+// The module initialisations in the order of start-up: files, the window
+// module (colour roles and bevel pairs, an empty window stack), the
+// user-interface toolkit, the evaluator, the object layer, the shell itself.
 void InitModules() {
   platform::InitFiles();
   ui::InitLook();
   ui::InitWindows();
   ui::InitInput();
+  ui::InitFormulaWindow();
   ui::InitHelp();
+  formula::InitEvaluator();
   objects::InitSelection();
   InitShell();
 }
@@ -40,15 +47,6 @@ std::string Upper(const std::string& word) {
   std::string u = word;
   for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return u;
-}
-
-// "TALX1.DSK" in the current directory, whatever the case of its name on disk
-// (opening folds the case as DOS did).
-bool DesktopFileExists() {
-  platform::FileHandle handle = -1;
-  if (platform::FileOpen("TALX1.DSK", platform::kOpenRead, handle) != 0) return false;
-  platform::FileClose(handle);
-  return true;
 }
 
 void Shutdown() {
@@ -92,7 +90,7 @@ bool StartGraphics(const std::vector<std::string>& words) {
 
 void MainLoop() {
   ShellState& s = Shell();
-  if (!DesktopFileExists()) ShowTitleScreen();
+  if (!platform::FileExists("TALX1.DSK")) ShowTitleScreen();  // first use here
 
   // Esc also leaves the bar's loop (it then dispatches nothing), so that once
   // the window is closed, when every read gives Esc, the loop sees the request.
