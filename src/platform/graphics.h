@@ -63,6 +63,8 @@ struct ViewPort {
   int left = 0, top = 0, right = 0, bottom = 0;  // absolute screen coordinates, inclusive
   bool clip = true;
 };
+// A rectangle outside the screen or with its corners swapped is refused. The
+// current position moves to (0, 0) of the new viewport.
 void SetViewPort(int left, int top, int right, int bottom, bool clip);
 ViewPort GetViewPort();
 // Fills the current viewport with colour 0 and moves the current position to (0,0).
@@ -163,8 +165,8 @@ void Line(int x1, int y1, int x2, int y2);
 void Rectangle(int left, int top, int right, int bottom);
 // Filled with the fill style and colour, no outline.
 void Bar(int left, int top, int right, int bottom);
-void PutPixel(int x, int y, int color);
-int GetPixel(int x, int y);
+void PutPixel(int x, int y, int color);  // ignores the write mode
+int GetPixel(int x, int y);              // 0 outside the viewport
 void Circle(int x, int y, int radius);
 // Arcs: angles in degrees, counter-clockwise from the positive x axis.
 void Arc(int x, int y, int start_angle, int end_angle, int radius);
