@@ -7,13 +7,15 @@
 //   5. The per-thread translations and EvaluateFormula
 //   6. Companions: derivative, sign class, number fields, copies
 //
-// How faults are found: every operation's result is checked for infinity and
-// not-a-number (a fault makes one of them, and both propagate into every later
-// result that depends on them, so no fault is lost); only the final result is
-// held against UndefinedValue. Logarithms and roots of numbers out of their
-// domain and divisions by zero are refused before they are computed, so they
-// raise no flags at all; for the rest (overflow) the x87 status word is read on
-// entry and the fault flags raised since are taken back on the way out.
+// How faults are found: a fault makes an infinity or a NaN, and every
+// operation gives a non-finite result when an operand is non-finite (the few
+// that could hide one, a / inf, 0^b, a^0, arctan and e^v, look at their
+// operands), so a fault always reaches the final result, which alone is
+// checked (and then held against UndefinedValue). Intermediate values beyond
+// 1e100 are fine. Logarithms and roots out of their domain and divisions by
+// zero are refused before they are computed and raise no flags; after an
+// overflow (or what follows it) the invalid-operation and overflow flags are
+// taken back, and the control word is never changed.
 //
 // Why a translation: running the bytes keeps every value on a memory stack,
 // and on this machine an 80-bit store followed by a load of it costs more than
@@ -53,71 +55,58 @@ EvaluatorState g_evaluator;
 
 constexpr Real kPi = 3.14159265358979323846264338327950288L;
 constexpr Real kHalfPi = kPi / 2;
-constexpr Real kFault = std::numeric_limits<Real>::infinity();  // a load raises nothing
+// What an operation refused before computing gives: loading it raises nothing.
+constexpr Real kDomainFault = std::numeric_limits<Real>::quiet_NaN();
 
 inline bool IsFinite(Real v) {
   return std::isfinite(v);
 }
 
+// Takes back the invalid-operation and overflow flags of the x87 status word
+// (with any that other code had raised before: reading the status word on
+// entry would stall every evaluation until all earlier x87 work is done, which
+// costs more than the evaluation). The control word, and so every exception
+// mask, is loaded back as it was. Division by zero is never raised here.
+[[gnu::noinline]] void TakeBackFaultFlags() {
 #if defined(__x86_64__) || defined(__i386__)
-// Invalid operation, division by zero, overflow in the x87 status word.
-constexpr uint16_t kFaultFlags = 0x01 | 0x04 | 0x08;
-using FlagSnapshot = uint16_t;
-
-inline FlagSnapshot SaveFaultFlags() {
+  constexpr uint16_t kInvalidOverflow = 0x01 | 0x08;
   uint16_t sw;
-  // The memory clobber keeps the loads of the operands, and so all the
-  // arithmetic of this evaluation, after the snapshot.
   asm volatile("fnstsw %0" : "=am"(sw) : : "memory");
-  return sw;
-}
-
-[[gnu::noinline]] void TakeBackFaultFlags(FlagSnapshot saved) {
+  if ((sw & kInvalidOverflow) == 0) return;
   struct {
     uint16_t control, reserved0, status, reserved1;
     uint32_t rest[5];
   } env;
   asm volatile("fnstenv %0" : "=m"(env) : : "memory");
-  const uint16_t raised = env.status & ~saved & kFaultFlags;
-  env.status = uint16_t(env.status & ~raised);
-  // fnstenv masked the exceptions; loading the environment brings the
-  // control word back as it was.
+  env.status = uint16_t(env.status & ~kInvalidOverflow);
   asm volatile("fldenv %0" : : "m"(env) : "memory");
-}
 #else
-struct FlagSnapshot {
-  std::fexcept_t flags;
-};
-constexpr int kFaultExcepts = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
-
-inline FlagSnapshot SaveFaultFlags() {
-  FlagSnapshot s;
-  std::fegetexceptflag(&s.flags, kFaultExcepts);
-  return s;
-}
-
-[[gnu::noinline]] void TakeBackFaultFlags(FlagSnapshot saved) {
-  std::fesetexceptflag(&saved.flags, kFaultExcepts);
-}
+  std::feclearexcept(FE_INVALID | FE_OVERFLOW);
 #endif
+}
 
-[[gnu::noinline]] Real Fault(FlagSnapshot saved) {
-  TakeBackFaultFlags(saved);
+[[gnu::noinline]] Real Fault() {
+  TakeBackFaultFlags();
   return UndefinedResult;
 }
 
-// The final result: NaN (a value pushed and never operated on) is undefined too.
+// The final result: a non-finite one is a fault (also a value pushed and never
+// operated on); from UndefinedValue on it is undefined.
 inline Real Finish(Real r) {
-  return std::isless(std::fabs(r), UndefinedValue) ? r : UndefinedResult;
+  if (!IsFinite(r)) [[unlikely]]
+    return Fault();
+  return std::fabs(r) < UndefinedValue ? r : UndefinedResult;
 }
 
 // ---------------------------------------------------------------------------
-// 2. The operations. Each returns a non-finite value for a fault.
+// 2. The operations. Each returns a non-finite value for a fault (NaN when it
+// refused to compute, raising nothing), and a non-finite value whenever an
+// operand is non-finite: so a fault always reaches the final result.
 
 enum BinaryOp : uint8_t { kAdd, kSub, kMul, kDiv, kPow, kPowInt };
 
 inline Real Divide(Real a, Real b) {
-  return b == 0 ? kFault : a / b;
+  return b == 0 ? kDomainFault : a / b;
 }
 
 // Rounds v >= 1 to the nearest integer, halves to the even one.
@@ -128,18 +117,25 @@ inline int64_t RoundHalfEven(Real v) {
   return n;
 }
 
-// base^n by repeated squaring. The squaring after the last factor belongs to
-// the rule: its overflow is a fault like that of any intermediate result.
-// Once a value overflows it stays non-finite, so checking r and base at the
-// end finds every overflow on the way.
+// base^n (n >= 1) by repeated squaring: r = 1; while n > 0: if n is odd,
+// r = r * base; n = n div 2; base = base * base. The first factor is taken as
+// it is (1 * v is v). The squaring after the last factor belongs to the rule:
+// its overflow is a fault like that of any intermediate result. A value that
+// overflows stays non-finite, so looking at base at the end finds every one.
 inline Real IntPower(Real base, uint32_t n) {
-  Real r = 1;
+  while ((n & 1) == 0) {
+    base = base * base;
+    n >>= 1;
+  }
+  Real r = base;
+  n >>= 1;
+  base = base * base;
   while (n > 0) {
     if (n & 1) r = r * base;
     n >>= 1;
     base = base * base;
   }
-  return IsFinite(base) ? r : kFault;
+  return IsFinite(base) ? r : base;
 }
 
 inline bool IsIntegerExponent(Real b) {
@@ -147,11 +143,12 @@ inline bool IsIntegerExponent(Real b) {
 }
 
 [[gnu::noinline]] Real Power(Real a, Real b) {
+  if (!IsFinite(a) || !IsFinite(b)) return kDomainFault;  // 0^b and a^0 would hide it
   if (a == 0) return 0;
   if (b == 0) return 1;
   if (IsIntegerExponent(b)) return IntPower(a, static_cast<uint32_t>(b));
   const Real w = b * std::log(std::fabs(a));
-  if (!IsFinite(w)) return kFault;
+  if (!IsFinite(w)) return w;
   const Real p = std::exp(w);  // |a|^b
   const Real d = std::fabs(b);
   int64_t m = 0;
@@ -161,14 +158,14 @@ inline bool IsIntegerExponent(Real b) {
 
 // a^b where b was the integer n when the code was translated.
 inline Real PowerInt(Real a, Real b, Real expected_b, uint32_t n) {
-  if (b != expected_b) return Power(a, b);  // the constant was changed since
+  if (!(b == expected_b)) return Power(a, b);  // the constant was changed since
   return a == 0 ? 0 : IntPower(a, n);
 }
 
 // q = v / sqrt(1 - v^2), the tangent of arcsin v; undefined from |v| = 1 on.
 inline Real ArcsinTangent(Real v) {
   const Real s = 1 - v * v;
-  if (!(s > 0)) return kFault;
+  if (!(s > 0)) return IsFinite(s) ? kDomainFault : s;  // -inf: v * v overflowed
   return v / std::sqrt(s);
 }
 
@@ -178,27 +175,28 @@ inline Real Fn(Real v) {
   if constexpr (L == 'B') return std::cos(v);
   if constexpr (L == 'C') {
     const Real c = std::cos(v);
-    return c == 0 ? kFault : std::sin(v) / c;
+    return c == 0 ? kDomainFault : std::sin(v) / c;
   }
   if constexpr (L == 'D') {
     const Real s = std::sin(v);
-    return s == 0 ? kFault : std::cos(v) / s;
+    return s == 0 ? kDomainFault : std::cos(v) / s;
   }
   if constexpr (L == 'F') {
     const Real q = ArcsinTangent(v);
-    return IsFinite(q) ? std::atan(q) : kFault;
+    return IsFinite(q) ? std::atan(q) : q;
   }
   if constexpr (L == 'G') {
     const Real q = ArcsinTangent(v);
-    return IsFinite(q) ? kHalfPi - std::atan(q) : kFault;
+    return IsFinite(q) ? kHalfPi - std::atan(q) : q;
   }
-  if constexpr (L == 'H') return std::atan(v);
-  if constexpr (L == 'I') return kHalfPi - std::atan(v);
-  if constexpr (L == 'J') return std::exp(v);
-  if constexpr (L == 'K') return v > 0 ? std::log(v) / g_evaluator.ln10 : kFault;
-  if constexpr (L == 'L') return v > 0 ? std::log(v) : kFault;
+  // arctan and e^v of an infinity would hide it.
+  if constexpr (L == 'H') return IsFinite(v) ? std::atan(v) : kDomainFault;
+  if constexpr (L == 'I') return IsFinite(v) ? kHalfPi - std::atan(v) : kDomainFault;
+  if constexpr (L == 'J') return IsFinite(v) ? std::exp(v) : kDomainFault;
+  if constexpr (L == 'K') return v > 0 ? std::log(v) / g_evaluator.ln10 : kDomainFault;
+  if constexpr (L == 'L') return v > 0 ? std::log(v) : kDomainFault;
   if constexpr (L == 'M') return std::fabs(v);
-  if constexpr (L == 'N') return v < 0 ? kFault : std::sqrt(v);
+  if constexpr (L == 'N') return v < 0 ? kDomainFault : std::sqrt(v);
   if constexpr (L == 'Q') return std::trunc(v);
   return v;
 }
@@ -255,30 +253,29 @@ inline bool IsLeaf(uint8_t b) {
 // 3. The stored code, byte by byte
 
 Real EvaluateFormulaDirect(Real x, Real y, const FormulaCode& formula) {
-  const FlagSnapshot saved = SaveFaultFlags();
   Real slot[kStackPlaces];
   int t = 0;  // values on the stack
   const ShortString& code = formula.code;
   for (int i = 0; i < code.length; ++i) {
     const uint8_t b = code.bytes[i];
     if (b <= kCodeLastConstant || b == kCodeY || b == kCodeArgument) {
-      if (t == kStackPlaces) return Fault(saved);
+      if (t == kStackPlaces) return UndefinedResult;
       slot[t++] = b == kCodeArgument ? x : b == kCodeY ? y : formula.constants[b];
     } else if (b == kCodeSwap) {
-      if (t < 2) return Fault(saved);
+      if (t < 2) return UndefinedResult;
       const Real top = slot[t - 1];
       slot[t - 1] = slot[t - 2];
       slot[t - 2] = top;
     } else if (IsBinary(b)) {
-      if (t < 2) return Fault(saved);
+      if (t < 2) return UndefinedResult;
       const Real r = ApplyBinary(uint8_t(b - kCodeAdd), slot[t - 2], slot[t - 1]);
-      if (!IsFinite(r)) return Fault(saved);
+      if (!IsFinite(r)) return Fault();
       slot[t - 2] = r;
       --t;
     } else if (IsFunction(b)) {
-      if (t < 1) return Fault(saved);
+      if (t < 1) return UndefinedResult;
       const Real r = ApplyFunction(b, slot[t - 1]);
-      if (!IsFinite(r)) return Fault(saved);
+      if (!IsFinite(r)) return Fault();
       slot[t - 1] = r;
     }
     // any other byte does nothing
@@ -317,6 +314,9 @@ enum Mode : uint8_t { kModeRun, kModeUndefined, kModeDirect };
 struct Program {
   uint8_t mode;
   uint16_t count;
+  // Most compiled formulas end by adding their leading 0: done after the loop.
+  bool final_add;
+  uint8_t final_leaf;
   Instr ins[kMaxInstr];
   // For integer powers with a constant exponent: the exponent's value when
   // translated and its integer, by constant index.
@@ -338,13 +338,21 @@ class Translator {
   void Run() {
     p_.count = 0;
     p_.mode = kModeUndefined;
+    p_.final_add = false;
     int root = 0;
     const Mode m = BuildTree(root);
     if (m != kModeRun) {
       p_.mode = m;
       return;
     }
-    Gen(root);
+    const Node& r = nodes_[root];
+    if (r.type == 2 && r.op == kAdd && Leaf(r.left) && !Operand(r.right)) {
+      p_.final_add = true;
+      p_.final_leaf = nodes_[r.left].op;
+      Gen(r.right);
+    } else {
+      Gen(root);
+    }
     p_.mode = (ok_ && max_aside_ <= kStackPlaces) ? kModeRun : kModeDirect;
   }
 
@@ -557,9 +565,12 @@ void StoreCode(uint64_t* cached, const ShortString& s) {
 }
 
 inline Real RunProgram(const Program& p, const Real* c, const Real& x, const Real& y) {
-  const FlagSnapshot saved = SaveFaultFlags();
+  // One load from an address chosen without a branch.
   const auto leaf = [&](uint8_t b) -> Real {
-    return b == kCodeArgument ? x : b == kCodeY ? y : c[b];
+    const Real* at = c + b;
+    at = b == kCodeArgument ? &x : at;
+    at = b == kCodeY ? &y : at;
+    return *at;
   };
   const auto pow_int = [&](Real a, Real b, uint8_t k) {
     return PowerInt(a, b, p.pow_exponent[k], p.pow_n[k]);
@@ -592,64 +603,37 @@ inline Real RunProgram(const Program& p, const Real* c, const Real& x, const Rea
       case kKindPush:
         aside[sp++] = top;
         continue;
-
-#define TALX1_FORM(FORM, PRE, A, B) \
-  case BinKind(FORM, kAdd): {       \
-    PRE top = (A) + (B);            \
-    break;                          \
-  }                                 \
-  case BinKind(FORM, kSub): {       \
-    PRE top = (A) - (B);            \
-    break;                          \
-  }                                 \
-  case BinKind(FORM, kMul): {       \
-    PRE top = (A) * (B);            \
-    break;                          \
-  }                                 \
-  case BinKind(FORM, kDiv): {       \
-    PRE top = Divide((A), (B));     \
-    break;                          \
-  }                                 \
-  case BinKind(FORM, kPow): {       \
-    PRE top = Power((A), (B));      \
-    break;                          \
-  }
-#define TALX1_E            \
-  const Real e = sub(*in); \
-  if (!IsFinite(e)) goto fault;
-        TALX1_FORM(kLL, , leaf(in->a), leaf(in->b))
-        TALX1_FORM(kTL, , top, leaf(in->a))
-        TALX1_FORM(kLT, , leaf(in->a), top)
-        TALX1_FORM(kTS, const Real v = aside[--sp];, top, v)
-        TALX1_FORM(kST, const Real v = aside[--sp];, v, top)
-        TALX1_FORM(kTE, TALX1_E, top, e)
-        TALX1_FORM(kET, TALX1_E, e, top)
+// clang-format off
+#define TALX1_FORM(FORM, PRE, A, B)                                   \
+      case BinKind(FORM, kAdd): { PRE top = (A) + (B); break; }        \
+      case BinKind(FORM, kSub): { PRE top = (A) - (B); break; }        \
+      case BinKind(FORM, kMul): { PRE top = (A) * (B); break; }        \
+      case BinKind(FORM, kDiv): { PRE top = Divide((A), (B)); break; } \
+      case BinKind(FORM, kPow): { PRE top = Power((A), (B)); break; }
+#define TALX1_E const Real e = sub(*in);
+      TALX1_FORM(kLL, , leaf(in->a), leaf(in->b))
+      TALX1_FORM(kTL, , top, leaf(in->a))
+      TALX1_FORM(kLT, , leaf(in->a), top)
+      TALX1_FORM(kTS, const Real v = aside[--sp];, top, v)
+      TALX1_FORM(kST, const Real v = aside[--sp];, v, top)
+      TALX1_FORM(kTE, TALX1_E, top, e)
+      TALX1_FORM(kET, TALX1_E, e, top)
 #undef TALX1_E
 #undef TALX1_FORM
-      case BinKind(kLL, kPowInt):
-        top = pow_int(leaf(in->a), leaf(in->b), in->b);
-        break;
-      case BinKind(kTL, kPowInt):
-        top = pow_int(top, leaf(in->a), in->a);
-        break;
-
-#define TALX1_CASE(L)              \
-  case kKindUnaryTop + (L - 'A'):  \
-    top = Fn<L>(top);              \
-    break;                         \
-  case kKindUnaryLeaf + (L - 'A'): \
-    top = Fn<L>(leaf(in->a));      \
-    break;
-        TALX1_FUNCTION_LETTERS(TALX1_CASE)
+      case BinKind(kLL, kPowInt): top = pow_int(leaf(in->a), leaf(in->b), in->b); break;
+      case BinKind(kTL, kPowInt): top = pow_int(top, leaf(in->a), in->a); break;
+#define TALX1_CASE(L)                                                  \
+      case kKindUnaryTop + (L - 'A'): top = Fn<L>(top); break;         \
+      case kKindUnaryLeaf + (L - 'A'): top = Fn<L>(leaf(in->a)); break;
+      TALX1_FUNCTION_LETTERS(TALX1_CASE)
 #undef TALX1_CASE
+      // clang-format on
       default:
         continue;
     }
-    if (!IsFinite(top)) goto fault;
+    if (!IsFinite(top)) return Fault(top);
   }
   return Finish(top);
-fault:
-  return Fault(saved);
 }
 
 }  // namespace
