@@ -23,6 +23,15 @@ constexpr const char* kEdition = "uk";
 constexpr const char* kEdition = "ru";
 #endif
 
+// The program's options: this edition, the command line and the directory.
+driver::DriverOptions Options(std::vector<std::string> words, const std::string& dir) {
+  driver::DriverOptions o;
+  o.edition = kEdition;
+  o.words = std::move(words);
+  o.dir = dir;
+  return o;
+}
+
 // Reads a PNG as 8-bit RGB rows; false when it cannot be read.
 bool ReadPng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgb) {
   png_image image{};
@@ -72,7 +81,7 @@ class MainScreen : public ::testing::TestWithParam<Mode> {};
 TEST_P(MainScreen, MatchesItsGolden) {
   const Mode& m = GetParam();
   driver::Driver d;
-  ASSERT_TRUE(d.Start({.edition = kEdition, .words = {m.word}, .dir = TempDir(m.word)}));
+  ASSERT_TRUE(d.Start(Options({m.word}, TempDir(m.word))));
   const std::string state = d.State();
   EXPECT_TRUE(Contains(state, "\"driver\":" + std::to_string(m.driver))) << state;
   EXPECT_TRUE(Contains(state, "\"cell_height\":" + std::to_string(m.cell_height))) << state;
@@ -113,7 +122,7 @@ TEST_P(MainScreen, FramesAndZonesAtTheirPlaces) {
   const Mode& m = GetParam();
   driver::Driver d;
   const size_t start = d.Mark();
-  ASSERT_TRUE(d.Start({.edition = kEdition, .words = {m.word}, .dir = TempDir(m.word)}));
+  ASSERT_TRUE(d.Start(Options({m.word}, TempDir(m.word))));
   const ui::ScreenLayout l = ui::ComputeLayout(m.max_x, m.max_y, m.cell_height);
   const int h = m.cell_height;
   EXPECT_EQ(l.MenuBarFrame, (ui::Rect{6, 4, m.max_x - 11, h + 4}));
@@ -123,7 +132,9 @@ TEST_P(MainScreen, FramesAndZonesAtTheirPlaces) {
   EXPECT_EQ(l.GraphZone, (ui::Rect{49, h + 37, 410, m.max_y - 25}));
   EXPECT_EQ(l.ToolbarZone, (ui::Rect{6, h + 14, 32, h + 194}));
   EXPECT_EQ(l.HasHintPanel, h > 9);
-  if (std::string(m.word) == "HERC") EXPECT_EQ(l.SelectionFrame.x2, 708);
+  if (std::string(m.word) == "HERC") {
+    EXPECT_EQ(l.SelectionFrame.x2, 708);
+  }
 
   // Colour indices as drawn: on the two-colour screens every colour but 0 is 1.
   const int graph = m.colour ? 1 : 0, screen = m.colour ? 7 : 1, panel = m.colour ? 15 : 0,
@@ -138,7 +149,9 @@ TEST_P(MainScreen, FramesAndZonesAtTheirPlaces) {
   for (const platform::DrawnText& t : d.TextsSince(start))
     status_title = status_title || t.text == ui::MsgUtf8(ui::MsgId::kMainTitleStatus);
   EXPECT_EQ(status_title, h > 9);
-  if (l.HasHintPanel) EXPECT_EQ(d.Pixel(520, (l.HintArea.y1 + l.HintArea.y2) / 2 + 10), panel);
+  if (l.HasHintPanel) {
+    EXPECT_EQ(d.Pixel(520, (l.HintArea.y1 + l.HintArea.y2) / 2 + 10), panel);
+  }
   // The selection window reaches max_x - 11 (its inside ends one pixel
   // before its bevel), right of the slot area's end at 626.
   EXPECT_EQ(d.Pixel(m.max_x - 12, l.SelectionFrame.y1 + 20), status);
@@ -163,7 +176,7 @@ TEST(StartUp, WordsChooseTheModeInAnyCaseAndTheLastWins) {
   };
   for (const auto& c : cases) {
     driver::Driver d;
-    ASSERT_TRUE(d.Start({.edition = kEdition, .words = c.words, .dir = TempDir("words")}));
+    ASSERT_TRUE(d.Start(Options(c.words, TempDir("words"))));
     const std::string state = d.State();
     EXPECT_TRUE(Contains(state, "\"driver\":" + std::to_string(c.driver))) << state;
     EXPECT_TRUE(Contains(state, "\"cell_height\":" + std::to_string(c.cell_height))) << state;
@@ -177,7 +190,7 @@ TEST(StartUp, TitleScreenOnlyWithoutDesktopFile) {
   const std::string dir = TempDir("title");
   {
     driver::Driver d;
-    ASSERT_TRUE(d.Start({.edition = kEdition, .dir = dir}));
+    ASSERT_TRUE(d.Start(Options({}, dir)));
     EXPECT_TRUE(Contains(d.State(), "\"title_screen_calls\":1"));
     EXPECT_TRUE(d.Stop());
   }
@@ -188,7 +201,7 @@ TEST(StartUp, TitleScreenOnlyWithoutDesktopFile) {
   ASSERT_EQ(std::fwrite(empty_desktop, 1, sizeof empty_desktop, f), sizeof empty_desktop);
   std::fclose(f);
   driver::Driver d;
-  ASSERT_TRUE(d.Start({.edition = kEdition, .dir = dir}));
+  ASSERT_TRUE(d.Start(Options({}, dir)));
   EXPECT_TRUE(Contains(d.State(), "\"title_screen_calls\":0")) << d.State();
   EXPECT_TRUE(d.Stop());
 }

@@ -20,6 +20,15 @@ constexpr const char* kEdition = "uk";
 constexpr const char* kEdition = "ru";
 #endif
 
+// The program's options: this edition, the command line and the directory.
+driver::DriverOptions Options(std::vector<std::string> words, const std::string& dir) {
+  driver::DriverOptions o;
+  o.edition = kEdition;
+  o.words = std::move(words);
+  o.dir = dir;
+  return o;
+}
+
 constexpr int kH = 14;  // CellHeight on the VGA screen
 
 // An integer field of the state dump's "shell" section.
@@ -49,7 +58,7 @@ class Menus : public ::testing::Test {
                .string();
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
-    ASSERT_TRUE(d.Start({.edition = kEdition, .words = {"VGA"}, .dir = dir_}));
+    ASSERT_TRUE(d.Start(Options({"VGA"}, dir_)));
   }
   void TearDown() override { d.Stop(); }
 
