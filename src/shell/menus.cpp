@@ -265,6 +265,7 @@ int PullDownX(int k, int width, int max_x) {
 }
 
 void RunPullDown(int k, uint8_t& character, uint8_t& scan, int& x, int& y) {
+  if (k < 0 || k >= kMenuCount) return;
   ShellState& s = Shell();
   const Menu& menu = s.pulldowns[k];
   ui::GridCursor& cursor = s.cursors[k + 1];
