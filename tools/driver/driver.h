@@ -32,6 +32,8 @@ namespace driver {
 class HeadlessBackend;
 struct Event;
 
+// Set the fields one by one: g++ 12 warns about designated initializers that
+// leave fields out, and CI turns warnings into errors.
 struct DriverOptions {
   std::string edition = "ru";      // must be the edition of the catalogue linked in
   std::vector<std::string> words;  // the command line of the program
