@@ -105,8 +105,9 @@ inline Real Finish(Real r) {
 
 enum BinaryOp : uint8_t { kAdd, kSub, kMul, kDiv, kPow, kPowInt };
 
+// a / inf would hide the fault that made the infinity.
 inline Real Divide(Real a, Real b) {
-  return b == 0 ? kDomainFault : a / b;
+  return (b == 0 || !IsFinite(b)) ? kDomainFault : a / b;
 }
 
 // Rounds v >= 1 to the nearest integer, halves to the even one.
@@ -123,6 +124,7 @@ inline int64_t RoundHalfEven(Real v) {
 // its overflow is a fault like that of any intermediate result. A value that
 // overflows stays non-finite, so looking at base at the end finds every one.
 inline Real IntPower(Real base, uint32_t n) {
+  if (n == 0) return 1;
   while ((n & 1) == 0) {
     base = base * base;
     n >>= 1;
@@ -156,9 +158,9 @@ inline bool IsIntegerExponent(Real b) {
   return (m == 1 && a < 0) ? -p : p;
 }
 
-// a^b where b was the integer n when the code was translated.
-inline Real PowerInt(Real a, Real b, Real expected_b, uint32_t n) {
-  if (!(b == expected_b)) return Power(a, b);  // the constant was changed since
+// a^n for the integer n >= 1 that the exponent was found to be when the code
+// was translated.
+inline Real PowerInt(Real a, uint32_t n) {
   return a == 0 ? 0 : IntPower(a, n);
 }
 
@@ -286,6 +288,23 @@ Real EvaluateFormulaDirect(Real x, Real y, const FormulaCode& formula) {
 
 namespace {
 
+// The significant bytes of a real (10 of the x87 extended format), compared
+// as integers: no floating-point work, no flags.
+constexpr size_t kRealBytes = std::numeric_limits<Real>::digits == 64 ? 10 : sizeof(Real);
+
+inline bool SameReal(const Real& a, const Real& b) {
+  if constexpr (kRealBytes == 10) {
+    uint64_t a0, b0;
+    uint16_t a1, b1;
+    std::memcpy(&a0, &a, 8);
+    std::memcpy(&b0, &b, 8);
+    std::memcpy(&a1, reinterpret_cast<const char*>(&a) + 8, 2);
+    std::memcpy(&b1, reinterpret_cast<const char*>(&b) + 8, 2);
+    return a0 == b0 && a1 == b1;
+  }
+  return std::memcmp(&a, &b, kRealBytes) == 0;
+}
+
 // ---------------------------------------------------------------------------
 // 4. Translation
 //
@@ -296,8 +315,10 @@ namespace {
 // Leaves are code bytes: 0x00..0x1C constants, 0x1D y, 0x1E x.
 
 enum Form : uint8_t { kLL, kTL, kLT, kTS, kST, kTE, kET };
-constexpr uint8_t kKindLoad = 0;  // top = leaf a
-constexpr uint8_t kKindPush = 1;  // put top aside
+constexpr uint8_t kAsDouble = 0x40;   // in an operand byte: load the constant as a double
+constexpr uint8_t kLeafIndex = 0x1F;  // the code byte in an operand byte
+constexpr uint8_t kKindLoad = 0;      // top = leaf a
+constexpr uint8_t kKindPush = 1;      // put top aside
 constexpr uint8_t BinKind(Form f, BinaryOp op) {
   return uint8_t(8 + f * 8 + op);
 }
@@ -317,10 +338,15 @@ struct Program {
   // Most compiled formulas end by adding their leading 0: done after the loop.
   bool final_add;
   uint8_t final_leaf;
+  // The constants as translated (checked against the formula's before each
+  // run), by index; those that a double holds exactly also as doubles, whose
+  // load costs a fraction of an 80-bit one (operand bytes with kAsDouble).
+  Real leaves[kConstantCount];
+  double double_leaves[kConstantCount];
+  uint8_t used[kConstantCount];  // the constants the code uses
+  uint8_t used_count;
   Instr ins[kMaxInstr];
-  // For integer powers with a constant exponent: the exponent's value when
-  // translated and its integer, by constant index.
-  Real pow_exponent[kConstantCount];
+  // For integer powers with a constant exponent: its integer, by constant index.
   uint32_t pow_n[kConstantCount];
 };
 
@@ -339,6 +365,7 @@ class Translator {
     p_.count = 0;
     p_.mode = kModeUndefined;
     p_.final_add = false;
+    p_.used_count = 0;
     int root = 0;
     const Mode m = BuildTree(root);
     if (m != kModeRun) {
@@ -346,9 +373,9 @@ class Translator {
       return;
     }
     const Node& r = nodes_[root];
-    if (r.type == 2 && r.op == kAdd && Leaf(r.left) && !Operand(r.right)) {
+    if (r.type == 2 && r.op == kAdd && Leaf(r.left) && !DirectOperand(r.right)) {
       p_.final_add = true;
-      p_.final_leaf = nodes_[r.left].op;
+      p_.final_leaf = Operand(r.left);
       Gen(r.right);
     } else {
       Gen(root);
@@ -365,6 +392,7 @@ class Translator {
       const uint8_t b = code.bytes[i];
       if (IsLeaf(b)) {
         if (t == kStackPlaces) return kModeUndefined;
+        Use(b);
         stack[t++] = Add({0, b, 0, 0, 0});
       } else if (b == kCodeSwap) {
         if (t < 2) return kModeUndefined;
@@ -387,6 +415,27 @@ class Translator {
     return kModeRun;
   }
 
+  void Use(uint8_t b) {
+    if (b > kCodeLastConstant) return;
+    for (int i = 0; i < p_.used_count; ++i) {
+      if (p_.used[i] == b) return;
+    }
+    p_.used[p_.used_count++] = b;
+    p_.leaves[b] = formula_.constants[b];
+  }
+
+  // The operand byte of a leaf node.
+  uint8_t Operand(int i) const {
+    const uint8_t b = nodes_[i].op;
+    if (b > kCodeLastConstant) return b;
+    const Real c = formula_.constants[b];
+    const bool in_range = c == 0 || (std::fabs(c) >= std::numeric_limits<double>::min() &&
+                                     std::fabs(c) <= std::numeric_limits<double>::max());
+    if (!in_range || !SameReal(static_cast<Real>(static_cast<double>(c)), c)) return b;
+    p_.double_leaves[b] = static_cast<double>(c);
+    return uint8_t(b | kAsDouble);
+  }
+
   int Add(Node n) {
     nodes_[count_] = n;
     return count_++;
@@ -397,12 +446,12 @@ class Translator {
     const Node& n = nodes_[i];
     return n.type == 2 && Leaf(n.left) && Leaf(n.right);
   }
-  bool Operand(int i) const { return Leaf(i) || Simple(i); }
+  bool DirectOperand(int i) const { return Leaf(i) || Simple(i); }
 
   uint8_t Need2(int l, int r) const {
-    if (Operand(l) && Operand(r)) return 0;
-    if (Operand(r)) return nodes_[l].need;
-    if (Operand(l)) return nodes_[r].need;
+    if (DirectOperand(l) && DirectOperand(r)) return 0;
+    if (DirectOperand(r)) return nodes_[l].need;
+    if (DirectOperand(l)) return nodes_[r].need;
     const int a = nodes_[l].need, b = nodes_[r].need;
     return uint8_t(a == b ? a + 1 : std::max(a, b));
   }
@@ -420,7 +469,6 @@ class Translator {
     if (op != kPow || exponent_leaf > kCodeLastConstant) return op;
     const Real b = formula_.constants[exponent_leaf];
     if (!IsIntegerExponent(b)) return op;
-    p_.pow_exponent[exponent_leaf] = b;
     p_.pow_n[exponent_leaf] = static_cast<uint32_t>(b);
     return kPowInt;
   }
@@ -428,13 +476,13 @@ class Translator {
   void Gen(int i) {
     const Node& n = nodes_[i];
     if (n.type == 0) {
-      Emit(kKindLoad, n.op);
+      Emit(kKindLoad, Operand(i));
       return;
     }
     if (n.type == 1) {
       const uint8_t f = uint8_t(n.op - 'A');
       if (Leaf(n.left)) {
-        Emit(uint8_t(kKindUnaryLeaf + f), nodes_[n.left].op);
+        Emit(uint8_t(kKindUnaryLeaf + f), Operand(n.left));
       } else {
         Gen(n.left);
         Emit(uint8_t(kKindUnaryTop + f));
@@ -444,15 +492,13 @@ class Translator {
     const BinaryOp op = BinaryOp(n.op);
     const int l = n.left, r = n.right;
     if (Leaf(l) && Leaf(r)) {
-      const uint8_t rb = nodes_[r].op;
-      Emit(BinKind(kLL, OpWithExponent(op, rb)), nodes_[l].op, rb);
+      Emit(BinKind(kLL, OpWithExponent(op, nodes_[r].op)), Operand(l), Operand(r));
     } else if (Leaf(r)) {
       Gen(l);
-      const uint8_t rb = nodes_[r].op;
-      Emit(BinKind(kTL, OpWithExponent(op, rb)), rb);
+      Emit(BinKind(kTL, OpWithExponent(op, nodes_[r].op)), Operand(r));
     } else if (Leaf(l)) {
       Gen(r);
-      Emit(BinKind(kLT, op), nodes_[l].op);
+      Emit(BinKind(kLT, op), Operand(l));
     } else if (Simple(r)) {
       Gen(l);
       EmitE(kTE, op, r);
@@ -476,8 +522,8 @@ class Translator {
 
   void EmitE(Form form, BinaryOp op, int e) {
     const Node& s = nodes_[e];
-    const uint8_t eb = nodes_[s.right].op;
-    Emit(BinKind(form, op), nodes_[s.left].op, eb, OpWithExponent(BinaryOp(s.op), eb));
+    const BinaryOp sub = OpWithExponent(BinaryOp(s.op), nodes_[s.right].op);
+    Emit(BinKind(form, op), Operand(s.left), Operand(s.right), sub);
   }
 
   void Push() {
@@ -540,11 +586,20 @@ void StoreCode(uint64_t* cached, const ShortString& s) {
   std::memcpy(cached, &s, size_t(1) + s.length);
 }
 
+inline bool ConstantsUnchanged(const Program& p, const FormulaCode& f) {
+  for (int i = 0; i < p.used_count; ++i) {
+    const uint8_t k = p.used[i];
+    if (!SameReal(p.leaves[k], f.constants[k])) return false;
+  }
+  return true;
+}
+
 [[gnu::noinline]] CacheEntry* FindOrTranslate(const FormulaCode& formula) {
   EvaluatorCache& cache = t_cache;
   for (int i = 0; i < kCacheEntries; ++i) {
     CacheEntry& e = cache.entries[i];
-    if (e.key == &formula && SameCode(e.code, formula.code)) {
+    if (e.key == &formula && SameCode(e.code, formula.code) &&
+        ConstantsUnchanged(e.program, formula)) {
       cache.mru = uint8_t(i);
       return &e;
     }
@@ -564,17 +619,15 @@ void StoreCode(uint64_t* cached, const ShortString& s) {
   return &e;
 }
 
-inline Real RunProgram(const Program& p, const Real* c, const Real& x, const Real& y) {
-  // One load from an address chosen without a branch.
+// The formula's constants are the ones translated (see ConstantsUnchanged).
+inline Real RunProgram(const Program& p, const Real x, const Real y) {
   const auto leaf = [&](uint8_t b) -> Real {
-    const Real* at = c + b;
-    at = b == kCodeArgument ? &x : at;
-    at = b == kCodeY ? &y : at;
-    return *at;
+    if (b == kCodeArgument) return x;
+    if (b == kCodeY) return y;
+    if (b & kAsDouble) return p.double_leaves[b & kLeafIndex];
+    return p.leaves[b];
   };
-  const auto pow_int = [&](Real a, Real b, uint8_t k) {
-    return PowerInt(a, b, p.pow_exponent[k], p.pow_n[k]);
-  };
+  const auto pow_int = [&](Real a, uint8_t k) { return PowerInt(a, p.pow_n[k & kLeafIndex]); };
   const auto sub = [&](const Instr& in) -> Real {
     const Real l = leaf(in.a), r = leaf(in.b);
     switch (in.sub) {
@@ -589,7 +642,7 @@ inline Real RunProgram(const Program& p, const Real* c, const Real& x, const Rea
       case kPow:
         return Power(l, r);
       default:
-        return pow_int(l, r, in.b);
+        return pow_int(l, in.b);
     }
   };
   Real aside[kStackPlaces];
@@ -620,8 +673,8 @@ inline Real RunProgram(const Program& p, const Real* c, const Real& x, const Rea
       TALX1_FORM(kET, TALX1_E, e, top)
 #undef TALX1_E
 #undef TALX1_FORM
-      case BinKind(kLL, kPowInt): top = pow_int(leaf(in->a), leaf(in->b), in->b); break;
-      case BinKind(kTL, kPowInt): top = pow_int(top, leaf(in->a), in->a); break;
+      case BinKind(kLL, kPowInt): top = pow_int(leaf(in->a), in->b); break;
+      case BinKind(kTL, kPowInt): top = pow_int(top, in->a); break;
 #define TALX1_CASE(L)                                                  \
       case kKindUnaryTop + (L - 'A'): top = Fn<L>(top); break;         \
       case kKindUnaryLeaf + (L - 'A'): top = Fn<L>(leaf(in->a)); break;
@@ -629,10 +682,10 @@ inline Real RunProgram(const Program& p, const Real* c, const Real& x, const Rea
 #undef TALX1_CASE
       // clang-format on
       default:
-        continue;
+        break;
     }
-    if (!IsFinite(top)) return Fault(top);
   }
+  if (p.final_add) top = leaf(p.final_leaf) + top;
   return Finish(top);
 }
 
@@ -647,10 +700,12 @@ void InitEvaluator() {
 
 Real EvaluateFormula(Real x, Real y, const FormulaCode& formula) {
   CacheEntry* e = &t_cache.entries[t_cache.mru];
-  if (e->key != &formula || !SameCode(e->code, formula.code)) e = FindOrTranslate(formula);
+  if (e->key != &formula || !SameCode(e->code, formula.code) ||
+      !ConstantsUnchanged(e->program, formula)) [[unlikely]]
+    e = FindOrTranslate(formula);
   const Program& p = e->program;
   if (p.mode == kModeRun) [[likely]]
-    return RunProgram(p, formula.constants.data(), x, y);
+    return RunProgram(p, x, y);
   if (p.mode == kModeUndefined) return UndefinedResult;
   return EvaluateFormulaDirect(x, y, formula);
 }

@@ -170,7 +170,9 @@ TEST_F(EvaluatorTest, PowerRule) {
       {0.5, 100000.5L, 0, 0},                          // e^w underflows: no fault
       {10, 5000, U, 0},                                // overflow of the product
       {1e-10L, 1e4932L, U, 0},                         // w itself overflows
-      {kNaN, 0, 1, 0},
+      {kNaN, 0, U, 0},         // an operand without a value gives none
+      {kInf, -1, U, 0},
+      {0, kNaN, U, 0},
   };
   for (const auto& c : cases) {
     const Real v = Evaluate(c.a, c.b, pow);
