@@ -93,8 +93,13 @@ inline bool IsFinite(Real v) {
 // The final result: a non-finite one is a fault (also a value pushed and never
 // operated on); from UndefinedValue on it is undefined.
 inline Real Finish(Real r) {
-  if (!IsFinite(r)) [[unlikely]]
-    return Fault();
+  // Below the largest double under 1e100 a value is defined: a double bound
+  // loads faster than an extended one, and only the values near it need both.
+  constexpr double kSurelyDefined = 9.999999999999997e99;
+  static_assert(kSurelyDefined < UndefinedValue);
+  if (std::fabs(r) < kSurelyDefined) [[likely]]
+    return r;
+  if (!IsFinite(r)) return Fault();
   return std::fabs(r) < UndefinedValue ? r : UndefinedResult;
 }
 
@@ -105,9 +110,10 @@ inline Real Finish(Real r) {
 
 enum BinaryOp : uint8_t { kAdd, kSub, kMul, kDiv, kPow, kPowInt };
 
-// a / inf would hide the fault that made the infinity.
+// a / inf would hide the fault that made the infinity. (b - b is 0 just for
+// a finite b, and needs no constant loaded.)
 inline Real Divide(Real a, Real b) {
-  return (b == 0 || !IsFinite(b)) ? kDomainFault : a / b;
+  return (b == 0 || !(b - b == 0)) ? kDomainFault : a / b;
 }
 
 // Rounds v >= 1 to the nearest integer, halves to the even one.
@@ -314,7 +320,8 @@ inline bool SameReal(const Real& a, const Real& b) {
 //   TE top, E       ET E, top      (E = leaf sub leaf, computed and checked first)
 // Leaves are code bytes: 0x00..0x1C constants, 0x1D y, 0x1E x.
 
-enum Form : uint8_t { kLL, kTL, kLT, kTS, kST, kTE, kET };
+// kTEP, kETP: TE, ET with an E that is a general power (which calls the library).
+enum Form : uint8_t { kLL, kTL, kLT, kTS, kST, kTE, kET, kTEP, kETP };
 constexpr uint8_t kAsDouble = 0x40;   // in an operand byte: load the constant as a double
 constexpr uint8_t kLeafIndex = 0x1F;  // the code byte in an operand byte
 constexpr uint8_t kKindLoad = 0;      // top = leaf a
@@ -322,8 +329,8 @@ constexpr uint8_t kKindPush = 1;      // put top aside
 constexpr uint8_t BinKind(Form f, BinaryOp op) {
   return uint8_t(8 + f * 8 + op);
 }
-constexpr uint8_t kKindUnaryTop = 64;   // + letter - 'A': top = f(top)
-constexpr uint8_t kKindUnaryLeaf = 96;  // + letter - 'A': top = f(leaf a)
+constexpr uint8_t kKindUnaryTop = 96;    // + letter - 'A': top = f(top)
+constexpr uint8_t kKindUnaryLeaf = 128;  // + letter - 'A': top = f(leaf a)
 
 struct Instr {
   uint8_t kind, a, b, sub;
@@ -523,6 +530,7 @@ class Translator {
   void EmitE(Form form, BinaryOp op, int e) {
     const Node& s = nodes_[e];
     const BinaryOp sub = OpWithExponent(BinaryOp(s.op), nodes_[s.right].op);
+    if (sub == kPow) form = form == kTE ? kTEP : kETP;
     Emit(BinKind(form, op), Operand(s.left), Operand(s.right), sub);
   }
 
@@ -619,73 +627,108 @@ inline bool ConstantsUnchanged(const Program& p, const FormulaCode& f) {
   return &e;
 }
 
-// The formula's constants are the ones translated (see ConstantsUnchanged).
-inline Real RunProgram(const Program& p, const Real x, const Real y) {
-  const auto leaf = [&](uint8_t b) -> Real {
-    if (b == kCodeArgument) return x;
-    if (b == kCodeY) return y;
-    if (b & kAsDouble) return p.double_leaves[b & kLeafIndex];
-    return p.leaves[b];
-  };
-  const auto pow_int = [&](Real a, uint8_t k) { return PowerInt(a, p.pow_n[k & kLeafIndex]); };
-  const auto sub = [&](const Instr& in) -> Real {
-    const Real l = leaf(in.a), r = leaf(in.b);
-    switch (in.sub) {
-      case kAdd:
-        return l + r;
-      case kSub:
-        return l - r;
-      case kMul:
-        return l * r;
-      case kDiv:
-        return Divide(l, r);
-      case kPow:
-        return Power(l, r);
-      default:
-        return pow_int(l, in.b);
-    }
-  };
+// Runs a program (the formula's constants being the ones translated, see
+// ConstantsUnchanged). The instructions that call no library function run in
+// an inner loop that keeps x, y and the top in x87 registers. x87 registers
+// do not survive a call, so an instruction that calls one leaves that loop,
+// runs with x and y from memory, and the loop takes them up again. Macros
+// rather than lambdas: the compiler keeps their values in registers.
+inline Real RunProgram(const Program& p, const Real& x_at, const Real& y_at) {
+#define TALX1_CONSTANT(b) \
+  (((b)&kAsDouble) ? static_cast<Real>(p.double_leaves[(b)&kLeafIndex]) : p.leaves[(b)])
+#define TALX1_POW_INT(a, k) PowerInt((a), p.pow_n[(k)&kLeafIndex])
   Real aside[kStackPlaces];
   int sp = 0;
   Real top = 0;
-  for (const Instr* in = p.ins, *end = p.ins + p.count; in != end; ++in) {
-    switch (in->kind) {
-      case kKindLoad:
-        top = leaf(in->a);
-        continue;
-      case kKindPush:
-        aside[sp++] = top;
-        continue;
-// clang-format off
-#define TALX1_FORM(FORM, PRE, A, B)                                   \
-      case BinKind(FORM, kAdd): { PRE top = (A) + (B); break; }        \
-      case BinKind(FORM, kSub): { PRE top = (A) - (B); break; }        \
-      case BinKind(FORM, kMul): { PRE top = (A) * (B); break; }        \
-      case BinKind(FORM, kDiv): { PRE top = Divide((A), (B)); break; } \
-      case BinKind(FORM, kPow): { PRE top = Power((A), (B)); break; }
-#define TALX1_E const Real e = sub(*in);
-      TALX1_FORM(kLL, , leaf(in->a), leaf(in->b))
-      TALX1_FORM(kTL, , top, leaf(in->a))
-      TALX1_FORM(kLT, , leaf(in->a), top)
-      TALX1_FORM(kTS, const Real v = aside[--sp];, top, v)
-      TALX1_FORM(kST, const Real v = aside[--sp];, v, top)
-      TALX1_FORM(kTE, TALX1_E, top, e)
-      TALX1_FORM(kET, TALX1_E, e, top)
+  const Instr* in = p.ins;
+  const Instr* const end = p.ins + p.count;
+  while (in != end) {
+    {
+      const Real x = x_at, y = y_at;
+#define TALX1_LEAF(b) ((b) == kCodeArgument ? x : (b) == kCodeY ? y : TALX1_CONSTANT(b))
+      for (; in != end; ++in) {
+        const uint8_t a = in->a, b = in->b;
+        Real e;  // the value of E
+        switch (in->kind) {
+          // clang-format off
+          case kKindLoad: top = TALX1_LEAF(a); break;
+          case kKindPush: aside[sp++] = top; break;
+#define TALX1_FORM(FORM, PRE, A, B)                                      \
+          case BinKind(FORM, kAdd): { PRE; top = (A) + (B); break; }      \
+          case BinKind(FORM, kSub): { PRE; top = (A) - (B); break; }      \
+          case BinKind(FORM, kMul): { PRE; top = (A) * (B); break; }      \
+          case BinKind(FORM, kDiv): { PRE; top = Divide((A), (B)); break; }
+#define TALX1_E                                                  \
+  switch (in->sub) {                                             \
+    case kAdd: e = TALX1_LEAF(a) + TALX1_LEAF(b); break;          \
+    case kSub: e = TALX1_LEAF(a) - TALX1_LEAF(b); break;          \
+    case kMul: e = TALX1_LEAF(a) * TALX1_LEAF(b); break;          \
+    case kDiv: e = Divide(TALX1_LEAF(a), TALX1_LEAF(b)); break;   \
+    default: e = TALX1_POW_INT(TALX1_LEAF(a), b); break;          \
+  }
+          TALX1_FORM(kLL, , TALX1_LEAF(a), TALX1_LEAF(b))
+          TALX1_FORM(kTL, , top, TALX1_LEAF(a))
+          TALX1_FORM(kLT, , TALX1_LEAF(a), top)
+          TALX1_FORM(kTS, e = aside[--sp], top, e)
+          TALX1_FORM(kST, e = aside[--sp], e, top)
+          TALX1_FORM(kTE, TALX1_E, top, e)
+          TALX1_FORM(kET, TALX1_E, e, top)
 #undef TALX1_E
 #undef TALX1_FORM
-      case BinKind(kLL, kPowInt): top = pow_int(leaf(in->a), in->b); break;
-      case BinKind(kTL, kPowInt): top = pow_int(top, in->a); break;
-#define TALX1_CASE(L)                                                  \
-      case kKindUnaryTop + (L - 'A'): top = Fn<L>(top); break;         \
-      case kKindUnaryLeaf + (L - 'A'): top = Fn<L>(leaf(in->a)); break;
+          case BinKind(kLL, kPowInt): top = TALX1_POW_INT(TALX1_LEAF(a), b); break;
+          case BinKind(kTL, kPowInt): top = TALX1_POW_INT(top, a); break;
+          case kKindUnaryTop + ('M' - 'A'): top = std::fabs(top); break;
+          case kKindUnaryLeaf + ('M' - 'A'): top = std::fabs(TALX1_LEAF(a)); break;
+          default: goto call;
+            // clang-format on
+        }
+      }
+#undef TALX1_LEAF
+      break;
+    }
+  call : {
+#define TALX1_LEAF(b) ((b) == kCodeArgument ? x_at : (b) == kCodeY ? y_at : TALX1_CONSTANT(b))
+    const uint8_t a = in->a, b = in->b;
+    Real e;
+    switch (in->kind) {
+      // clang-format off
+#define TALX1_POW(FORM, PRE, A, B) case BinKind(FORM, kPow): { PRE; top = Power((A), (B)); break; }
+      TALX1_POW(kLL, , TALX1_LEAF(a), TALX1_LEAF(b))
+      TALX1_POW(kTL, , top, TALX1_LEAF(a))
+      TALX1_POW(kLT, , TALX1_LEAF(a), top)
+      TALX1_POW(kTS, e = aside[--sp], top, e)
+      TALX1_POW(kST, e = aside[--sp], e, top)
+#define TALX1_E (in->sub == kPowInt ? TALX1_POW_INT(TALX1_LEAF(a), b) \
+                                    : ApplyBinary(in->sub, TALX1_LEAF(a), TALX1_LEAF(b)))
+      TALX1_POW(kTE, e = TALX1_E, top, e)
+      TALX1_POW(kET, e = TALX1_E, e, top)
+#undef TALX1_E
+#define TALX1_FORM(FORM, A, B)                                                \
+      case BinKind(FORM, kAdd): { e = Power(TALX1_LEAF(a), TALX1_LEAF(b)); top = (A) + (B); break; }       \
+      case BinKind(FORM, kSub): { e = Power(TALX1_LEAF(a), TALX1_LEAF(b)); top = (A) - (B); break; }       \
+      case BinKind(FORM, kMul): { e = Power(TALX1_LEAF(a), TALX1_LEAF(b)); top = (A) * (B); break; }       \
+      case BinKind(FORM, kDiv): { e = Power(TALX1_LEAF(a), TALX1_LEAF(b)); top = Divide((A), (B)); break; } \
+      case BinKind(FORM, kPow): { e = Power(TALX1_LEAF(a), TALX1_LEAF(b)); top = Power((A), (B)); break; }
+      TALX1_FORM(kTEP, top, e)
+      TALX1_FORM(kETP, e, top)
+#undef TALX1_FORM
+#undef TALX1_POW
+#define TALX1_CASE(L)                                                    \
+      case kKindUnaryTop + (L - 'A'): top = Fn<L>(top); break;           \
+      case kKindUnaryLeaf + (L - 'A'): top = Fn<L>(TALX1_LEAF(a)); break;
       TALX1_FUNCTION_LETTERS(TALX1_CASE)
 #undef TALX1_CASE
       // clang-format on
       default:
         break;
     }
+    ++in;
   }
-  if (p.final_add) top = leaf(p.final_leaf) + top;
+  }
+  if (p.final_add) top = TALX1_LEAF(p.final_leaf) + top;
+#undef TALX1_LEAF
+#undef TALX1_POW_INT
+#undef TALX1_CONSTANT
   return Finish(top);
 }
 
