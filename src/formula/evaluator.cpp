@@ -110,10 +110,21 @@ inline Real Finish(Real r) {
 
 enum BinaryOp : uint8_t { kAdd, kSub, kMul, kDiv, kPow, kPowInt };
 
-// a / inf would hide the fault that made the infinity. (b - b is 0 just for
-// a finite b, and needs no constant loaded.)
+// v - v == 0 tells a finite v without loading a bound.
+inline bool FiniteByDifference(Real v) {
+  return v - v == 0;
+}
+
+// a / inf would hide the fault that made the infinity.
 inline Real Divide(Real a, Real b) {
-  return (b == 0 || !(b - b == 0)) ? kDomainFault : a / b;
+  return (b == 0 || !FiniteByDifference(b)) ? kDomainFault : a / b;
+}
+
+// The same, a non-finite divisor noted in `poison`.
+inline Real Divide(Real a, Real b, bool& poison) {
+  if (b == 0) return kDomainFault;
+  poison |= !FiniteByDifference(b);
+  return a / b;
 }
 
 // Rounds v >= 1 to the nearest integer, halves to the even one.
@@ -127,10 +138,28 @@ inline int64_t RoundHalfEven(Real v) {
 // base^n (n >= 1) by repeated squaring: r = 1; while n > 0: if n is odd,
 // r = r * base; n = n div 2; base = base * base. The first factor is taken as
 // it is (1 * v is v). The squaring after the last factor belongs to the rule:
-// its overflow is a fault like that of any intermediate result. A value that
-// overflows stays non-finite, so looking at base at the end finds every one.
-inline Real IntPower(Real base, uint32_t n) {
-  if (n == 0) return 1;
+// its overflow is a fault like that of any intermediate result. It is left in
+// `last` (a value that overflows stays non-finite, so last tells of every
+// overflow on the way) for the caller to look at.
+inline Real IntPower(Real base, uint32_t n, Real& last) {
+  switch (n) {
+    case 1:
+      last = base * base;
+      return base;
+    case 2: {
+      const Real sq = base * base;
+      last = sq * sq;
+      return sq;
+    }
+    case 3: {
+      const Real sq = base * base;
+      last = sq * sq;
+      return base * sq;
+    }
+    case 0:
+      last = 0;
+      return 1;
+  }
   while ((n & 1) == 0) {
     base = base * base;
     n >>= 1;
@@ -143,7 +172,14 @@ inline Real IntPower(Real base, uint32_t n) {
     n >>= 1;
     base = base * base;
   }
-  return IsFinite(base) ? r : base;
+  last = base;
+  return r;
+}
+
+inline Real IntPower(Real base, uint32_t n) {
+  Real last;
+  const Real r = IntPower(base, n, last);
+  return FiniteByDifference(last) ? r : last;
 }
 
 inline bool IsIntegerExponent(Real b) {
@@ -168,6 +204,16 @@ inline bool IsIntegerExponent(Real b) {
 // was translated.
 inline Real PowerInt(Real a, uint32_t n) {
   return a == 0 ? 0 : IntPower(a, n);
+}
+
+// The same, a fault of the last squaring noted in `poison` instead of the
+// result, so that the result waits for nothing but its own multiplications.
+inline Real PowerInt(Real a, uint32_t n, bool& poison) {
+  if (a == 0) return 0;
+  Real last;
+  const Real r = IntPower(a, n, last);
+  poison |= !FiniteByDifference(last);
+  return r;
 }
 
 // q = v / sqrt(1 - v^2), the tangent of arcsin v; undefined from |v| = 1 on.
@@ -352,6 +398,7 @@ struct Program {
   double double_leaves[kConstantCount];
   uint8_t used[kConstantCount];  // the constants the code uses
   uint8_t used_count;
+  bool uses_y;  // else y is never loaded
   Instr ins[kMaxInstr];
   // For integer powers with a constant exponent: its integer, by constant index.
   uint32_t pow_n[kConstantCount];
@@ -373,6 +420,7 @@ class Translator {
     p_.mode = kModeUndefined;
     p_.final_add = false;
     p_.used_count = 0;
+    p_.uses_y = false;
     int root = 0;
     const Mode m = BuildTree(root);
     if (m != kModeRun) {
@@ -423,6 +471,7 @@ class Translator {
   }
 
   void Use(uint8_t b) {
+    if (b == kCodeY) p_.uses_y = true;
     if (b > kCodeLastConstant) return;
     for (int i = 0; i < p_.used_count; ++i) {
       if (p_.used[i] == b) return;
@@ -633,18 +682,20 @@ inline bool ConstantsUnchanged(const Program& p, const FormulaCode& f) {
 // do not survive a call, so an instruction that calls one leaves that loop,
 // runs with x and y from memory, and the loop takes them up again. Macros
 // rather than lambdas: the compiler keeps their values in registers.
+template <bool kUsesY>
 inline Real RunProgram(const Program& p, const Real& x_at, const Real& y_at) {
 #define TALX1_CONSTANT(b) \
   (((b)&kAsDouble) ? static_cast<Real>(p.double_leaves[(b)&kLeafIndex]) : p.leaves[(b)])
-#define TALX1_POW_INT(a, k) PowerInt((a), p.pow_n[(k)&kLeafIndex])
+#define TALX1_POW_INT(a, k) PowerInt((a), p.pow_n[(k)&kLeafIndex], poison)
   Real aside[kStackPlaces];
   int sp = 0;
   Real top = 0;
+  bool poison = false;  // a fault that the result does not carry
   const Instr* in = p.ins;
   const Instr* const end = p.ins + p.count;
   while (in != end) {
     {
-      const Real x = x_at, y = y_at;
+      const Real x = x_at, y = kUsesY ? y_at : 0;
 #define TALX1_LEAF(b) ((b) == kCodeArgument ? x : (b) == kCodeY ? y : TALX1_CONSTANT(b))
       for (; in != end; ++in) {
         const uint8_t a = in->a, b = in->b;
@@ -657,13 +708,13 @@ inline Real RunProgram(const Program& p, const Real& x_at, const Real& y_at) {
           case BinKind(FORM, kAdd): { PRE; top = (A) + (B); break; }      \
           case BinKind(FORM, kSub): { PRE; top = (A) - (B); break; }      \
           case BinKind(FORM, kMul): { PRE; top = (A) * (B); break; }      \
-          case BinKind(FORM, kDiv): { PRE; top = Divide((A), (B)); break; }
+          case BinKind(FORM, kDiv): { PRE; top = Divide((A), (B), poison); break; }
 #define TALX1_E                                                  \
   switch (in->sub) {                                             \
     case kAdd: e = TALX1_LEAF(a) + TALX1_LEAF(b); break;          \
     case kSub: e = TALX1_LEAF(a) - TALX1_LEAF(b); break;          \
     case kMul: e = TALX1_LEAF(a) * TALX1_LEAF(b); break;          \
-    case kDiv: e = Divide(TALX1_LEAF(a), TALX1_LEAF(b)); break;   \
+    case kDiv: e = Divide(TALX1_LEAF(a), TALX1_LEAF(b), poison); break; \
     default: e = TALX1_POW_INT(TALX1_LEAF(a), b); break;          \
   }
           TALX1_FORM(kLL, , TALX1_LEAF(a), TALX1_LEAF(b))
@@ -729,6 +780,7 @@ inline Real RunProgram(const Program& p, const Real& x_at, const Real& y_at) {
 #undef TALX1_LEAF
 #undef TALX1_POW_INT
 #undef TALX1_CONSTANT
+  if (poison) return Fault();
   return Finish(top);
 }
 
@@ -748,7 +800,7 @@ Real EvaluateFormula(Real x, Real y, const FormulaCode& formula) {
     e = FindOrTranslate(formula);
   const Program& p = e->program;
   if (p.mode == kModeRun) [[likely]]
-    return RunProgram(p, x, y);
+    return p.uses_y ? RunProgram<true>(p, x, y) : RunProgram<false>(p, x, y);
   if (p.mode == kModeUndefined) return UndefinedResult;
   return EvaluateFormulaDirect(x, y, formula);
 }
