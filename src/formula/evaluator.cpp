@@ -372,6 +372,10 @@ constexpr uint8_t kAsDouble = 0x40;   // in an operand byte: load the constant a
 constexpr uint8_t kLeafIndex = 0x1F;  // the code byte in an operand byte
 constexpr uint8_t kKindLoad = 0;      // top = leaf a
 constexpr uint8_t kKindPush = 1;      // put top aside
+// TE and ET with both operations in the kind (op + - * /, sub any but kPow).
+constexpr uint8_t EKind(bool et, BinaryOp op, BinaryOp sub) {
+  return uint8_t(160 + (et ? 32 : 0) + op * 6 + sub);
+}
 constexpr uint8_t BinKind(Form f, BinaryOp op) {
   return uint8_t(8 + f * 8 + op);
 }
@@ -579,6 +583,10 @@ class Translator {
   void EmitE(Form form, BinaryOp op, int e) {
     const Node& s = nodes_[e];
     const BinaryOp sub = OpWithExponent(BinaryOp(s.op), nodes_[s.right].op);
+    if (sub != kPow && op < kPow) {
+      Emit(EKind(form == kET, op, sub), Operand(s.left), Operand(s.right), sub);
+      return;
+    }
     if (sub == kPow) form = form == kTE ? kTEP : kETP;
     Emit(BinKind(form, op), Operand(s.left), Operand(s.right), sub);
   }
@@ -709,23 +717,40 @@ inline Real RunProgram(const Program& p, const Real& x_at, const Real& y_at) {
           case BinKind(FORM, kSub): { PRE; top = (A) - (B); break; }      \
           case BinKind(FORM, kMul): { PRE; top = (A) * (B); break; }      \
           case BinKind(FORM, kDiv): { PRE; top = Divide((A), (B), poison); break; }
-#define TALX1_E                                                  \
-  switch (in->sub) {                                             \
-    case kAdd: e = TALX1_LEAF(a) + TALX1_LEAF(b); break;          \
-    case kSub: e = TALX1_LEAF(a) - TALX1_LEAF(b); break;          \
-    case kMul: e = TALX1_LEAF(a) * TALX1_LEAF(b); break;          \
-    case kDiv: e = Divide(TALX1_LEAF(a), TALX1_LEAF(b), poison); break; \
-    default: e = TALX1_POW_INT(TALX1_LEAF(a), b); break;          \
-  }
           TALX1_FORM(kLL, , TALX1_LEAF(a), TALX1_LEAF(b))
           TALX1_FORM(kTL, , top, TALX1_LEAF(a))
           TALX1_FORM(kLT, , TALX1_LEAF(a), top)
           TALX1_FORM(kTS, e = aside[--sp], top, e)
           TALX1_FORM(kST, e = aside[--sp], e, top)
-          TALX1_FORM(kTE, TALX1_E, top, e)
-          TALX1_FORM(kET, TALX1_E, e, top)
-#undef TALX1_E
 #undef TALX1_FORM
+#define TALX1_SUB_ADD e = TALX1_LEAF(a) + TALX1_LEAF(b)
+#define TALX1_SUB_SUB e = TALX1_LEAF(a) - TALX1_LEAF(b)
+#define TALX1_SUB_MUL e = TALX1_LEAF(a) * TALX1_LEAF(b)
+#define TALX1_SUB_DIV e = Divide(TALX1_LEAF(a), TALX1_LEAF(b), poison)
+#define TALX1_SUB_POWINT e = TALX1_POW_INT(TALX1_LEAF(a), b)
+#define TALX1_EOP(ET, OP, SUB, A, B, EXPR) \
+          case EKind(ET, OP, SUB): { TALX1_SUB_##EXPR; top = (A); break; }
+#define TALX1_ESUB(SUB, EXPR)                                  \
+          TALX1_EOP(false, kAdd, SUB, top + e, , EXPR)          \
+          TALX1_EOP(false, kSub, SUB, top - e, , EXPR)          \
+          TALX1_EOP(false, kMul, SUB, top * e, , EXPR)          \
+          TALX1_EOP(false, kDiv, SUB, Divide(top, e, poison), , EXPR) \
+          TALX1_EOP(true, kAdd, SUB, e + top, , EXPR)           \
+          TALX1_EOP(true, kSub, SUB, e - top, , EXPR)           \
+          TALX1_EOP(true, kMul, SUB, e * top, , EXPR)           \
+          TALX1_EOP(true, kDiv, SUB, Divide(e, top, poison), , EXPR)
+          TALX1_ESUB(kAdd, ADD)
+          TALX1_ESUB(kSub, SUB)
+          TALX1_ESUB(kMul, MUL)
+          TALX1_ESUB(kDiv, DIV)
+          TALX1_ESUB(kPowInt, POWINT)
+#undef TALX1_ESUB
+#undef TALX1_EOP
+#undef TALX1_SUB_ADD
+#undef TALX1_SUB_SUB
+#undef TALX1_SUB_MUL
+#undef TALX1_SUB_DIV
+#undef TALX1_SUB_POWINT
           case BinKind(kLL, kPowInt): top = TALX1_POW_INT(TALX1_LEAF(a), b); break;
           case BinKind(kTL, kPowInt): top = TALX1_POW_INT(top, a); break;
           case kKindUnaryTop + ('M' - 'A'): top = std::fabs(top); break;
