@@ -372,6 +372,9 @@ constexpr uint8_t kAsDouble = 0x40;   // in an operand byte: load the constant a
 constexpr uint8_t kLeafIndex = 0x1F;  // the code byte in an operand byte
 constexpr uint8_t kKindLoad = 0;      // top = leaf a
 constexpr uint8_t kKindPush = 1;      // put top aside
+constexpr uint8_t kKindEnd = 2;       // the last instruction
+constexpr uint8_t kKindEndAdd = 3;    // the last: top = leaf a + top (most compiled
+                                      // formulas end by adding their leading 0)
 // TE and ET with both operations in the kind (op + - * /, sub any but kPow).
 constexpr uint8_t EKind(bool et, BinaryOp op, BinaryOp sub) {
   return uint8_t(160 + (et ? 32 : 0) + op * 6 + sub);
@@ -386,15 +389,12 @@ struct Instr {
   uint8_t kind, a, b, sub;
 };
 
-constexpr int kMaxInstr = 256;
+constexpr int kMaxInstr = 257;  // one for each code byte at most, and the end
 enum Mode : uint8_t { kModeRun, kModeUndefined, kModeDirect };
 
 struct Program {
   uint8_t mode;
   uint16_t count;
-  // Most compiled formulas end by adding their leading 0: done after the loop.
-  bool final_add;
-  uint8_t final_leaf;
   // The constants as translated (checked against the formula's before each
   // run), by index; those that a double holds exactly also as doubles, whose
   // load costs a fraction of an 80-bit one (operand bytes with kAsDouble).
@@ -422,7 +422,6 @@ class Translator {
   void Run() {
     p_.count = 0;
     p_.mode = kModeUndefined;
-    p_.final_add = false;
     p_.used_count = 0;
     p_.uses_y = false;
     int root = 0;
@@ -433,11 +432,11 @@ class Translator {
     }
     const Node& r = nodes_[root];
     if (r.type == 2 && r.op == kAdd && Leaf(r.left) && !DirectOperand(r.right)) {
-      p_.final_add = true;
-      p_.final_leaf = Operand(r.left);
       Gen(r.right);
+      Emit(kKindEndAdd, Operand(r.left));
     } else {
       Gen(root);
+      Emit(kKindEnd);
     }
     p_.mode = (ok_ && max_aside_ <= kStackPlaces) ? kModeRun : kModeDirect;
   }
@@ -700,18 +699,19 @@ inline Real RunProgram(const Program& p, const Real& x_at, const Real& y_at) {
   Real top = 0;
   bool poison = false;  // a fault that the result does not carry
   const Instr* in = p.ins;
-  const Instr* const end = p.ins + p.count;
-  while (in != end) {
+  for (;;) {
     {
       const Real x = x_at, y = kUsesY ? y_at : 0;
 #define TALX1_LEAF(b) ((b) == kCodeArgument ? x : (b) == kCodeY ? y : TALX1_CONSTANT(b))
-      for (; in != end; ++in) {
+      for (;; ++in) {
         const uint8_t a = in->a, b = in->b;
         Real e;  // the value of E
         switch (in->kind) {
           // clang-format off
           case kKindLoad: top = TALX1_LEAF(a); break;
           case kKindPush: aside[sp++] = top; break;
+          case kKindEnd: goto finish;
+          case kKindEndAdd: top = TALX1_LEAF(a) + top; goto finish;
 #define TALX1_FORM(FORM, PRE, A, B)                                      \
           case BinKind(FORM, kAdd): { PRE; top = (A) + (B); break; }      \
           case BinKind(FORM, kSub): { PRE; top = (A) - (B); break; }      \
@@ -760,7 +760,6 @@ inline Real RunProgram(const Program& p, const Real& x_at, const Real& y_at) {
         }
       }
 #undef TALX1_LEAF
-      break;
     }
   call : {
 #define TALX1_LEAF(b) ((b) == kCodeArgument ? x_at : (b) == kCodeY ? y_at : TALX1_CONSTANT(b))
@@ -801,7 +800,7 @@ inline Real RunProgram(const Program& p, const Real& x_at, const Real& y_at) {
     ++in;
   }
   }
-  if (p.final_add) top = TALX1_LEAF(p.final_leaf) + top;
+finish:
 #undef TALX1_LEAF
 #undef TALX1_POW_INT
 #undef TALX1_CONSTANT
