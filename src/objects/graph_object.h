@@ -58,6 +58,13 @@ class GraphObject {
 
   // Not a slot: a closed polyline (the polygon-area command asks it).
   virtual bool IsClosed() const { return false; }
+  // Not a slot: true while PointX(t) is t itself, so that the plotter need not
+  // ask for it point by point. Kinds that replace PointX answer false.
+  virtual bool PointXIsParameter() const { return true; }
+  // Not a slot: the formula when PointY(t) is nothing but its value at (t, 0),
+  // so that the plotter may evaluate it directly; else nullptr. A class that
+  // replaces PointY answers for itself.
+  virtual const FormulaCode* PointYFormula() const { return nullptr; }
 
   Real DomainMin() const { return DomainMinExpr.value; }
   Real DomainMax() const { return DomainMaxExpr.value; }

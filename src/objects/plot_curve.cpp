@@ -1,5 +1,9 @@
 #include "objects/plot_curve.h"
 
+#include "formula/evaluator.h"
+#include "objects/plot_sampling.h"
+
+#include <array>
 #include <cmath>
 
 #include "platform/graphics.h"
@@ -29,68 +33,43 @@ CurvePlan PlanCurve(const GraphObject& o, const Window& w, int N) {
 }
 
 bool Joinable(Real x0, Real y0, Real x1, Real y1, Real height) {
-  return Defined(y0) && Defined(y1) && Defined(x0) && Defined(x1) &&
-         std::fabs(y0 - y1) <= Real(0.9) * height;
+  return sampling::Joinable(x0, y0, x1, y1, height);
 }
+
+namespace {
+
+// The sampler's callback form for a sink of whole segments.
+auto ToSegments(const SegmentSink& emit) {
+  return [&emit](Real x0, Real y0, Real x1, Real y1, bool continues) {
+    emit(Segment{x0, y0, x1, y1, continues});
+  };
+}
+
+}  // namespace
 
 void RefineEdge(const GraphObject& o, Real t, Real h, Real x0, Real y0, Real height,
                 const SegmentSink& emit) {
-  Real s = t - 10 * h;
-  Real xs0 = x0, ys0 = y0;
-  Real hs = h / 10;
-  Real e = 0;
-  bool refining = false;
-  while (s <= t + h) {
-    const Real xs1 = o.PointX(s), ys1 = o.PointY(s);
-    if (Joinable(xs0, ys0, xs1, ys1, height)) emit({xs0, ys0, xs1, ys1});
-    if (Defined(ys0) != Defined(ys1) && !refining) {
-      e = s;
-      s = s - hs;
-      hs = hs / 10;
-      refining = true;
-    }
-    if (refining && s >= e) {
-      refining = false;
-      hs = 10 * hs;
-    }
-    const Real next = s + hs;
-    if (!(next > s)) break;  // the step vanished against s: nothing more to walk
-    s = next;
-    xs0 = xs1;
-    ys0 = ys1;
-  }
+  sampling::RefineEdge(o, t, h, x0, y0, height, ToSegments(emit));
 }
+
+namespace {
+
+// The sampling with the object's PointY, evaluated directly where it is a formula's value.
+template <typename Stop, typename Emit>
+bool Sample(const GraphObject& o, const CurvePlan& plan, Stop&& stop, Emit&& emit) {
+  if (const FormulaCode* f = o.PointYFormula()) {
+    return sampling::SampleCurve(o, plan, stop, emit,
+                                 [f](Real t) { return formula::EvaluateFormula(t, 0, *f); });
+  }
+  return sampling::SampleCurve(o, plan, stop, emit);
+}
+
+}  // namespace
 
 bool SampleCurve(const GraphObject& o, const CurvePlan& plan, const StopPoll& stop,
                  const SegmentSink& emit) {
-  const Real h0 = plan.h0;
-  // An empty or unusable window (the extent of an object without defined
-  // points) gives no usable step: nothing to walk.
-  if (!(h0 > 0) || !std::isfinite(h0)) return true;
-  const Real tA = plan.tA, tB = plan.tB;
-  Real h = h0;
-  Real x0 = o.PointX(tA), y0 = o.PointY(tA);
-  Real t = tA + h;
-  while (t <= tB) {
-    const Real x1 = o.PointX(t), y1 = o.PointY(t);
-    if (Joinable(x0, y0, x1, y1, plan.height)) emit({x0, y0, x1, y1});
-    // Once fine, the step stays fine while the curve rises by more than h0 a step.
-    h = std::fabs(y1 - y0) > 10 * h ? h0 / 10 : h0;
-    if (Defined(y0) != Defined(y1)) RefineEdge(o, t, h, x0, y0, plan.height, emit);
-    const Real next = t + h;
-    x0 = x1;
-    y0 = y1;
-    if (stop && stop()) return false;
-    if (!(next > t)) break;  // the step vanished against t
-    t = next;
-  }
-  // The closing segment to the end of the interval (the sums of the steps may
-  // stop short of it); an interval wholly outside the window has none.
-  if (tA <= tB) {
-    const Real x1 = o.PointX(tB), y1 = o.PointY(tB);
-    if (Joinable(x0, y0, x1, y1, plan.height)) emit({x0, y0, x1, y1});
-  }
-  return true;
+  return Sample(
+      o, plan, [&stop] { return stop && stop(); }, ToSegments(emit));
 }
 
 std::vector<Segment> SampleCurve(const GraphObject& o, const CurvePlan& plan, const StopPoll& stop,
@@ -101,6 +80,65 @@ std::vector<Segment> SampleCurve(const GraphObject& o, const CurvePlan& plan, co
   return out;
 }
 
+namespace {
+
+// Draws the segments of one plot in its colour. Each segment is
+// mapped to pixels as it comes and kept in a short queue; the queue is drawn
+// before every look at the keyboard (the window then shows the curve so far)
+// and at the end. A segment that continues the one before starts at the pixel
+// that one ended on: each point is mapped once.
+class CurvePainter {
+ public:
+  CurvePainter(const Window& w, int W, int H, int colour) : map_(w, W, H), colour_(colour) {}
+
+  void Add(Real x0, Real y0, Real x1, Real y1, bool continues) {
+    Line& l = queue_[count_++];
+    l.continues = continues && have_last_;
+    l.x0 = l.continues ? last_x_ : map_.X(x0);
+    l.y0 = l.continues ? last_y_ : map_.Y(y0);
+    l.x1 = last_x_ = map_.X(x1);
+    l.y1 = last_y_ = map_.Y(y1);
+    have_last_ = true;
+    if (count_ == kQueue) Flush();
+  }
+
+  void Flush() {
+    for (size_t i = 0; i < count_; ++i) Draw(queue_[i]);
+    count_ = 0;
+  }
+
+ private:
+  static constexpr size_t kQueue = 64;
+  struct Line {
+    int x0, y0, x1, y1;
+    bool continues;
+  };
+
+  void Draw(const Line& l) const {
+    if (l.continues) {
+      // A step that stays on the pixel the previous line ended on adds
+      // nothing; one to a neighbouring pixel adds just that pixel (solid
+      // lines in copy mode, so this is the line drawn).
+      const int dx = l.x1 - l.x0, dy = l.y1 - l.y0;
+      if (dx == 0 && dy == 0) return;
+      if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) {
+        platform::PutPixel(l.x1, l.y1, colour_);
+        return;
+      }
+    }
+    platform::Line(l.x0, l.y0, l.x1, l.y1);
+  }
+
+  PixelMapper map_;
+  int colour_;
+  std::array<Line, kQueue> queue_;
+  size_t count_ = 0;
+  int last_x_ = 0, last_y_ = 0;
+  bool have_last_ = false;
+};
+
+}  // namespace
+
 void PlotCurve(GraphObject& o) {
   ScaleState& scale = Scale();
   SetGraphViewPort();
@@ -110,11 +148,22 @@ void PlotCurve(GraphObject& o) {
   platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
   platform::SetWriteMode(platform::kCopyPut);
   const bool drawing = platform::GraphActive();
-  const bool done = SampleCurve(
-      o, plan, [&scale] { return scale.poll && scale.poll() == ui::kCharEsc; },
-      [drawing](const Segment& s) {
-        if (drawing) platform::Line(ScreenX(s.x0), ScreenY(s.y0), ScreenX(s.x1), ScreenY(s.y1));
-      });
+  CurvePainter painter(scale.window, scale.W, scale.H, o.Color);
+  auto add = [&](Real x0, Real y0, Real x1, Real y1, bool continues) {
+    if (drawing) painter.Add(x0, y0, x1, y1, continues);
+  };
+  // The keyboard is looked at every kPollSteps steps: keys and clicks reach
+  // the program only when the input loop's poll lets the window's events in,
+  // and that poll is where they are taken.
+  int steps = 0;
+  auto stop = [&] {
+    if (++steps < kPollSteps) return false;
+    steps = 0;
+    painter.Flush();
+    return scale.poll && scale.poll() == ui::kCharEsc;
+  };
+  const bool done = Sample(o, plan, stop, add);
+  painter.Flush();
   platform::RestoreDrawState(saved);
   if (done) o.Plotted = true;
 }

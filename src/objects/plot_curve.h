@@ -5,7 +5,8 @@
 // world segments; PlotCurve maps and draws them.
 #pragma once
 
-#include <functional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "objects/graph_object.h"
@@ -13,9 +14,11 @@
 
 namespace objects {
 
-// A piece of the curve to draw, in world coordinates.
+// A piece of the curve to draw, in world coordinates. `continues` is set when
+// it starts where the segment handed out just before it ended.
 struct Segment {
   Real x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool continues = false;
 };
 
 // What a plot of one object steps over: the parameter from tA to tB with the
@@ -33,8 +36,31 @@ CurvePlan PlanCurve(const GraphObject& o, const Window& w, int N);
 // defined and the jump at most nine tenths of the window height.
 bool Joinable(Real x0, Real y0, Real x1, Real y1, Real height);
 
-using SegmentSink = std::function<void(const Segment&)>;
-using StopPoll = std::function<bool()>;
+// A callable passed down without owning it (cheaper per call than
+// std::function in the plotter's inner loop). The callable must outlive it.
+template <typename Signature>
+class FunctionRef;
+template <typename R, typename... Args>
+class FunctionRef<R(Args...)> {
+ public:
+  FunctionRef() = default;
+  template <typename F>
+  requires(!std::is_same_v<std::remove_cvref_t<F>, FunctionRef>)
+      FunctionRef(F&& f)  // NOLINT: converting on purpose, like std::function
+      : object_(const_cast<void*>(static_cast<const void*>(&f))),
+        call_([](void* o, Args... args) -> R {
+          return (*static_cast<std::remove_reference_t<F>*>(o))(std::forward<Args>(args)...);
+        }) {}
+  explicit operator bool() const { return call_ != nullptr; }
+  R operator()(Args... args) const { return call_(object_, std::forward<Args>(args)...); }
+
+ private:
+  void* object_ = nullptr;
+  R (*call_)(void*, Args...) = nullptr;
+};
+
+using SegmentSink = FunctionRef<void(const Segment&)>;
+using StopPoll = FunctionRef<bool()>;
 
 // Samples the curve of the plan and hands each segment to draw to `emit`.
 // After every step `stop` is asked; true ends the plot at once. Returns true
@@ -51,9 +77,12 @@ std::vector<Segment> SampleCurve(const GraphObject& o, const CurvePlan& plan,
 void RefineEdge(const GraphObject& o, Real t, Real h, Real x0, Real y0, Real height,
                 const SegmentSink& emit);
 
+// Steps of a plot between two looks at the keyboard (Scale().poll).
+inline constexpr int kPollSteps = 8;
+
 // Plots the object in the current scale and its colour, in the graph area,
-// polling the keyboard after each step: Esc or the right button stops the
-// plot and leaves the object not plotted; otherwise Plotted is set.
+// looking at the keyboard every kPollSteps steps: Esc or the right button
+// stops the plot and leaves the object not plotted; otherwise Plotted is set.
 void PlotCurve(GraphObject& o);
 
 // The extent of the object's points over its whole interval, sampled in N

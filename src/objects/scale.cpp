@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "formula/format_number.h"
 #include "formula/text.h"
@@ -33,11 +34,6 @@ bool Defined(Real v) {
   return std::fabs(v) < formula::UndefinedValue;
 }
 
-// Nearest integer, halves to the even neighbour (the default rounding mode).
-long RoundEven(Real v) {
-  return static_cast<long>(std::nearbyint(v));
-}
-
 // The label frame: the graph area's columns, 11 rows more above and below.
 ui::Rect LabelFrame() {
   const ui::Rect plot = ui::Layout().PlotArea;
@@ -63,22 +59,6 @@ ScaleState& Scale() {
 }
 
 // --- Mapping ---------------------------------------------------------------------------
-int16_t ScreenX(const Window& w, int W, Real x) {
-  const Real v = (x - w.MinX) * W / (w.MaxX - w.MinX);
-  if (v >= 30000) return 30000;
-  if (v <= -30000) return -30000;
-  if (std::isnan(v)) return 30000;  // an empty window: far away rather than anywhere
-  return static_cast<int16_t>(RoundEven(v));
-}
-
-int16_t ScreenY(const Window& w, int H, Real y) {
-  const Real v = (y - w.MinY) * H / (w.MaxY - w.MinY);
-  if (v >= 30000) return static_cast<int16_t>(H - 30000);
-  if (v <= -30000) return static_cast<int16_t>(H + 30000);
-  if (std::isnan(v)) return static_cast<int16_t>(H + 30000);
-  return static_cast<int16_t>(H - RoundEven(v));
-}
-
 int16_t ScreenX(Real x) {
   return ScreenX(g_scale.window, g_scale.W, x);
 }
@@ -274,7 +254,7 @@ void ScaleSettingCommand() {
 void PlotPointsCommand() {
   Real v = g_scale.PlotPoints;
   ui::PromptNumber(ui::Msg(M::kLabelPlotPoints), ui::Msg(M::kPlotPointsTitle), v, 10, 500);
-  g_scale.PlotPoints = static_cast<int16_t>(RoundEven(v));
+  g_scale.PlotPoints = static_cast<int16_t>(mapping::RoundEven(v));
 }
 
 void CoordinateTypeCommand() {

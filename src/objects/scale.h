@@ -8,7 +8,9 @@
 // AddMargins, ScaleFromExtents) take values and return values; the rest draws.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,7 +35,7 @@ struct ScaleState {
   bool PolarCoordinates = false;  // how the graph cursor reports positions
   // Width and height of the graph area minus one (x2 - x1, y2 - y1).
   int W = 361, H = 401;
-  // What the plotters poll after each step: 27 (Esc, right button) stops.
+  // What the plotters poll every few steps: 27 (Esc, right button) stops.
   uint8_t (*poll)() = nullptr;
   // The desktop name last shown under the scale mode in the hint panel.
   std::string shown_file_name;
@@ -45,11 +47,91 @@ void InitScale();
 ScaleState& Scale();
 
 // --- Mapping -------------------------------------------------------------------
+namespace mapping {
+
+// 1.5 times the power of two whose unit in the last place is 1: adding and
+// subtracting it rounds a smaller value to an integer in the current rounding
+// mode (to nearest, halves to even), without a library call.
+constexpr Real RoundingShift() {
+  Real c = 1.5L;
+  for (int i = 1; i < std::numeric_limits<Real>::digits; ++i) c *= 2;
+  return c;
+}
+
+// Nearest integer, halves to the even neighbour, for |v| below 2^62.
+inline long RoundEven(Real v) {
+  const Real shifted = v + RoundingShift();
+  // Through double: an exact conversion of a whole number, and a truncation
+  // that needs no change of the x87 control word.
+  return static_cast<long>(static_cast<double>(shifted - RoundingShift()));
+}
+
+}  // namespace mapping
+
 // Column and row of a world point in a window drawn W x H: MinX is column
 // 0, MaxX column W, MaxY row 0, MinY row H, halves rounded to even; points
-// beyond 30000 pixels are held there so that clipped lines still work.
-int16_t ScreenX(const Window& w, int W, Real x);
-int16_t ScreenY(const Window& w, int H, Real y);
+// beyond 30000 pixels are held there so that clipped lines still work. (Inline:
+// the plotter maps every point it draws.)
+inline int16_t ScreenX(const Window& w, int W, Real x) {
+  const Real v = (x - w.MinX) * W / (w.MaxX - w.MinX);
+  if (v >= 30000) return 30000;
+  if (v <= -30000) return -30000;
+  if (v != v) return 30000;  // an empty window: far away rather than anywhere
+  return static_cast<int16_t>(mapping::RoundEven(v));
+}
+inline int16_t ScreenY(const Window& w, int H, Real y) {
+  const Real v = (y - w.MinY) * H / (w.MaxY - w.MinY);
+  if (v >= 30000) return static_cast<int16_t>(H - 30000);
+  if (v <= -30000) return static_cast<int16_t>(H + 30000);
+  if (v != v) return static_cast<int16_t>(H + 30000);
+  return static_cast<int16_t>(H - mapping::RoundEven(v));
+}
+// ScreenX and ScreenY of one window, faster for many points: the point is
+// mapped in double precision with a bound on its error, and where the result
+// lies within that bound of a half pixel, or beyond the held range, the exact
+// mapping decides. The results are those of ScreenX and ScreenY.
+class PixelMapper {
+ public:
+  PixelMapper(const Window& w, int W, int H)
+      : w_(w),
+        W_(W),
+        H_(H),
+        min_x_(static_cast<double>(w.MinX)),
+        min_y_(static_cast<double>(w.MinY)),
+        kx_(static_cast<double>(W / (w.MaxX - w.MinX))),
+        ky_(static_cast<double>(H / (w.MaxY - w.MinY))) {}
+  int16_t X(Real x) const {
+    long r = 0;
+    if (Fast(static_cast<double>(x), min_x_, kx_, r)) return static_cast<int16_t>(r);
+    return ScreenX(w_, W_, x);
+  }
+  int16_t Y(Real y) const {
+    long r = 0;
+    if (Fast(static_cast<double>(y), min_y_, ky_, r)) return static_cast<int16_t>(H_ - r);
+    return ScreenY(w_, H_, y);
+  }
+
+ private:
+  // (p - lo) * k rounded to even, when the rounding is certain.
+  static bool Fast(double p, double lo, double k, long& r) {
+    const double v = (p - lo) * k;
+    if (!(v > -29999 && v < 29999)) return false;  // also NaN and infinities
+    // The conversions to double and the three operations each err by at most
+    // a unit in the 53rd bit; twice that, and the long double rounding, on top.
+    const double bound =
+        ((std::fabs(p) + std::fabs(lo)) * std::fabs(k) + 3 * std::fabs(v)) * 0x1p-51 + 1e-9;
+    constexpr double kShift = 0x1.8p52;  // rounds a double to an integer, halves to even
+    const double rounded = (v + kShift) - kShift;
+    const double off = std::fabs(v - rounded);
+    if (!(off < 0.5 - bound)) return false;
+    r = static_cast<long>(rounded);
+    return true;
+  }
+  Window w_;
+  int W_, H_;
+  double min_x_, min_y_, kx_, ky_;
+};
+
 // The same with the current window and graph area.
 int16_t ScreenX(Real x);
 int16_t ScreenY(Real y);

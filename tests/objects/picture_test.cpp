@@ -8,6 +8,7 @@
 #include "formula/evaluator.h"
 #include "objects/default_formulas.h"
 #include "objects/explicit_function.h"
+#include "objects/plot_curve.h"
 #include "objects/scale.h"
 #include "objects/slots.h"
 #include "platform/codepage.h"
@@ -91,9 +92,12 @@ TEST_F(Picture, DefaultWindowAxesInTheMiddleDotsAtIntegersUnitMarksOne) {
   EXPECT_EQ(At(100, y0), 14);  // the horizontal axis
   EXPECT_EQ(At(100, y0 + 1), 8);
   const int graph = ui::Colours().GraphBack;
-  for (int i = -4; i <= 4; ++i)
-    for (int j = -4; j <= 4; ++j)
-      if (i != 0 && j != 0) EXPECT_EQ(At(objects::ScreenX(i), objects::ScreenY(j)), 14) << i << j;
+  for (int i = -4; i <= 4; ++i) {
+    for (int j = -4; j <= 4; ++j) {
+      if (i == 0 || j == 0) continue;  // on the axes
+      EXPECT_EQ(At(objects::ScreenX(i), objects::ScreenY(j)), 14) << i << j;
+    }
+  }
   EXPECT_EQ(At(objects::ScreenX(1.5L), objects::ScreenY(1.5L)), graph);
   // The two unit marks read 1, beside the axes.
   int ones = 0;
@@ -159,16 +163,17 @@ TEST_F(Picture, EscDuringTheSecondOfThreePlots) {
   objects::GraphObject* first = Put(1, "SIN(X)");
   objects::GraphObject* second = Put(2, "COS(X)");
   objects::GraphObject* third = Put(3, "X/5");
-  // Every plot polls after each of its 100 or so steps; Esc comes in the
-  // middle of the second one.
+  // A plot looks at the keyboard every kPollSteps of its 100 or so steps;
+  // Esc comes in the middle of the second one.
   static int polls;
   polls = 0;
-  Scale().poll = [] { return static_cast<uint8_t>(++polls == 150 ? ui::kCharEsc : 0); };
+  static_assert(objects::kPollSteps == 8);
+  Scale().poll = [] { return static_cast<uint8_t>(++polls == 19 ? ui::kCharEsc : 0); };
   objects::DrawMarked();
   EXPECT_TRUE(first->Plotted);
   EXPECT_FALSE(second->Plotted);
   EXPECT_TRUE(third->Plotted);
-  EXPECT_GT(polls, 200);
+  EXPECT_GT(polls, 30);  // the third plot polled on its own
   const int drawn = CountColour(objects::SlotColour(2));
   EXPECT_GT(drawn, 50);  // partly drawn
   Scale().poll = [] { return uint8_t{0}; };

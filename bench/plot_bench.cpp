@@ -1,0 +1,135 @@
+// F5 with five marked explicit functions at 500 plotting points, on the VGA
+// screen without a window, beside the bare cost of evaluating the same
+// formulas at the same parameters:
+//   Plot/DrawMarked          the whole command: fitting the window, clearing
+//                            the picture, axes, sampling, mapping, drawing,
+//                            the keyboard poll after each step
+//   Plot/EvaluateSamePoints  EvaluateFormula at every parameter the plots use
+//   Plot/Overhead            both, in alternating blocks of the same run;
+//                            reports overhead = (draw - evaluate) / evaluate
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <vector>
+
+#include "formula/compiler.h"
+#include "formula/evaluator.h"
+#include "objects/default_formulas.h"
+#include "objects/explicit_function.h"
+#include "objects/plot_curve.h"
+#include "objects/scale.h"
+#include "objects/slots.h"
+#include "platform/graphics.h"
+#include "ui/input.h"
+#include "ui/look.h"
+#include "ui/messages.h"
+#include "ui/windows.h"
+
+namespace {
+
+using formula::Real;
+
+constexpr const char* kFormulas[5] = {"SIN(X)/X", "X*X/5-2", "SQRT(X+5)", "COS(3*X)+X/4",
+                                      "EXP(-X*X)*3"};
+
+// Records the parameters at which a plot evaluates the formula.
+class Recorder : public objects::ExplicitFunction {
+ public:
+  Recorder(const objects::ExplicitFunction& f, std::vector<Real>& out)
+      : objects::ExplicitFunction(f), out_(out) {}
+  Real PointY(Real t) const override {
+    out_.push_back(t);
+    return ExplicitFunction::PointY(t);
+  }
+  const formula::FormulaCode* PointYFormula() const override { return nullptr; }
+
+ private:
+  std::vector<Real>& out_;
+};
+
+struct Scene {
+  std::vector<formula::FormulaCode> codes;
+  std::vector<std::vector<Real>> points;  // per formula
+  size_t evaluations = 0;
+};
+
+Scene& SetUp() {
+  static Scene scene = [] {
+    Scene s;
+    platform::InitGraph(platform::kDriverVGA, 2);
+    ui::InitLook();
+    ui::SetupLookForScreen();
+    ui::InitInput();
+    ui::InitWindows();
+    formula::InitEvaluator();
+    objects::InitSelection();
+    objects::InitDefaultFormulas();
+    objects::Scale().PlotPoints = 500;
+    formula::FormulaCode a, b;
+    formula::CompileText("-5", a);
+    formula::CompileText("5", b);
+    for (int n = 1; n <= 5; ++n) {
+      formula::FormulaCode f;
+      formula::CompileText(kFormulas[n - 1], f);
+      s.codes.push_back(f);
+      auto o = std::make_unique<objects::ExplicitFunction>(f, a, b, objects::SlotColour(n));
+      o->Recompute();
+      o->Marked = true;
+      objects::PlaceObject(n, std::move(o));
+    }
+    objects::DrawMarked();  // fits the window the plots then use
+    for (int n = 1; n <= 5; ++n) {
+      std::vector<Real> t;
+      const auto& f = static_cast<const objects::ExplicitFunction&>(*objects::SlotObject(n));
+      Recorder r(f, t);
+      objects::SampleCurve(r, objects::PlanCurve(r, objects::Scale().window, 500));
+      s.evaluations += t.size();
+      s.points.push_back(std::move(t));
+    }
+    return s;
+  }();
+  return scene;
+}
+
+void EvaluateAll(const Scene& s) {
+  for (size_t i = 0; i < s.codes.size(); ++i)
+    for (Real t : s.points[i]) benchmark::DoNotOptimize(formula::EvaluateFormula(t, 0, s.codes[i]));
+}
+
+void BM_DrawMarked(benchmark::State& state) {
+  const Scene& s = SetUp();
+  for (auto _ : state) objects::DrawMarked();
+  state.counters["evaluations"] = static_cast<double>(s.evaluations);
+  state.SetLabel(std::string(ui::Msg(ui::MsgId::kCaptionExplicit)) + kFormulas[0] + ", ...");
+}
+BENCHMARK(BM_DrawMarked)->Name("Plot/DrawMarked")->Unit(benchmark::kMicrosecond);
+
+void BM_EvaluateSamePoints(benchmark::State& state) {
+  const Scene& s = SetUp();
+  for (auto _ : state) EvaluateAll(s);
+  state.counters["evaluations"] = static_cast<double>(s.evaluations);
+}
+BENCHMARK(BM_EvaluateSamePoints)->Name("Plot/EvaluateSamePoints")->Unit(benchmark::kMicrosecond);
+
+void BM_Overhead(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const Scene& s = SetUp();
+  Clock::duration draw{}, evaluate{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    for (int i = 0; i < 10; ++i) objects::DrawMarked();
+    const auto t1 = Clock::now();
+    for (int i = 0; i < 10; ++i) EvaluateAll(s);
+    const auto t2 = Clock::now();
+    draw += t1 - t0;
+    evaluate += t2 - t1;
+  }
+  const double d = std::chrono::duration<double>(draw).count();
+  const double e = std::chrono::duration<double>(evaluate).count();
+  state.counters["draw_us"] = d * 1e6 / (10.0 * static_cast<double>(state.iterations()));
+  state.counters["evaluate_us"] = e * 1e6 / (10.0 * static_cast<double>(state.iterations()));
+  state.counters["overhead"] = e > 0 ? (d - e) / e : 0;
+}
+BENCHMARK(BM_Overhead)->Name("Plot/Overhead")->Unit(benchmark::kMillisecond);
+
+}  // namespace

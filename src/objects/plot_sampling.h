@@ -1,0 +1,123 @@
+// The sampling of the curve plotter as templates, so that the plotter's own
+// callers (the drawing, the tests' collectors) are inlined into its loop.
+// Included by plot_curve.cpp and by plotters of other kinds; everyone else
+// uses the functions of plot_curve.h. `emit` is called as
+// emit(x0, y0, x1, y1, continues) with the fields of a Segment.
+#pragma once
+
+#include <cmath>
+
+#include "objects/plot_curve.h"
+
+namespace objects::sampling {
+
+inline bool Defined(Real v) {
+  return std::fabs(v) < formula::UndefinedValue;
+}
+
+// The jump rule with its threshold computed once: 0.9 of the window height.
+inline Real JumpLimit(Real height) {
+  return Real(0.9) * height;
+}
+inline bool JoinableWithin(Real x0, Real y0, Real x1, Real y1, Real limit) {
+  return Defined(y0) && Defined(y1) && Defined(x0) && Defined(x1) && std::fabs(y0 - y1) <= limit;
+}
+inline bool Joinable(Real x0, Real y0, Real x1, Real y1, Real height) {
+  return JoinableWithin(x0, y0, x1, y1, JumpLimit(height));
+}
+
+// The point of parameter t; for most kinds x is t itself.
+inline Real XOf(const GraphObject& o, bool x_is_t, Real t) {
+  return x_is_t ? t : o.PointX(t);
+}
+
+// PointY of the object, or a faster equal of it (PointYOf).
+template <typename Emit, typename PointY>
+void RefineEdge(const GraphObject& o, Real t, Real h, Real x0, Real y0, Real height, Emit&& emit,
+                PointY&& point_y) {
+  const bool x_is_t = o.PointXIsParameter();
+  const Real limit = JumpLimit(height);
+  Real s = t - 10 * h;
+  Real xs0 = x0, ys0 = y0;
+  Real hs = h / 10;
+  Real e = 0;
+  bool refining = false;
+  bool chained = false;  // the last segment handed out ended at (xs0, ys0)
+  while (s <= t + h) {
+    const Real xs1 = XOf(o, x_is_t, s), ys1 = point_y(s);
+    const bool joined = JoinableWithin(xs0, ys0, xs1, ys1, limit);
+    if (joined) emit(xs0, ys0, xs1, ys1, chained);
+    chained = joined;
+    if (Defined(ys0) != Defined(ys1) && !refining) {
+      e = s;
+      s = s - hs;
+      hs = hs / 10;
+      refining = true;
+    }
+    if (refining && s >= e) {
+      refining = false;
+      hs = 10 * hs;
+    }
+    const Real next = s + hs;
+    if (!(next > s)) break;  // the step vanished against s: nothing more to walk
+    s = next;
+    xs0 = xs1;
+    ys0 = ys1;
+  }
+}
+
+template <typename Stop, typename Emit, typename PointY>
+bool SampleCurve(const GraphObject& o, const CurvePlan& plan, Stop&& stop, Emit&& emit,
+                 PointY&& point_y) {
+  const Real h0 = plan.h0;
+  // An empty or unusable window (the extent of an object without defined
+  // points) gives no usable step: nothing to walk.
+  if (!(h0 > 0) || !std::isfinite(h0)) return true;
+  const Real tA = plan.tA, tB = plan.tB;
+  const Real fine = h0 / 10;
+  const Real ten_h0 = 10 * h0, ten_fine = 10 * fine;  // 10 h for either step
+  const Real limit = JumpLimit(plan.height);
+  const bool x_is_t = o.PointXIsParameter();
+  Real h = h0;
+  bool fine_step = false;
+  Real x0 = XOf(o, x_is_t, tA), y0 = point_y(tA);
+  Real t = tA + h;
+  bool chained = false;  // the last segment handed out ended at (x0, y0)
+  while (t <= tB) {
+    const Real x1 = XOf(o, x_is_t, t), y1 = point_y(t);
+    const bool joined = JoinableWithin(x0, y0, x1, y1, limit);
+    if (joined) emit(x0, y0, x1, y1, chained);
+    chained = joined;
+    // Once fine, the step stays fine while the curve rises by more than h0 a step.
+    fine_step = std::fabs(y1 - y0) > (fine_step ? ten_fine : ten_h0);
+    h = fine_step ? fine : h0;
+    if (Defined(y0) != Defined(y1)) {
+      RefineEdge(o, t, h, x0, y0, plan.height, emit, point_y);
+      chained = false;
+    }
+    const Real next = t + h;
+    x0 = x1;
+    y0 = y1;
+    if (stop()) return false;
+    if (!(next > t)) break;  // the step vanished against t
+    t = next;
+  }
+  // The closing segment to the end of the interval (the sums of the steps may
+  // stop short of it); an interval wholly outside the window has none.
+  if (tA <= tB) {
+    const Real x1 = XOf(o, x_is_t, tB), y1 = point_y(tB);
+    if (JoinableWithin(x0, y0, x1, y1, limit)) emit(x0, y0, x1, y1, chained);
+  }
+  return true;
+}
+
+template <typename Emit>
+void RefineEdge(const GraphObject& o, Real t, Real h, Real x0, Real y0, Real height, Emit&& emit) {
+  RefineEdge(o, t, h, x0, y0, height, emit, [&o](Real s) { return o.PointY(s); });
+}
+template <typename Stop, typename Emit>
+bool SampleCurve(const GraphObject& o, const CurvePlan& plan, Stop&& stop, Emit&& emit) {
+  return SampleCurve(o, plan, stop, emit, [&o](Real t) { return o.PointY(t); });
+}
+
+}  // namespace objects::sampling
