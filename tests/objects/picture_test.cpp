@@ -181,6 +181,33 @@ TEST_F(Picture, EscDuringTheSecondOfThreePlots) {
   EXPECT_GT(CountColour(objects::SlotColour(2)), drawn + 50);
 }
 
+TEST_F(Picture, APlotDrawsThePixelsOfItsSegments) {
+  // The plotter maps each point once, skips steps that stay on a pixel and
+  // sets single pixels for steps to a neighbour: the picture is the one of
+  // drawing every segment as a line.
+  const char* formulas[] = {"SIN(X)/X", "TG(X)", "SQRT(X)", "1/X", "X*X*X", "SIN(30*X)*3"};
+  const Window windows[] = {{-5, 5, -5, 5}, {-1, 1, -1.5L, 1.5L}, {-7, 3, -40, 40}};
+  for (const Window& w : windows) {
+    for (const char* y : formulas) {
+      objects::GraphObject* o = Put(1, y);
+      Scale().window = w;
+      objects::ClearPicture();
+      o->Draw();
+      const std::vector<uint8_t> plotted(platform::FrameBuffer(),
+                                         platform::FrameBuffer() + 640 * 480);
+      objects::ClearPicture();
+      platform::SetColor(o->Color);
+      for (const objects::Segment& s :
+           objects::SampleCurve(*o, objects::PlanCurve(*o, w, Scale().PlotPoints)))
+        platform::Line(objects::ScreenX(s.x0), objects::ScreenY(s.y0), objects::ScreenX(s.x1),
+                       objects::ScreenY(s.y1));
+      const std::vector<uint8_t> lines(platform::FrameBuffer(),
+                                       platform::FrameBuffer() + 640 * 480);
+      EXPECT_TRUE(plotted == lines) << y << " in " << static_cast<double>(w.MinX);
+    }
+  }
+}
+
 TEST_F(Picture, ThePanelShowsTheIntervalAndOnlyDefinedBounds) {
   Put(1, "X*X");
   auto texts = TextsOf([] { objects::ShowObjectPanel(); });

@@ -46,6 +46,27 @@ TEST(ScreenMapping, AnEmptyWindowGivesAFarPointNotGarbage) {
   EXPECT_EQ(objects::ScreenY(flat, 401, 2), 401 + 30000);
 }
 
+TEST(ScreenMapping, TheFastMapperGivesTheExactMapping) {
+  // Exact halves, the held range, windows far from 0 and tiny ones, and a
+  // sweep of ordinary points.
+  const Window windows[] = {{-5, 5, -5, 5},
+                            {0, 10, 0, 10},
+                            {1e6L, 1e6L + 10, -1e-3L, 1e-3L},
+                            {-1e-12L, 1e-12L, 3, 3 + 1e-15L},
+                            {-5.14L, 5.13L, -4.4e17L, 5.4e15L}};
+  for (const Window& w : windows) {
+    const objects::PixelMapper map(w, 361, 401);
+    std::vector<Real> xs = {
+        w.MinX,    w.MaxX, (w.MinX + w.MaxX) / 2, 0, 1e6, -1e6, 1e300L, -1e300L, INFINITY,
+        -INFINITY, NAN};
+    for (int i = -400; i <= 800; ++i) xs.push_back(w.MinX + (w.MaxX - w.MinX) * i / 722);
+    for (Real x : xs) EXPECT_EQ(map.X(x), objects::ScreenX(w, 361, x)) << static_cast<double>(x);
+    std::vector<Real> ys = {w.MinY, w.MaxY, 0, 1e6, -1e6, NAN};
+    for (int i = -400; i <= 800; ++i) ys.push_back(w.MinY + (w.MaxY - w.MinY) * i / 802);
+    for (Real y : ys) EXPECT_EQ(map.Y(y), objects::ScreenY(w, 401, y)) << static_cast<double>(y);
+  }
+}
+
 TEST(Ticks, StepAndAlignment) {
   struct {
     Real range, step;
