@@ -1,11 +1,10 @@
 #include "objects/plot_curve.h"
 
-#include "formula/evaluator.h"
-#include "objects/plot_sampling.h"
-
 #include <array>
 #include <cmath>
 
+#include "formula/evaluator.h"
+#include "objects/plot_sampling.h"
 #include "platform/graphics.h"
 #include "ui/input.h"
 #include "ui/windows.h"
