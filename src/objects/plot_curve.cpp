@@ -5,6 +5,7 @@
 
 #include "formula/evaluator.h"
 #include "objects/plot_sampling.h"
+#include "objects/slots.h"
 #include "platform/graphics.h"
 #include "ui/input.h"
 #include "ui/windows.h"
@@ -164,7 +165,10 @@ void PlotCurve(GraphObject& o) {
   const bool done = Sample(o, plan, stop, add);
   painter.Flush();
   platform::RestoreDrawState(saved);
-  if (done) o.Plotted = true;
+  if (done) {
+    o.Plotted = true;
+    RefreshSelection();  // the menus ask which objects are plotted
+  }
 }
 
 Extent ComputeExtent(const GraphObject& o, int N) {
