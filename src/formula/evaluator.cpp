@@ -41,6 +41,14 @@
 #include "platform/files.h"
 #include "platform/input.h"
 
+#if defined(__clang__)
+// The refusals above depend on the faulting operation never being computed:
+// clang would otherwise compute a / 0 and sqrt(-1) ahead and pick the result
+// by a select, raising the flags the refusal avoids. (g++ keeps to the
+// floating-point exception semantics already.)
+#pragma STDC FENV_ACCESS ON
+#endif
+
 namespace formula {
 namespace {
 
@@ -201,13 +209,8 @@ inline bool IsIntegerExponent(Real b) {
 }
 
 // a^n for the integer n >= 1 that the exponent was found to be when the code
-// was translated.
-inline Real PowerInt(Real a, uint32_t n) {
-  return a == 0 ? 0 : IntPower(a, n);
-}
-
-// The same, a fault of the last squaring noted in `poison` instead of the
-// result, so that the result waits for nothing but its own multiplications.
+// was translated; a fault of the last squaring is noted in `poison` instead
+// of the result, so that the result waits for nothing but its own products.
 inline Real PowerInt(Real a, uint32_t n, bool& poison) {
   if (a == 0) return 0;
   Real last;

@@ -1,0 +1,79 @@
+// Any bytes as a formula text (cut to 255 characters): it either compiles to
+// code that evaluates safely or is refused. The same bytes also go to the
+// evaluator directly as code, as a damaged desktop file may hold. Every
+// evaluation must give the same bits by both ways of running code, a value
+// that is defined (|v| < 1e100) or UndefinedResult, and leave no fault flag.
+#include <cfenv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string_view>
+
+#include "formula/compiler.h"
+#include "formula/evaluator.h"
+
+namespace {
+
+using formula::Real;
+
+constexpr int kFaultFlags = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
+
+void Fail(const char* what, Real x, Real y) {
+  std::fprintf(stderr, "%s at x=%Lg y=%Lg\n", what, x, y);
+  std::abort();
+}
+
+void Check(const formula::FormulaCode& f) {
+  static const Real kPoints[][2] = {{0, 0},
+                                    {1, -1},
+                                    {-2.5L, 3},
+                                    {1e-300L, 1e300L},
+                                    {-8, 0.5L},
+                                    {1e3000L, -1e3000L},
+                                    {3.14159L, 1e-4940L}};
+  for (const auto& p : kPoints) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    const Real fast = formula::EvaluateFormula(p[0], p[1], f);
+    const Real direct = formula::EvaluateFormulaDirect(p[0], p[1], f);
+    if (std::memcmp(&fast, &direct, 10) != 0) Fail("translation and code differ", p[0], p[1]);
+    if (!(std::fabs(fast) < formula::UndefinedValue) && fast != formula::UndefinedResult) {
+      Fail("neither a value nor UndefinedResult", p[0], p[1]);
+    }
+    if (std::fetestexcept(kFaultFlags) != 0) Fail("a fault flag was left raised", p[0], p[1]);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  formula::InitEvaluator();
+  const std::string_view text(reinterpret_cast<const char*>(data), size > 255 ? 255 : size);
+
+  formula::FormulaCode f;
+  if (formula::CompileText(text, f)) {
+    Check(f);
+    // Edited in place: a changed constant must be seen by the next evaluation.
+    for (Real& c : f.constants) c = c * 2 + 1;
+    Check(f);
+  }
+
+  // The same bytes as code, over constants of every kind of size.
+  formula::FormulaCode raw;
+  raw.code.Assign(text);
+  const Real constants[] = {0,   1,        2,     0.5L,  -3,    7,       1e300L, 1e-300L,
+                            100, 1.0L / 3, 32766, 32767, -0.0L, 1e4000L, 2.5L,   1000.5L};
+  for (int i = 0; i < formula::kConstantCount; ++i) raw.constants[i] = constants[i % 16];
+  Check(raw);
+  // Constants from the input itself, where there is enough of it; not-a-number
+  // and infinite patterns are what a damaged file may hold.
+  if (size >= 10 * 4) {
+    for (int i = 0; i < formula::kConstantCount; ++i) {
+      std::memcpy(&raw.constants[i], data + (10 * i) % (size - 9), 10);
+    }
+    Check(raw);
+  }
+  return 0;
+}
