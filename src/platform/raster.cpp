@@ -254,9 +254,14 @@ void LineAbs(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint16_t pattern, i
 
   // Pixel i lies round(i * dmin / n) steps off the start along the minor axis
   // (halves away from the start). 128-bit products: coordinates may be huge.
+  // Lines of screen size (all the program draws after its clamp to +-30000)
+  // stay within 64 bits, which divide several times faster.
   using Wide = __int128;
+  const bool narrow = n < (int64_t{1} << 30) && dmin < (int64_t{1} << 30);
   auto offset = [&](int64_t i) -> int64_t {
-    return n == 0 ? 0 : static_cast<int64_t>((Wide{2} * i * dmin + n) / (Wide{2} * n));
+    if (n == 0) return 0;
+    if (narrow) return (2 * i * dmin + n) / (2 * n);
+    return static_cast<int64_t>((Wide{2} * i * dmin + n) / (Wide{2} * n));
   };
   // The offsets that keep the minor coordinate inside the clip.
   const int64_t olo = smin > 0 ? min_lo - min0 : min0 - min_hi;
@@ -301,7 +306,9 @@ void LineAbs(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint16_t pattern, i
   }
   const int64_t two_n = 2 * n;
   int64_t q = offset(lo);
-  int64_t r = n == 0 ? 0 : static_cast<int64_t>((Wide{2} * lo * dmin + n) % (Wide{2} * n));
+  int64_t r = n == 0   ? 0
+              : narrow ? (2 * lo * dmin + n) % (2 * n)
+                       : static_cast<int64_t>((Wide{2} * lo * dmin + n) % (Wide{2} * n));
   const int64_t step_x = xmajor ? smaj : 0, step_y = xmajor ? 0 : smaj;
   const int64_t minor_x = xmajor ? 0 : smin, minor_y = xmajor ? smin : 0;
   int64_t x = (xmajor ? maj0 + smaj * lo : min0 + smin * q);
