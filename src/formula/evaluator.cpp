@@ -378,6 +378,23 @@ constexpr uint8_t kKindPush = 1;      // put top aside
 constexpr uint8_t kKindEnd = 2;       // the last instruction
 constexpr uint8_t kKindEndAdd = 3;    // the last: top = leaf a + top (most compiled
                                       // formulas end by adding their leading 0)
+// A leaf-op-leaf value that occurs more than once ((X+1)*((X+1)*...)) is
+// computed once and kept as the shared value s: the same operation on the same
+// operands gives the same bits.
+constexpr uint8_t kKindLoadShared = 4;  // top = s
+// top = s = leaf a op leaf b; s = leaf a op leaf b; top = top op s; top = s op top
+constexpr uint8_t LLSKind(BinaryOp op) {
+  return uint8_t(80 + (op == kPowInt ? 4 : op));
+}
+constexpr uint8_t SetSharedKind(BinaryOp op) {
+  return uint8_t(145 + (op == kPowInt ? 4 : op));
+}
+constexpr uint8_t TSharedKind(BinaryOp op) {
+  return uint8_t(85 + op);
+}  // op + - * /
+constexpr uint8_t SharedTKind(BinaryOp op) {
+  return uint8_t(89 + op);
+}
 // TE and ET with both operations in the kind (op + - * /, sub any but kPow).
 constexpr uint8_t EKind(bool et, BinaryOp op, BinaryOp sub) {
   return uint8_t(160 + (et ? 32 : 0) + op * 6 + sub);
@@ -432,6 +449,9 @@ class Translator {
     if (m != kModeRun) {
       p_.mode = m;
       return;
+    }
+    for (int i = 0; i < count_; ++i) {
+      if (Simple(i)) ++key_count_[Key(i)];
     }
     const Node& r = nodes_[root];
     if (r.type == 2 && r.op == kAdd && Leaf(r.left) && !DirectOperand(r.right)) {
@@ -554,7 +574,16 @@ class Translator {
     const BinaryOp op = BinaryOp(n.op);
     const int l = n.left, r = n.right;
     if (Leaf(l) && Leaf(r)) {
-      Emit(BinKind(kLL, OpWithExponent(op, nodes_[r].op)), Operand(l), Operand(r));
+      const BinaryOp o = OpWithExponent(op, nodes_[r].op);
+      const uint16_t k = Key(i);
+      if (shared_ == k) {
+        Emit(kKindLoadShared);
+      } else if (o != kPow && key_count_[k] > 1) {
+        Emit(LLSKind(o), Operand(l), Operand(r));
+        shared_ = k;
+      } else {
+        Emit(BinKind(kLL, o), Operand(l), Operand(r));
+      }
     } else if (Leaf(r)) {
       Gen(l);
       Emit(BinKind(kTL, OpWithExponent(op, nodes_[r].op)), Operand(r));
@@ -585,6 +614,15 @@ class Translator {
   void EmitE(Form form, BinaryOp op, int e) {
     const Node& s = nodes_[e];
     const BinaryOp sub = OpWithExponent(BinaryOp(s.op), nodes_[s.right].op);
+    const uint16_t k = Key(e);
+    if (op < kPow && sub != kPow && (shared_ == k || key_count_[k] > 1)) {
+      if (shared_ != k) {
+        Emit(SetSharedKind(sub), Operand(s.left), Operand(s.right));
+        shared_ = k;
+      }
+      Emit(form == kET ? SharedTKind(op) : TSharedKind(op));
+      return;
+    }
     if (sub != kPow && op < kPow) {
       Emit(EKind(form == kET, op, sub), Operand(s.left), Operand(s.right), sub);
       return;
@@ -598,8 +636,28 @@ class Translator {
     if (++aside_ > max_aside_) max_aside_ = aside_;
   }
 
+  // The same leaf: x, y, or the first constant holding the same bits.
+  uint8_t Canonical(uint8_t b) const {
+    if (b > kCodeLastConstant) return b;
+    for (uint8_t j = 0; j < b; ++j) {
+      if (SameReal(formula_.constants[j], formula_.constants[b])) return j;
+    }
+    return b;
+  }
+
+  // The value of a leaf-op-leaf node, the same for nodes of the same value
+  // (+ and * in either order).
+  uint16_t Key(int i) const {
+    const Node& n = nodes_[i];
+    uint8_t a = Canonical(nodes_[n.left].op), b = Canonical(nodes_[n.right].op);
+    if ((n.op == kAdd || n.op == kMul) && a > b) std::swap(a, b);
+    return uint16_t((n.op << 10) | (a << 5) | b);
+  }
+
   const FormulaCode& formula_;
   Program& p_;
+  uint8_t key_count_[8 << 10] = {};
+  uint16_t shared_ = 0xFFFF;  // the key of the shared value, none yet
   Node nodes_[256];
   int count_ = 0;
   int aside_ = 0, max_aside_ = 0;
@@ -699,7 +757,7 @@ inline Real RunProgram(const Program& p, const Real& x_at, const Real& y_at) {
 #define TALX1_POW_INT(a, k) PowerInt((a), p.pow_n[(k)&kLeafIndex], poison)
   Real aside[kStackPlaces];
   int sp = 0;
-  Real top = 0;
+  Real top = 0, shared = 0;
   bool poison = false;  // a fault that the result does not carry
   const Instr* in = p.ins;
   for (;;) {
@@ -749,6 +807,24 @@ inline Real RunProgram(const Program& p, const Real& x_at, const Real& y_at) {
           TALX1_ESUB(kPowInt, POWINT)
 #undef TALX1_ESUB
 #undef TALX1_EOP
+#define TALX1_SHARED(OP, EXPR)                                                    \
+          case LLSKind(OP): { TALX1_SUB_##EXPR; top = shared = e; break; }        \
+          case SetSharedKind(OP): { TALX1_SUB_##EXPR; shared = e; break; }
+          TALX1_SHARED(kAdd, ADD)
+          TALX1_SHARED(kSub, SUB)
+          TALX1_SHARED(kMul, MUL)
+          TALX1_SHARED(kDiv, DIV)
+          TALX1_SHARED(kPowInt, POWINT)
+#undef TALX1_SHARED
+          case kKindLoadShared: top = shared; break;
+          case TSharedKind(kAdd): top = top + shared; break;
+          case TSharedKind(kSub): top = top - shared; break;
+          case TSharedKind(kMul): top = top * shared; break;
+          case TSharedKind(kDiv): top = Divide(top, shared, poison); break;
+          case SharedTKind(kAdd): top = shared + top; break;
+          case SharedTKind(kSub): top = shared - top; break;
+          case SharedTKind(kMul): top = shared * top; break;
+          case SharedTKind(kDiv): top = Divide(shared, top, poison); break;
 #undef TALX1_SUB_ADD
 #undef TALX1_SUB_SUB
 #undef TALX1_SUB_MUL

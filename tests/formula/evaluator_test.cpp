@@ -170,7 +170,7 @@ TEST_F(EvaluatorTest, PowerRule) {
       {0.5, 100000.5L, 0, 0},                          // e^w underflows: no fault
       {10, 5000, U, 0},                                // overflow of the product
       {1e-10L, 1e4932L, U, 0},                         // w itself overflows
-      {kNaN, 0, U, 0},         // an operand without a value gives none
+      {kNaN, 0, U, 0},                                 // an operand without a value gives none
       {kInf, -1, U, 0},
       {0, kNaN, U, 0},
   };
@@ -234,17 +234,12 @@ std::string RandomFormula(std::mt19937& rng, int depth) {
 TEST_F(EvaluatorTest, TranslationGivesTheBitsOfTheStoredCode) {
   std::mt19937 rng(12345);
   const Real points[] = {0, 1, -1, 0.5L, -2.75L, 3, -8, 1e-3000L, -1e3000L, 1e40L, kPi / 2, 12.5L};
-  const char* const fixed[] = {"X",
-                               "2*X-1",
-                               "SIN(X)/X",
-                               "X^2+Y^2-4",
-                               "SQRT(ABS(X))*EXP(-X*X)",
-                               "(X+1)*((X+1)*((X+1)*(X+1)))",
-                               "(SIN(X)+COS(Y))*(LN(X)-EXP(Y))/(X^2-Y^3)",
-                               "((X-1)*(X-2))/((X-3)*(Y-4))-(X*Y)^(X-Y)",
-                               "2^X^Y",
-                               "-X^2^0.5",
-                               "X^Y^(1/3)"};
+  const char* const fixed[] = {
+      "X", "2*X-1", "SIN(X)/X", "X^2+Y^2-4", "SQRT(ABS(X))*EXP(-X*X)",
+      "(X+1)*((X+1)*((X+1)*(X+1)))", "(SIN(X)+COS(Y))*(LN(X)-EXP(Y))/(X^2-Y^3)",
+      "((X-1)*(X-2))/((X-3)*(Y-4))-(X*Y)^(X-Y)", "2^X^Y", "-X^2^0.5", "X^Y^(1/3)",
+      // values that occur more than once
+      "(X+1)*(X+1)-(X+1)/(1+X)", "(X^2+1)*(X^2-1)/X^2", "SIN(Y*2)*(Y*2)^(2*Y)", "(X/0)*(X/0)"};
   int compiled = 0;
   for (int n = 0; n < 3000 + int(std::size(fixed)); ++n) {
     const std::string text = n < int(std::size(fixed)) ? fixed[n] : RandomFormula(rng, 5);
