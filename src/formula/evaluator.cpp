@@ -450,15 +450,12 @@ class Translator {
       p_.mode = m;
       return;
     }
-    for (int i = 0; i < count_; ++i) {
-      if (Simple(i)) ++key_count_[Key(i)];
-    }
-    const Node& r = nodes_[root];
-    if (r.type == 2 && r.op == kAdd && Leaf(r.left) && !DirectOperand(r.right)) {
-      Gen(r.right);
-      Emit(kKindEndAdd, Operand(r.left));
+    const int zero = TakeLeadingZero(root);
+    CountKeys(root);
+    Gen(root);
+    if (zero >= 0) {
+      Emit(kKindEndAdd, Operand(zero));
     } else {
-      Gen(root);
       Emit(kKindEnd);
     }
     p_.mode = (ok_ && max_aside_ <= kStackPlaces) ? kModeRun : kModeDirect;
@@ -634,6 +631,45 @@ class Translator {
   void Push() {
     Emit(kKindPush);
     if (++aside_ > max_aside_) max_aside_ = aside_;
+  }
+
+  // A compiled formula starts with 0 + its first term. When that addition is
+  // on the chain of + and - that ends at the result, (((0 + a) +- b) +- c)
+  // gives the bits of 0 + ((a +- b) +- c): 0 + v is v except that -0 becomes
+  // +0, and a -0 on such a chain stays -0 only if every step keeps it, which
+  // the final 0 + turns into the same +0. So the 0 is added at the end, by
+  // the end instruction, and the first term's value goes on at once. Returns
+  // the leaf of the 0 (-1 when there is none); root may change.
+  int TakeLeadingZero(int& root) {
+    const Real positive_zero = 0;
+    int parent = -1, i = root;
+    for (;;) {
+      const Node& n = nodes_[i];
+      if (n.type != 2 || (n.op != kAdd && n.op != kSub)) return -1;
+      if (n.op == kAdd && Leaf(n.left) && nodes_[n.left].op <= kCodeLastConstant &&
+          SameReal(formula_.constants[nodes_[n.left].op], positive_zero)) {
+        if (parent < 0) {
+          root = n.right;
+        } else {
+          nodes_[parent].left = n.right;
+        }
+        return n.left;
+      }
+      parent = i;
+      i = n.left;
+    }
+  }
+
+  // Counts the leaf-op-leaf values of the tree under i.
+  void CountKeys(int i) {
+    const Node& n = nodes_[i];
+    if (n.type == 0) return;
+    if (Simple(i)) {
+      ++key_count_[Key(i)];
+      return;
+    }
+    CountKeys(n.left);
+    if (n.type == 2) CountKeys(n.right);
   }
 
   // The same leaf: x, y, or the first constant holding the same bits.

@@ -239,7 +239,9 @@ TEST_F(EvaluatorTest, TranslationGivesTheBitsOfTheStoredCode) {
       "(X+1)*((X+1)*((X+1)*(X+1)))", "(SIN(X)+COS(Y))*(LN(X)-EXP(Y))/(X^2-Y^3)",
       "((X-1)*(X-2))/((X-3)*(Y-4))-(X*Y)^(X-Y)", "2^X^Y", "-X^2^0.5", "X^Y^(1/3)",
       // values that occur more than once
-      "(X+1)*(X+1)-(X+1)/(1+X)", "(X^2+1)*(X^2-1)/X^2", "SIN(Y*2)*(Y*2)^(2*Y)", "(X/0)*(X/0)"};
+      "(X+1)*(X+1)-(X+1)/(1+X)", "(X^2+1)*(X^2-1)/X^2", "SIN(Y*2)*(Y*2)^(2*Y)", "(X/0)*(X/0)",
+      // signed zeros along the leading 0 + ...
+      "(-X)*0", "(-X)*0+(-X)*0", "(-X)*0-X*0", "(-X)*0*Y-0"};
   int compiled = 0;
   for (int n = 0; n < 3000 + int(std::size(fixed)); ++n) {
     const std::string text = n < int(std::size(fixed)) ? fixed[n] : RandomFormula(rng, 5);
