@@ -37,6 +37,10 @@
 #include <limits>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "formula/compiler.h"
 #include "platform/files.h"
 #include "platform/input.h"
@@ -703,12 +707,19 @@ class Translator {
 // ---------------------------------------------------------------------------
 // 5. The per-thread translations
 
-constexpr int kCodeWords = 32;  // the 256 bytes of a ShortString
-static_assert(sizeof(ShortString) == 256 && offsetof(ShortString, bytes) == 1);
+// What a translation was made from: the length byte and the bytes of the
+// code, and the constants it uses, as 16-byte pieces of the FormulaCode with a
+// mask of the bytes that count. One pass compares them all.
+struct Piece {
+  uint16_t offset, mask;
+};
+constexpr int kMaxPieces = 256 / 16 + kConstantCount;
 
 struct CacheEntry {
   const FormulaCode* key;
-  uint64_t code[kCodeWords];  // the length byte and the code bytes, zero after them
+  int piece_count;
+  Piece pieces[kMaxPieces];
+  alignas(16) unsigned char expected[kMaxPieces][16];
   Program program;
 };
 
@@ -720,47 +731,52 @@ struct EvaluatorCache {
 // Zero-initialised (no key), trivially constructed: no guard on access.
 thread_local EvaluatorCache t_cache;
 
-inline uint64_t TailMask(size_t bytes) {
-  if constexpr (std::endian::native == std::endian::little) return ~0ull >> (64 - 8 * bytes);
-  return ~0ull << (64 - 8 * bytes);
+void AddPiece(CacheEntry& e, const FormulaCode& f, size_t offset, int bytes) {
+  Piece& piece = e.pieces[e.piece_count];
+  piece.offset = uint16_t(offset);
+  piece.mask = uint16_t((1u << bytes) - 1);
+  std::memcpy(e.expected[e.piece_count], reinterpret_cast<const unsigned char*>(&f) + offset, 16);
+  ++e.piece_count;
 }
 
-// Compares the length byte and the code bytes, a word at a time.
-inline bool SameCode(const uint64_t* cached, const ShortString& s) {
-  const auto* p = reinterpret_cast<const unsigned char*>(&s);
-  const size_t n = size_t(1) + s.length;
-  const size_t full = n / 8;
-  for (size_t i = 0; i < full; ++i) {
-    uint64_t w;
-    std::memcpy(&w, p + 8 * i, 8);
-    if (w != cached[i]) return false;
+// The pieces of a formula just translated into e.program.
+void TakePieces(CacheEntry& e, const FormulaCode& f) {
+  static_assert(sizeof(ShortString) == 256 && offsetof(ShortString, bytes) == 1);
+  static_assert(offsetof(FormulaCode, constants) + sizeof(f.constants) == sizeof(FormulaCode));
+  e.piece_count = 0;
+  const int n = 1 + f.code.length;
+  for (int at = 0; at < n; at += 16) {
+    AddPiece(e, f, offsetof(FormulaCode, code) + at, std::min(16, n - at));
   }
-  const size_t rest = n % 8;
-  if (rest == 0) return true;
-  uint64_t w;
-  std::memcpy(&w, p + 8 * full, 8);  // within the 256 bytes, since n < 256 here
-  return (w & TailMask(rest)) == cached[full];
-}
-
-void StoreCode(uint64_t* cached, const ShortString& s) {
-  std::memset(cached, 0, 8 * kCodeWords);
-  std::memcpy(cached, &s, size_t(1) + s.length);
-}
-
-inline bool ConstantsUnchanged(const Program& p, const FormulaCode& f) {
-  for (int i = 0; i < p.used_count; ++i) {
-    const uint8_t k = p.used[i];
-    if (!SameReal(p.leaves[k], f.constants[k])) return false;
+  for (int i = 0; i < e.program.used_count; ++i) {
+    AddPiece(e, f, offsetof(FormulaCode, constants) + e.program.used[i] * sizeof(Real),
+             int(kRealBytes));
   }
-  return true;
+}
+
+inline bool SamePieces(const CacheEntry& e, const FormulaCode& f) {
+  const auto* base = reinterpret_cast<const unsigned char*>(&f);
+  unsigned bad = 0;
+  for (int i = 0; i < e.piece_count; ++i) {
+    const Piece piece = e.pieces[i];
+#if defined(__SSE2__)
+    const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + piece.offset));
+    const __m128i then = _mm_load_si128(reinterpret_cast<const __m128i*>(e.expected[i]));
+    bad |= ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(now, then))) & piece.mask;
+#else
+    for (int b = 0; b < 16; ++b) {
+      if ((piece.mask >> b) & 1) bad |= base[piece.offset + b] ^ e.expected[i][b];
+    }
+#endif
+  }
+  return bad == 0;
 }
 
 [[gnu::noinline]] CacheEntry* FindOrTranslate(const FormulaCode& formula) {
   EvaluatorCache& cache = t_cache;
   for (int i = 0; i < kCacheEntries; ++i) {
     CacheEntry& e = cache.entries[i];
-    if (e.key == &formula && SameCode(e.code, formula.code) &&
-        ConstantsUnchanged(e.program, formula)) {
+    if (e.key == &formula && SamePieces(e, formula)) {
       cache.mru = uint8_t(i);
       return &e;
     }
@@ -774,14 +790,14 @@ inline bool ConstantsUnchanged(const Program& p, const FormulaCode& f) {
   }
   CacheEntry& e = cache.entries[i];
   e.key = &formula;
-  StoreCode(e.code, formula.code);
   Translator(formula, e.program).Run();
+  TakePieces(e, formula);
   cache.mru = uint8_t(i);
   return &e;
 }
 
 // Runs a program (the formula's constants being the ones translated, see
-// ConstantsUnchanged). The instructions that call no library function run in
+// SamePieces). The instructions that call no library function run in
 // an inner loop that keeps x, y and the top in x87 registers. x87 registers
 // do not survive a call, so an instruction that calls one leaves that loop,
 // runs with x and y from memory, and the loop takes them up again. Macros
@@ -934,8 +950,7 @@ void InitEvaluator() {
 
 Real EvaluateFormula(Real x, Real y, const FormulaCode& formula) {
   CacheEntry* e = &t_cache.entries[t_cache.mru];
-  if (e->key != &formula || !SameCode(e->code, formula.code) ||
-      !ConstantsUnchanged(e->program, formula)) [[unlikely]]
+  if (e->key != &formula || !SamePieces(*e, formula)) [[unlikely]]
     e = FindOrTranslate(formula);
   const Program& p = e->program;
   if (p.mode == kModeRun) [[likely]]
