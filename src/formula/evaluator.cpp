@@ -726,7 +726,8 @@ struct CacheEntry {
 constexpr int kCacheEntries = 8;
 struct EvaluatorCache {
   CacheEntry entries[kCacheEntries];
-  uint8_t mru, victim;
+  CacheEntry* last;  // the entry used last (none at first)
+  uint8_t victim;
 };
 // Zero-initialised (no key), trivially constructed: no guard on access.
 thread_local EvaluatorCache t_cache;
@@ -777,7 +778,7 @@ inline bool SamePieces(const CacheEntry& e, const FormulaCode& f) {
   for (int i = 0; i < kCacheEntries; ++i) {
     CacheEntry& e = cache.entries[i];
     if (e.key == &formula && SamePieces(e, formula)) {
-      cache.mru = uint8_t(i);
+      cache.last = &e;
       return &e;
     }
   }
@@ -785,14 +786,14 @@ inline bool SamePieces(const CacheEntry& e, const FormulaCode& f) {
   while (i < kCacheEntries && cache.entries[i].key != &formula) ++i;
   if (i == kCacheEntries) {
     i = cache.victim;
-    if (i == cache.mru) i = (i + 1) % kCacheEntries;
+    if (&cache.entries[i] == cache.last) i = (i + 1) % kCacheEntries;
     cache.victim = uint8_t((i + 1) % kCacheEntries);
   }
   CacheEntry& e = cache.entries[i];
   e.key = &formula;
   Translator(formula, e.program).Run();
   TakePieces(e, formula);
-  cache.mru = uint8_t(i);
+  cache.last = &e;
   return &e;
 }
 
@@ -945,12 +946,13 @@ void InitEvaluator() {
   g_evaluator = EvaluatorState{};
   g_evaluator.ln10 = std::log(static_cast<Real>(10.0f));
   for (CacheEntry& e : t_cache.entries) e.key = nullptr;
-  t_cache.mru = t_cache.victim = 0;
+  t_cache.last = nullptr;
+  t_cache.victim = 0;
 }
 
 Real EvaluateFormula(Real x, Real y, const FormulaCode& formula) {
-  CacheEntry* e = &t_cache.entries[t_cache.mru];
-  if (e->key != &formula || !SamePieces(*e, formula)) [[unlikely]]
+  CacheEntry* e = t_cache.last;
+  if (e == nullptr || e->key != &formula || !SamePieces(*e, formula)) [[unlikely]]
     e = FindOrTranslate(formula);
   const Program& p = e->program;
   if (p.mode == kModeRun) [[likely]]
