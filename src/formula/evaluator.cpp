@@ -18,14 +18,18 @@
 // taken back, and the control word is never changed.
 //
 // Why a translation: running the bytes keeps every value on a memory stack,
-// and on this machine an 80-bit store followed by a load of it costs more than
-// the arithmetic. The translation keeps the top of the stack in a register,
-// takes leaves (x, y, constants) and leaf-op-leaf subexpressions as direct
-// operands, orders the two sides of an operation so that the fewest values
-// are ever put aside, and decides integer exponents once. It computes exactly
-// the operations of the code on exactly the same operands, so its results are
-// bit-identical (+ and * are commutative in IEEE arithmetic, also for signed
-// zeros; a fault anywhere gives UndefinedResult whichever side ran first).
+// and an 80-bit load or store costs several times an x87 addition. The
+// translation (derived from the code, never stored) is an accumulator
+// program: the top of the stack, x and y stay in registers; leaves and
+// leaf-op-leaf subexpressions are direct operands; the two sides of an
+// operation are ordered so that the fewest values are put aside; constants
+// that a double holds exactly are loaded as doubles; integer exponents are
+// decided once; a leaf-op-leaf value that occurs again is computed once; the
+// leading 0 of a compiled formula is added at the end. It computes the same
+// operations on the same operands, so its results are bit-identical (+ and *
+// are commutative in IEEE arithmetic, also for signed zeros; a fault anywhere
+// gives UndefinedResult whichever side ran first). The tests and the fuzz
+// target hold the two ways of running code to the same bits.
 #include "formula/evaluator.h"
 
 #include <algorithm>

@@ -3,18 +3,21 @@
 // reader of numbers in data files, copying and valuing constant formulas).
 //
 // Faults (invalid operation, division by zero, overflow of any intermediate
-// result) end the evaluation with UndefinedResult; so does code that would
-// take more than 10 stack places or more values than the stack holds (code
-// read from a damaged file may be anything). Underflow is no fault. The
-// evaluator leaves the floating-point control word alone and takes back the
-// fault flags it raised; it never shows anything.
+// result) end the evaluation with UndefinedResult; so does an operand without
+// a value (an infinite or not-a-number x, y or constant), and code that would
+// take more than 10 stack places or more values than it pushed (code read from
+// a damaged file may be anything; unknown bytes do nothing). Underflow is no
+// fault. The evaluator never changes the floating-point control word; division
+// by zero and out-of-domain logarithms and roots are refused before they are
+// computed, and after an overflow the invalid-operation and overflow flags are
+// cleared (with any that were set before). It never shows anything.
 //
-// EvaluateFormula keeps, per thread, a few translations of recently run codes
-// into a faster internal form. A translation is used only while the code bytes
-// are the very bytes it was made from, and the constants are always read from
-// the formula itself, so a formula edited in place never meets a stale one.
-// EvaluateFormulaDirect runs the stored code byte by byte and is the
-// definition of the results: both give bit-identical values.
+// EvaluateFormula keeps, per thread, translations of the 8 codes run last into
+// a faster internal form. A translation is used only while the formula's code
+// bytes and the constants it uses are the very bytes it was made from (one
+// masked 16-byte comparison per piece, each call), so a formula edited in
+// place never meets a stale one. EvaluateFormulaDirect runs the stored code
+// byte by byte and is the definition of the results: both give the same bits.
 #pragma once
 
 #include "formula/formula_code.h"
