@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "formula/compiler.h"
+#include "platform/backend.h"
+#include "platform/input.h"
 
 namespace formula {
 namespace {
@@ -336,7 +338,12 @@ TEST_F(EvaluatorTest, SignClass) {
 }
 
 TEST_F(EvaluatorTest, Derivative) {
+  platform::ResetInput();
+  platform::PostKey(platform::KeyWord('a', 30));
+  ASSERT_TRUE(platform::KeyAvailable());
   EXPECT_NEAR(FormulaDerivative(1, Compiled("X^2")), 2, 1e-12L);
+  EXPECT_FALSE(platform::KeyAvailable());  // keys pressed during a computation are dropped
+  platform::ResetInput();
   EXPECT_NEAR(FormulaDerivative(0, Compiled("SIN(X)")), 1, 1e-8L);
   EXPECT_EQ(FormulaDerivative(0, Compiled("SQRT(X)")), UndefinedValue);      // one side undefined
   EXPECT_EQ(FormulaDerivative(100, Compiled("1E+97*X^2")), UndefinedValue);  // 2e99 / h too big
