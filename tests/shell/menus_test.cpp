@@ -161,8 +161,10 @@ TEST(Menus, TablesHoldTheItemsWidthsAndTheirOwnPredicates) {
   objects::InitSelection();
 }
 
-// Both editions' menu items have the same length, so the shortcut keys line up.
-TEST(Menus, EveryMenuItemHasTheSameLengthInBothEditions) {
+// A shortcut (a key name or the sub-menu arrow at the end) stands at the same
+// column in both editions; an item without one is padded to the Russian width
+// at least, and may be longer where its text is.
+TEST(Menus, ShortcutsStandAtTheSameColumnInBothEditions) {
   std::ifstream in(std::string(TALX1_SOURCE_DIR) + "/src/ui/messages_shell.def");
   ASSERT_TRUE(in);
   std::stringstream text;
@@ -181,7 +183,13 @@ TEST(Menus, EveryMenuItemHasTheSameLengthInBothEditions) {
     const std::string name = (*it)[1];
     if (name.rfind("kMenuHint", 0) == 0) continue;  // hints are not menu items
     ++entries;
-    EXPECT_EQ(code_points((*it)[2]), code_points((*it)[3])) << name;
+    const std::string ru = (*it)[2], uk = (*it)[3];
+    static const std::regex shortcut(R"re((F\d+|Alt-\w|Ctrl-F1|►)$)re");
+    if (std::regex_search(ru, shortcut))
+      EXPECT_EQ(code_points(ru), code_points(uk)) << name;
+    else
+      EXPECT_GE(code_points(uk), code_points(ru)) << name;
+    EXPECT_LE(code_points(uk), 30u) << name;
   }
   EXPECT_GT(entries, 60);
 }
