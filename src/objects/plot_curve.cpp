@@ -91,7 +91,8 @@ class CurvePainter {
  public:
   CurvePainter(const Window& w, int W, int H, int colour) : map_(w, W, H), colour_(colour) {}
 
-  void Add(Real x0, Real y0, Real x1, Real y1, bool continues) {
+  [[gnu::always_inline]] void Add(const Real& x0, const Real& y0, const Real& x1, const Real& y1,
+                                  bool continues) {
     Line& l = queue_[count_++];
     l.continues = continues && have_last_;
     l.x0 = l.continues ? last_x_ : map_.X(x0);
@@ -149,7 +150,8 @@ void PlotCurve(GraphObject& o) {
   platform::SetWriteMode(platform::kCopyPut);
   const bool drawing = platform::GraphActive();
   CurvePainter painter(scale.window, scale.W, scale.H, o.Color);
-  auto add = [&](Real x0, Real y0, Real x1, Real y1, bool continues) {
+  auto add = [&](const Real& x0, const Real& y0, const Real& x1, const Real& y1, bool continues)
+      __attribute__((always_inline)) {
     if (drawing) painter.Add(x0, y0, x1, y1, continues);
   };
   // The keyboard is looked at every kPollSteps steps: keys and clicks reach

@@ -15,6 +15,17 @@ inline bool Defined(Real v) {
   return std::fabs(v) < formula::UndefinedValue;
 }
 
+// Defined(v), mostly decided on v rounded to double: rounding to nearest
+// keeps the order, so only a value that rounds to the bound itself needs the
+// long double comparison. (The walk asks this of every value.)
+inline bool DefinedFast(Real v) {
+  constexpr double kBound = static_cast<double>(formula::UndefinedValue);
+  const double d = std::fabs(static_cast<double>(v));
+  if (d < kBound) return true;
+  if (d > kBound) return false;
+  return Defined(v);  // also NaN
+}
+
 // The jump rule with its threshold computed once: 0.9 of the window height.
 inline Real JumpLimit(Real height) {
   return Real(0.9) * height;
@@ -66,38 +77,60 @@ void RefineEdge(const GraphObject& o, Real t, Real h, Real x0, Real y0, Real hei
   }
 }
 
-template <typename Stop, typename Emit, typename PointY>
-bool SampleCurve(const GraphObject& o, const CurvePlan& plan, Stop&& stop, Emit&& emit,
-                 PointY&& point_y) {
+// x of the point of parameter t, with XIsT known at compile time.
+template <bool XIsT>
+inline Real XAt(const GraphObject& o, Real t) {
+  if constexpr (XIsT) {
+    static_cast<void>(o);
+    return t;
+  } else {
+    return o.PointX(t);
+  }
+}
+
+// The walk with x known to be the parameter (XIsT) or asked of the object.
+template <bool XIsT, typename Stop, typename Emit, typename PointY>
+bool SampleCurveOf(const GraphObject& o, const CurvePlan& plan, Stop&& stop, Emit&& emit,
+                   PointY&& point_y) {
   const Real h0 = plan.h0;
   // An empty or unusable window (the extent of an object without defined
   // points) gives no usable step: nothing to walk.
   if (!(h0 > 0) || !std::isfinite(h0)) return true;
   const Real tA = plan.tA, tB = plan.tB;
   const Real fine = h0 / 10;
-  const Real ten_h0 = 10 * h0, ten_fine = 10 * fine;  // 10 h for either step
+  // The step and the rise beyond which the next step is fine (10 h), by
+  // whether the step is fine now.
+  const Real steps[2] = {h0, fine};
+  const Real rise_limits[2] = {10 * h0, 10 * fine};
   const Real limit = JumpLimit(plan.height);
-  const bool x_is_t = o.PointXIsParameter();
-  Real h = h0;
-  bool fine_step = false;
-  Real x0 = XOf(o, x_is_t, tA), y0 = point_y(tA);
-  Real t = tA + h;
+  auto x_of = [&o](Real t) { return XAt<XIsT>(o, t); };
+  // Every t of the walk lies between tA and tB, so where x is t and both
+  // ends are defined, so is every x.
+  const bool all_x_defined = XIsT && Defined(tA) && Defined(tB);
+  int fine_step = 0;
+  Real x0 = x_of(tA), y0 = point_y(tA);
+  bool x0_defined = all_x_defined || DefinedFast(x0), y0_defined = DefinedFast(y0);
+  Real t = tA + h0;
   bool chained = false;  // the last segment handed out ended at (x0, y0)
   while (t <= tB) {
-    const Real x1 = XOf(o, x_is_t, t), y1 = point_y(t);
-    const bool joined = JoinableWithin(x0, y0, x1, y1, limit);
+    const Real x1 = x_of(t), y1 = point_y(t);
+    const bool x1_defined = all_x_defined || DefinedFast(x1), y1_defined = DefinedFast(y1);
+    const Real rise = std::fabs(y1 - y0);
+    const bool joined = x0_defined && x1_defined && y0_defined && y1_defined && rise <= limit;
     if (joined) emit(x0, y0, x1, y1, chained);
     chained = joined;
     // Once fine, the step stays fine while the curve rises by more than h0 a step.
-    fine_step = std::fabs(y1 - y0) > (fine_step ? ten_fine : ten_h0);
-    h = fine_step ? fine : h0;
-    if (Defined(y0) != Defined(y1)) {
+    fine_step = rise > rise_limits[fine_step] ? 1 : 0;
+    const Real h = steps[fine_step];
+    if (y0_defined != y1_defined) {
       RefineEdge(o, t, h, x0, y0, plan.height, emit, point_y);
       chained = false;
     }
     const Real next = t + h;
     x0 = x1;
     y0 = y1;
+    x0_defined = x1_defined;
+    y0_defined = y1_defined;
     if (stop()) return false;
     if (!(next > t)) break;  // the step vanished against t
     t = next;
@@ -105,10 +138,17 @@ bool SampleCurve(const GraphObject& o, const CurvePlan& plan, Stop&& stop, Emit&
   // The closing segment to the end of the interval (the sums of the steps may
   // stop short of it); an interval wholly outside the window has none.
   if (tA <= tB) {
-    const Real x1 = XOf(o, x_is_t, tB), y1 = point_y(tB);
+    const Real x1 = x_of(tB), y1 = point_y(tB);
     if (JoinableWithin(x0, y0, x1, y1, limit)) emit(x0, y0, x1, y1, chained);
   }
   return true;
+}
+
+template <typename Stop, typename Emit, typename PointY>
+bool SampleCurve(const GraphObject& o, const CurvePlan& plan, Stop&& stop, Emit&& emit,
+                 PointY&& point_y) {
+  if (o.PointXIsParameter()) return SampleCurveOf<true>(o, plan, stop, emit, point_y);
+  return SampleCurveOf<false>(o, plan, stop, emit, point_y);
 }
 
 template <typename Emit>
