@@ -3,7 +3,10 @@
 // degrees counter-clockwise, with justification; every call is recorded in the
 // transcript.
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "platform/graphics_internal.h"
 
@@ -67,6 +70,46 @@ void FillBlock(int64_t x, int64_t y, int size, uint8_t color, const Rect& clip) 
   }
 }
 
+// For each glyph row (bit 7 the leftmost pixel), the eight pixel bytes in
+// memory order with 0xFF where the row sets a pixel.
+constexpr std::array<uint64_t, 256> kRowMasks = [] {
+  std::array<uint64_t, 256> masks{};
+  for (int bits = 0; bits < 256; ++bits) {
+    for (int c = 0; c < 8; ++c) {
+      if (!((bits >> (7 - c)) & 1)) continue;
+      const int byte = std::endian::native == std::endian::little ? c : 7 - c;
+      masks[static_cast<size_t>(bits)] |= uint64_t{0xFF} << (8 * byte);
+    }
+  }
+  return masks;
+}();
+
+// A horizontal glyph whose cell lies inside the clip rectangle.
+void DrawWholeGlyph(const uint8_t* glyph, int64_t cx, int64_t cy, int s, uint8_t color) {
+  uint8_t* row = g.fb.data() + cy * g.width + cx;
+  if (s == 1) {
+    // Eight pixels at once: the row's bits widened to a byte mask.
+    const uint64_t colour8 = 0x0101010101010101ULL * color;
+    for (int r = 0; r < 8; ++r, row += g.width) {
+      const uint64_t mask = kRowMasks[glyph[r]];
+      if (mask == 0) continue;
+      uint64_t pixels;
+      std::memcpy(&pixels, row, 8);
+      pixels = (pixels & ~mask) | (colour8 & mask);
+      std::memcpy(row, &pixels, 8);
+    }
+    return;
+  }
+  for (int r = 0; r < 8; ++r) {
+    const uint8_t bits = glyph[r];
+    for (int rep = 0; rep < s; ++rep, row += g.width) {
+      for (int c = 0; c < 8; ++c) {
+        if ((bits >> (7 - c)) & 1) std::memset(row + c * s, color, static_cast<size_t>(s));
+      }
+    }
+  }
+}
+
 void DrawBitmapText(int64_t left, int64_t top, int64_t w, std::string_view text) {
   const Rect clip = gfx::ClipRect();
   if (clip.Empty()) return;
@@ -84,6 +127,12 @@ void DrawBitmapText(int64_t left, int64_t top, int64_t w, std::string_view text)
       continue;
     }
     const uint8_t* glyph = fonts::kBitmap8x8[static_cast<uint8_t>(text[i])];
+    if (!vert && cx >= clip.left && cy >= clip.top && cx + cell - 1 <= clip.right &&
+        cy + cell - 1 <= clip.bottom) {
+      // The whole cell is visible: its rows go straight into the framebuffer.
+      DrawWholeGlyph(glyph, cx, cy, s, color);
+      continue;
+    }
     for (int r = 0; r < 8; ++r) {
       const uint8_t bits = glyph[r];
       if (bits == 0) continue;
