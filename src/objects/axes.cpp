@@ -79,13 +79,17 @@ void DrawAxes() {
 
   const Real dx = TickStep(std::fabs(w.MaxX - w.MinX));
   const Real dy = TickStep(std::fabs(w.MaxY - w.MinY));
+  // The rows of the grid are the same in every column: mapped once.
+  int rows[kGridLimit];
+  int row_count = 0;
+  Real y = AlignDown(w.MinY, dy) - dy;
+  for (int k = 0; y <= w.MaxY + dy && k < kGridLimit; ++k, y += dy)
+    if (w.MinY <= y && y <= w.MaxY) rows[row_count++] = ScreenY(y);
   Real x = AlignDown(w.MinX, dx) - dx;
   for (int columns = 0; x <= w.MaxX + dx && columns < kGridLimit; ++columns, x += dx) {
     if (x < w.MinX || x > w.MaxX) continue;
     const int sx = ScreenX(x);
-    Real y = AlignDown(w.MinY, dy) - dy;
-    for (int rows = 0; y <= w.MaxY + dy && rows < kGridLimit; ++rows, y += dy)
-      if (w.MinY <= y && y <= w.MaxY) platform::PutPixel(sx, ScreenY(y), kAxisColour);
+    for (int k = 0; k < row_count; ++k) platform::PutPixel(sx, rows[k], kAxisColour);
   }
 
   // Unit marks in the small stroked font.
