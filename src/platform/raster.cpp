@@ -219,6 +219,30 @@ void EllipseArcAbs(int64_t cx, int64_t cy, int start, int end, int64_t rx, int64
   gfx::Touch();
 }
 
+// A solid line in copy mode with both ends inside the clip rectangle (so
+// every pixel between is too): pixel i of n lies round(i * dmin / n) minor
+// steps off the start, halves away from it, as in LineAbs.
+void SolidLineInside(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t dx, int64_t dy,
+                     uint8_t c) {
+  const int64_t width = g.width;
+  uint8_t* p = g.fb.data() + y1 * width + x1;
+  const int64_t sx = x2 >= x1 ? 1 : -1, sy = y2 >= y1 ? width : -width;
+  const bool xmajor = dx >= dy;
+  const int64_t n = xmajor ? dx : dy, dmin = xmajor ? dy : dx;
+  const int64_t step_major = xmajor ? sx : sy, step_minor = xmajor ? sy : sx;
+  const int64_t two_n = 2 * n, two_dmin = 2 * dmin;
+  int64_t r = n;
+  for (int64_t i = 0;; ++i) {
+    *p = c;
+    if (i == n) break;
+    p += step_major;
+    r += two_dmin;
+    const int64_t carry = r >= two_n ? 1 : 0;
+    r -= two_n * carry;
+    p += step_minor * carry;
+  }
+}
+
 int64_t AspectRadius(int64_t r) {
   r = std::min<int64_t>(std::abs(r), kMaxRadius);
   return (r * g.xasp + 5000) / 10000;
@@ -233,6 +257,11 @@ void LineAbs(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint16_t pattern, i
   if (clip.Empty()) return;
   const int64_t dx = x2 >= x1 ? x2 - x1 : x1 - x2;
   const int64_t dy = y2 >= y1 ? y2 - y1 : y1 - y2;
+  if (pattern == 0xFFFF && !xor_mode && !skip_first && !skip_last && clip.Contains(x1, y1) &&
+      clip.Contains(x2, y2)) {
+    SolidLineInside(x1, y1, x2, y2, dx, dy, static_cast<uint8_t>(color));
+    return;
+  }
   const bool xmajor = dx >= dy;
   const int64_t n = xmajor ? dx : dy;     // pixels 0..n
   const int64_t dmin = xmajor ? dy : dx;  // steps along the other axis
