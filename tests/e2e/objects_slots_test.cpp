@@ -12,6 +12,7 @@
 
 #include "../golden_util.h"
 #include "driver/driver.h"
+#include "e2e_util.h"
 #include "objects/scale.h"
 #include "objects/slots.h"
 #include "shell/shell_state.h"
@@ -22,31 +23,18 @@ namespace {
 
 using M = ui::MsgId;
 
-#ifdef TALX1_TEST_EDITION_UK
-constexpr const char* kEdition = "uk";
-#else
-constexpr const char* kEdition = "ru";
-#endif
+const std::string kEdition(ui::Edition());
 
 constexpr int kH = 14;  // CellHeight on the VGA screen
 
 class Slots : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = (std::filesystem::temp_directory_path() /
-            ("talx1_objects_" + std::string(kEdition) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-               .string();
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    dir_ = e2e::FreshDir("objects");
     // An empty desktop: no title screen, no objects.
     std::ofstream(dir_ + "/TALX1.DSK", std::ios::binary)
         .write("\x00\xff\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00", 12);
-    driver::DriverOptions options;
-    options.edition = kEdition;
-    options.words = {"VGA"};
-    options.dir = dir_;
-    ASSERT_TRUE(d.Start(options));
+    ASSERT_TRUE(d.Start(e2e::Options({"VGA"}, dir_)));
   }
   void TearDown() override { d.Stop(); }
 

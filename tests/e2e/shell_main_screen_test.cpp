@@ -11,26 +11,15 @@
 #include <vector>
 
 #include "driver/driver.h"
+#include "e2e_util.h"
 #include "ui/look.h"
 #include "ui/messages.h"
 #include "ui/screen_layout.h"
 
 namespace {
 
-#ifdef TALX1_TEST_EDITION_UK
-constexpr const char* kEdition = "uk";
-#else
-constexpr const char* kEdition = "ru";
-#endif
-
-// The program's options: this edition, the command line and the directory.
-driver::DriverOptions Options(std::vector<std::string> words, const std::string& dir) {
-  driver::DriverOptions o;
-  o.edition = kEdition;
-  o.words = std::move(words);
-  o.dir = dir;
-  return o;
-}
+using e2e::Options;
+const std::string kEdition(ui::Edition());
 
 // Reads a PNG as 8-bit RGB rows; false when it cannot be read.
 bool ReadPng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgb) {
@@ -46,13 +35,7 @@ bool ReadPng(const std::string& path, int& width, int& height, std::vector<uint8
 }
 
 std::string TempDir(const std::string& name) {
-  const std::filesystem::path p =
-      std::filesystem::temp_directory_path() /
-      ("talx1_shell_" + name + "_" + kEdition + "_" +
-       std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-  std::filesystem::remove_all(p);
-  std::filesystem::create_directories(p);
-  return p.string();
+  return e2e::FreshDir("shell_" + name);
 }
 
 struct Mode {

@@ -8,26 +8,14 @@
 #include <vector>
 
 #include "driver/driver.h"
+#include "e2e_util.h"
 #include "ui/messages.h"
 
 namespace {
 
 using M = ui::MsgId;
 
-#ifdef TALX1_TEST_EDITION_UK
-constexpr const char* kEdition = "uk";
-#else
-constexpr const char* kEdition = "ru";
-#endif
-
-// The program's options: this edition, the command line and the directory.
-driver::DriverOptions Options(std::vector<std::string> words, const std::string& dir) {
-  driver::DriverOptions o;
-  o.edition = kEdition;
-  o.words = std::move(words);
-  o.dir = dir;
-  return o;
-}
+using e2e::Options;
 
 constexpr int kH = 14;  // CellHeight on the VGA screen
 
@@ -52,12 +40,7 @@ std::string Cursor(const std::string& state, int k) {
 class Menus : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = (std::filesystem::temp_directory_path() /
-            ("talx1_menus_" + std::string(kEdition) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-               .string();
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    dir_ = e2e::FreshDir("menus");
     ASSERT_TRUE(d.Start(Options({"VGA"}, dir_)));
   }
   void TearDown() override { d.Stop(); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "driver/driver.h"
+#include "e2e_util.h"
 #include "ui/help.h"
 #include "ui/messages.h"
 
@@ -24,17 +25,8 @@ bool Drawn(const std::vector<platform::DrawnText>& texts, std::string_view text)
 class ToolkitInProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = (std::filesystem::temp_directory_path() /
-            ("talx1_ui_" + std::string(ui::Edition()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-               .string();
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    driver::DriverOptions options;
-    options.edition = std::string(ui::Edition());
-    options.words = {"VGA"};
-    options.dir = dir_;
-    ASSERT_TRUE(d.Start(options));
+    dir_ = e2e::FreshDir("ui");
+    ASSERT_TRUE(d.Start(e2e::Options({"VGA"}, dir_)));
   }
   void TearDown() override {
     d.Stop();

@@ -1,0 +1,39 @@
+// What the scenario tests share: a fresh working directory per test and the
+// program's options for the edition this test binary is built as.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "driver/driver.h"
+#include "ui/messages.h"
+
+namespace e2e {
+
+// An empty directory of its own for the running test (and tag): tests run in
+// parallel processes, so the name holds the test's name, the edition and the pid.
+inline std::string FreshDir(const std::string& tag) {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::filesystem::path p =
+      std::filesystem::temp_directory_path() /
+      ("talx1_" + tag + "_" + std::string(ui::Edition()) + "_" + info->test_suite_name() + "_" +
+       info->name() + "_" + std::to_string(getpid()));
+  std::filesystem::remove_all(p);
+  std::filesystem::create_directories(p);
+  return p.string();
+}
+
+// The program's options: this edition, the command line and the directory.
+inline driver::DriverOptions Options(std::vector<std::string> words, const std::string& dir) {
+  driver::DriverOptions o;
+  o.edition = std::string(ui::Edition());
+  o.words = std::move(words);
+  o.dir = dir;
+  return o;
+}
+
+}  // namespace e2e
