@@ -93,43 +93,47 @@ inline int16_t ScreenY(const Window& w, int H, Real y) {
 class PixelMapper {
  public:
   PixelMapper(const Window& w, int W, int H)
-      : w_(w),
-        W_(W),
-        H_(H),
-        min_x_(static_cast<double>(w.MinX)),
-        min_y_(static_cast<double>(w.MinY)),
-        kx_(static_cast<double>(W / (w.MaxX - w.MinX))),
-        ky_(static_cast<double>(H / (w.MaxY - w.MinY))) {}
+      : w_(w), W_(W), H_(H), x_(w.MinX, W / (w.MaxX - w.MinX)), y_(w.MinY, H / (w.MaxY - w.MinY)) {}
   int16_t X(Real x) const {
     long r = 0;
-    if (Fast(static_cast<double>(x), min_x_, kx_, r)) return static_cast<int16_t>(r);
+    if (x_.Fast(static_cast<double>(x), r)) return static_cast<int16_t>(r);
     return ScreenX(w_, W_, x);
   }
   int16_t Y(Real y) const {
     long r = 0;
-    if (Fast(static_cast<double>(y), min_y_, ky_, r)) return static_cast<int16_t>(H_ - r);
+    if (y_.Fast(static_cast<double>(y), r)) return static_cast<int16_t>(H_ - r);
     return ScreenY(w_, H_, y);
   }
 
  private:
-  // (p - lo) * k rounded to even, when the rounding is certain.
-  static bool Fast(double p, double lo, double k, long& r) {
-    const double v = (p - lo) * k;
-    if (!(v > -29999 && v < 29999)) return false;  // also NaN and infinities
-    // The conversions to double and the three operations each err by at most
-    // a unit in the 53rd bit; twice that, and the long double rounding, on top.
-    const double bound =
-        ((std::fabs(p) + std::fabs(lo)) * std::fabs(k) + 3 * std::fabs(v)) * 0x1p-51 + 1e-9;
-    constexpr double kShift = 0x1.8p52;  // rounds a double to an integer, halves to even
-    const double rounded = (v + kShift) - kShift;
-    const double off = std::fabs(v - rounded);
-    if (!(off < 0.5 - bound)) return false;
-    r = static_cast<long>(rounded);
-    return true;
-  }
+  // One axis: p goes to (p - lo) * k.
+  struct Axis {
+    Axis(Real low, Real scale) : lo(static_cast<double>(low)), k(static_cast<double>(scale)) {
+      // The conversions to double and the three operations each err by at
+      // most a unit in the 53rd bit: within the held range, where
+      // |p - lo| |k| stays below 30000, the error is below
+      // ((|p| + |lo|) |k| + 3 |v|) 2^-51 <= (2 |lo| |k| + 4 * 30000) 2^-51;
+      // the long double rounding of the exact mapping adds less than 1e-9.
+      // (Where this reaches a half pixel, every point is mapped exactly.)
+      const double bound = (2 * std::fabs(lo) * std::fabs(k) + 131072) * 0x1p-51 + 2e-9;
+      certain = 0.5 - bound;
+    }
+    // (p - lo) * k rounded to even, when the rounding is certain.
+    bool Fast(double p, long& r) const {
+      const double v = (p - lo) * k;
+      if (!(v > -29999 && v < 29999)) return false;  // also NaN and infinities
+      constexpr double kShift = 0x1.8p52;  // rounds a double to an integer, halves to even
+      const double rounded = (v + kShift) - kShift;
+      if (!(std::fabs(v - rounded) < certain)) return false;
+      r = static_cast<long>(rounded);
+      return true;
+    }
+    double lo, k;
+    double certain;  // the distance from an integer below which the rounding is certain
+  };
   Window w_;
   int W_, H_;
-  double min_x_, min_y_, kx_, ky_;
+  Axis x_, y_;
 };
 
 // The same with the current window and graph area.
