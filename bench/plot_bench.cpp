@@ -7,6 +7,9 @@
 //   Plot/EvaluateSamePoints  EvaluateFormula at every parameter the plots use
 //   Plot/Overhead            both, in alternating blocks of the same run;
 //                            reports overhead = (draw - evaluate) / evaluate
+//   Plot/DrawReplayed        the whole command with objects that hand back the
+//                            recorded values instead of evaluating: what the
+//                            plotting itself costs, without the formulas
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -47,9 +50,31 @@ class Recorder : public objects::ExplicitFunction {
   std::vector<Real>& out_;
 };
 
+// Hands back the values a plot of the function asked for, in the same order.
+class Replay : public objects::ExplicitFunction {
+ public:
+  Replay(const objects::ExplicitFunction& f, std::vector<Real> values)
+      : objects::ExplicitFunction(f), values_(std::move(values)) {}
+  Real PointY(Real) const override {
+    const Real v = values_[next_];
+    next_ = next_ + 1 < values_.size() ? next_ + 1 : 0;
+    return v;
+  }
+  const formula::FormulaCode* PointYFormula() const override { return nullptr; }
+  void Draw() override {
+    next_ = 0;
+    objects::PlotCurve(*this);
+  }
+
+ private:
+  std::vector<Real> values_;
+  mutable size_t next_ = 0;
+};
+
 struct Scene {
   std::vector<formula::FormulaCode> codes;
   std::vector<std::vector<Real>> points;  // per formula
+  std::vector<std::unique_ptr<Replay>> replays;
   size_t evaluations = 0;
 };
 
@@ -84,6 +109,9 @@ Scene& SetUp() {
       Recorder r(f, t);
       objects::SampleCurve(r, objects::PlanCurve(r, objects::Scale().window, 500));
       s.evaluations += t.size();
+      std::vector<Real> values;
+      for (Real x : t) values.push_back(formula::EvaluateFormula(x, 0, f.Formula));
+      s.replays.push_back(std::make_unique<Replay>(f, std::move(values)));
       s.points.push_back(std::move(t));
     }
     return s;
@@ -131,5 +159,19 @@ void BM_Overhead(benchmark::State& state) {
   state.counters["overhead"] = e > 0 ? (d - e) / e : 0;
 }
 BENCHMARK(BM_Overhead)->Name("Plot/Overhead")->Unit(benchmark::kMillisecond);
+
+// The five plots with replayed values in the slots, then the functions back.
+void BM_DrawReplayed(benchmark::State& state) {
+  Scene& s = SetUp();
+  for (int n = 1; n <= 5; ++n)
+    objects::PlaceObject(n, std::make_unique<Replay>(*s.replays[static_cast<size_t>(n - 1)]));
+  for (auto _ : state) objects::DrawMarked();
+  for (int n = 1; n <= 5; ++n) {
+    const objects::ExplicitFunction& f = *s.replays[static_cast<size_t>(n - 1)];
+    objects::PlaceObject(n, std::make_unique<objects::ExplicitFunction>(f));
+  }
+  state.counters["evaluations"] = static_cast<double>(s.evaluations);
+}
+BENCHMARK(BM_DrawReplayed)->Name("Plot/DrawReplayed")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
