@@ -26,7 +26,11 @@ BackendState g_backend;
 
 }  // namespace
 
-Backend& CurrentBackend() { return *g_backend.current; }
-void SetBackend(Backend* backend) { g_backend.current = backend ? backend : &g_backend.null_backend; }
+Backend& CurrentBackend() {
+  return *g_backend.current;
+}
+void SetBackend(Backend* backend) {
+  g_backend.current = backend ? backend : &g_backend.null_backend;
+}
 
 }  // namespace platform

@@ -28,7 +28,7 @@ Backend& SdlBackend();              // defined in sdl_backend.cpp, the only file
 // --- Event sinks for backends -----------------------------------------------
 void PostKey(uint16_t key_word);
 void PostShiftState(uint8_t shift_state);
-void PostMouseMove(int x, int y);                 // screen pixels
+void PostMouseMove(int x, int y);                           // screen pixels
 void PostMouseButton(int button, bool down, int x, int y);  // button 0 left, 1 right
 void PostPrintScreen();
 void PostQuit();

@@ -19,16 +19,43 @@ enum Scan : uint8_t {
   kScanTab = 15,
   kScanEnter = 28,
   kScanSpace = 57,
-  kScanF1 = 59, kScanF2 = 60, kScanF3 = 61, kScanF4 = 62, kScanF5 = 63,
-  kScanF6 = 64, kScanF7 = 65, kScanF8 = 66, kScanF9 = 67, kScanF10 = 68,
-  kScanHome = 71, kScanUp = 72, kScanPgUp = 73, kScanLeft = 75, kScanRight = 77,
-  kScanEnd = 79, kScanDown = 80, kScanPgDn = 81, kScanIns = 82, kScanDel = 83,
+  kScanF1 = 59,
+  kScanF2 = 60,
+  kScanF3 = 61,
+  kScanF4 = 62,
+  kScanF5 = 63,
+  kScanF6 = 64,
+  kScanF7 = 65,
+  kScanF8 = 66,
+  kScanF9 = 67,
+  kScanF10 = 68,
+  kScanHome = 71,
+  kScanUp = 72,
+  kScanPgUp = 73,
+  kScanLeft = 75,
+  kScanRight = 77,
+  kScanEnd = 79,
+  kScanDown = 80,
+  kScanPgDn = 81,
+  kScanIns = 82,
+  kScanDel = 83,
   kScanShiftF1 = 84,
   kScanCtrlF1 = 94,
-  kScanAltF1 = 104, kScanAltF2 = 105, kScanAltF3 = 106, kScanAltF4 = 107, kScanAltF5 = 108,
-  kScanCtrlLeft = 115, kScanCtrlRight = 116, kScanCtrlEnd = 117, kScanCtrlPgDn = 118,
+  kScanAltF1 = 104,
+  kScanAltF2 = 105,
+  kScanAltF3 = 106,
+  kScanAltF4 = 107,
+  kScanAltF5 = 108,
+  kScanCtrlLeft = 115,
+  kScanCtrlRight = 116,
+  kScanCtrlEnd = 117,
+  kScanCtrlPgDn = 118,
   kScanCtrlHome = 119,
-  kScanAlt1 = 120, kScanAlt2 = 121, kScanAlt3 = 122, kScanAlt4 = 123, kScanAlt5 = 124,
+  kScanAlt1 = 120,
+  kScanAlt2 = 121,
+  kScanAlt3 = 122,
+  kScanAlt4 = 123,
+  kScanAlt5 = 124,
   kScanCtrlPgUp = 132,
 };
 // Alt-letters arrive as character 0 with the letter key's scan code
@@ -39,21 +66,27 @@ uint8_t ScanOfLetter(char upper_letter);
 // standard layout for the Cyrillic letters; 0 when no key types it.
 uint8_t ScanOfChar(uint8_t character);
 
-inline uint16_t KeyWord(uint8_t character, uint8_t scan) { return uint16_t(character | (scan << 8)); }
-inline uint8_t KeyChar(uint16_t word) { return uint8_t(word & 0xFF); }
-inline uint8_t KeyScan(uint16_t word) { return uint8_t(word >> 8); }
+inline uint16_t KeyWord(uint8_t character, uint8_t scan) {
+  return uint16_t(character | (scan << 8));
+}
+inline uint8_t KeyChar(uint16_t word) {
+  return uint8_t(word & 0xFF);
+}
+inline uint8_t KeyScan(uint16_t word) {
+  return uint8_t(word >> 8);
+}
 
 // --- Keyboard (BIOS services) -----------------------------------------------
 // These look at what the backend has already delivered: a loop that polls
 // calls PumpEvents (or WaitForInput) to let new events in.
-bool KeyAvailable();      // a key word is in the type-ahead buffer
-uint16_t ReadKey();       // takes the next key word; 0 when none (never waits)
-void FlushKeyboard();     // empties the type-ahead buffer
+bool KeyAvailable();   // a key word is in the type-ahead buffer
+uint16_t ReadKey();    // takes the next key word; 0 when none (never waits)
+void FlushKeyboard();  // empties the type-ahead buffer
 // Shift-state byte: bit 0 right Shift, bit 1 left Shift, bit 2 Ctrl, bit 3 Alt.
 uint8_t ShiftState();
 
 // --- Mouse (driver services) ------------------------------------------------
-bool MouseReset();        // detects the mouse; true when present (always here)
+bool MouseReset();  // detects the mouse; true when present (always here)
 bool MousePresent();
 // The pointer is visible while the show count is >= 0. MouseReset sets it to
 // -1; MouseShow raises it but never above 0, MouseHide lowers it, so two hides

@@ -114,14 +114,14 @@ TEST(CompileFormula, EdgeCases) {
 
 TEST(CompileFormula, Errors) {
   const char* const texts[] = {
-      "SIN X", "2X",   "X(1)",    "()",       "X+",        "LOG(X)",        // the worked errors
-      "I(X)",  "N(X)", "G(X)",    "P",        "SINX",      "LOGX(X)", "Z",  // not a keyword at an
-                                                                            // entry boundary
-      "1E3*X", "1E+X", "2E+",     "1.2.3",    "1..2",      "1E+5000",       // bad literals
-      "X*-2",  "2^-1", "+X",      "X+*X",     "-",         "(-)",           // operator pairs
-      "(X",    "X)",   ")X(",     "(X)(X)",   "(X)X",      "SIN(X)X", "X2", "X+()",
-      "SIN()", "LOG2", "2SIN(X)", "X SIN(X)", "PI SIN(X)",  // an operand before a function
-      "",      " ",    "x+1",                               // nothing left; lower case is skipped
+      "SIN X", "2X", "X(1)", "()", "X+", "LOG(X)",          // the worked errors
+      "I(X)", "N(X)", "G(X)", "P", "SINX", "LOGX(X)", "Z",  // not a keyword at an
+                                                            // entry boundary
+      "1E3*X", "1E+X", "2E+", "1.2.3", "1..2", "1E+5000",   // bad literals
+      "X*-2", "2^-1", "+X", "X+*X", "-", "(-)",             // operator pairs
+      "(X", "X)", ")X(", "(X)(X)", "(X)X", "SIN(X)X", "X2", "X+()", "SIN()", "LOG2", "2SIN(X)",
+      "X SIN(X)", "PI SIN(X)",  // an operand before a function
+      "", " ", "x+1",           // nothing left; lower case is skipped
   };
   for (const char* text : texts) EXPECT_FALSE(Compile(text).ok) << '"' << text << '"';
 }
