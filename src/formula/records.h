@@ -96,4 +96,73 @@ void ReadFormulaCode(RecordReader& in, FormulaCode& f);
 void WriteValuedFormula(RecordWriter& out, const ValuedFormula& v);
 void ReadValuedFormula(RecordReader& in, ValuedFormula& v);
 
+// --- One description, both directions ------------------------------------------
+// A stored record is described once, as a function template that names its
+// fields in stored order on a field visitor `io`:
+//
+//   template <class Io, class Self> void DescribeRecord(Io& io, Self& self) {
+//     io.Formula(self.Formula);
+//     io.Real(self.ExtentMinX);
+//     io.Marker(0x2BB4);
+//   }
+//
+// Called with a RecordSaver (and a const Self) it writes the record; called
+// with a RecordLoader it reads it. The two directions cannot drift apart.
+// Arrays a kind keeps behind its record are described the same way, element
+// by element, with a count that the loader range-checks before it is used.
+class RecordSaver {
+ public:
+  static constexpr bool kLoading = false;
+  explicit RecordSaver(RecordWriter& out) : out_(out) {}
+
+  void U8(const uint8_t& v) { out_.WriteU8(v); }
+  void U16(const uint16_t& v) { out_.WriteU16(v); }
+  void U32(const uint32_t& v) { out_.WriteU32(v); }
+  void I16(const int16_t& v) { out_.WriteI16(v); }
+  void I32(const int32_t& v) { out_.WriteI32(v); }
+  void Bool(const bool& v) { out_.WriteBool(v); }
+  void Real(const formula::Real& v) { out_.WriteReal(v); }
+  void String(const ShortString& s) { out_.WriteString(s); }
+  void Formula(const FormulaCode& f) { WriteFormulaCode(out_, f); }
+  void Valued(const ValuedFormula& v) { WriteValuedFormula(out_, v); }
+  void Bytes(std::span<const uint8_t> bytes) { out_.WriteBytes(bytes); }
+  // A constant word of the record (a kind marker): written as given, skipped
+  // on reading.
+  void Marker(uint16_t word) { out_.WriteU16(word); }
+  // Fixed bytes with no meaning (padding): written as zeros, skipped on reading.
+  void Skip(size_t n) {
+    for (size_t i = 0; i < n; ++i) out_.WriteU8(0);
+  }
+  bool Failed() const { return false; }
+
+ private:
+  RecordWriter& out_;
+};
+
+class RecordLoader {
+ public:
+  static constexpr bool kLoading = true;
+  explicit RecordLoader(RecordReader& in) : in_(in) {}
+
+  void U8(uint8_t& v) { v = in_.ReadU8(); }
+  void U16(uint16_t& v) { v = in_.ReadU16(); }
+  void U32(uint32_t& v) { v = in_.ReadU32(); }
+  void I16(int16_t& v) { v = in_.ReadI16(); }
+  void I32(int32_t& v) { v = in_.ReadI32(); }
+  void Bool(bool& v) { v = in_.ReadBool(); }
+  void Real(formula::Real& v) { v = in_.ReadReal(); }
+  void String(ShortString& s) { s = in_.ReadString(); }
+  void Formula(FormulaCode& f) { ReadFormulaCode(in_, f); }
+  void Valued(ValuedFormula& v) { ReadValuedFormula(in_, v); }
+  void Bytes(std::span<uint8_t> bytes) { in_.ReadBytes(bytes); }
+  void Marker(uint16_t) { in_.ReadU16(); }
+  void Skip(size_t n) {
+    for (size_t i = 0; i < n; ++i) in_.ReadU8();
+  }
+  bool Failed() const { return in_.Failed(); }
+
+ private:
+  RecordReader& in_;
+};
+
 }  // namespace formula

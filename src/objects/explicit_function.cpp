@@ -25,12 +25,8 @@ std::string Text(M id) {
 
 }  // namespace
 
-ExplicitFunction::ExplicitFunction(formula::RecordReader& in) {
-  ReadBaseRecord(in);
-}
-
 void ExplicitFunction::Save(formula::RecordWriter& out) const {
-  WriteBaseRecord(out, kKindExplicit);
+  SaveRecord(out, *this);
 }
 
 Real ExplicitFunction::PointY(Real t) const {
@@ -67,8 +63,8 @@ std::unique_ptr<GraphObject> CreateExplicitFunction(uint8_t colour) {
 }
 
 std::unique_ptr<GraphObject> LoadExplicitFunction(formula::RecordReader& in) {
-  auto o = std::make_unique<ExplicitFunction>(in);
-  if (in.Failed()) return nullptr;
+  auto o = std::unique_ptr<ExplicitFunction>(new ExplicitFunction());
+  if (!LoadRecord(in, *o)) return nullptr;
   return o;
 }
 

@@ -17,8 +17,11 @@ class ExplicitFunction : public GraphObject {
   ExplicitFunction(const FormulaCode& main, const FormulaCode& start, const FormulaCode& end,
                    uint8_t colour)
       : GraphObject(main, start, end, colour) {}
-  // Reads the 2474-byte record; check the reader's Failed() afterwards.
-  explicit ExplicitFunction(formula::RecordReader& in);
+  // The stored record (2474 bytes): the common part alone.
+  template <class Io, class Self>
+  static void DescribeRecord(Io& io, Self& self) {
+    DescribeBaseRecord(io, self, kKindExplicit);
+  }
 
   void Save(formula::RecordWriter& out) const override;
   Real PointY(Real t) const override;
@@ -31,6 +34,10 @@ class ExplicitFunction : public GraphObject {
   bool EditParameters() override;
   bool EditDefinition() override;
   void ShowInfo() override;
+
+ private:
+  ExplicitFunction() = default;  // an object about to be read from a record
+  friend std::unique_ptr<GraphObject> LoadExplicitFunction(formula::RecordReader& in);
 };
 
 // The kind's constructors: from the default records, and from a stored record.

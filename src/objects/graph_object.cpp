@@ -48,36 +48,6 @@ std::string GraphObject::Describe(int width) const {
   return caption.substr(0, keep) + "...";
 }
 
-void GraphObject::WriteBaseRecord(formula::RecordWriter& out, int kind) const {
-  formula::WriteFormulaCode(out, Formula);
-  out.WriteU8(ArgLetter);
-  out.WriteReal(ExtentMinX);
-  out.WriteReal(ExtentMaxX);
-  out.WriteReal(ExtentMinY);
-  out.WriteReal(ExtentMaxY);
-  formula::WriteValuedFormula(out, DomainMinExpr);
-  formula::WriteValuedFormula(out, DomainMaxExpr);
-  out.WriteBool(Marked);
-  out.WriteU8(Color);
-  out.WriteBool(Plotted);
-  out.WriteU16(ValidKind(kind) ? kKindMarker[kind] : 0);
-}
-
-void GraphObject::ReadBaseRecord(formula::RecordReader& in) {
-  formula::ReadFormulaCode(in, Formula);
-  ArgLetter = in.ReadU8();
-  ExtentMinX = in.ReadReal();
-  ExtentMaxX = in.ReadReal();
-  ExtentMinY = in.ReadReal();
-  ExtentMaxY = in.ReadReal();
-  formula::ReadValuedFormula(in, DomainMinExpr);
-  formula::ReadValuedFormula(in, DomainMaxExpr);
-  Marked = in.ReadBool();
-  Color = in.ReadU8();
-  Plotted = in.ReadBool();
-  in.ReadU16();  // the kind marker: the kind comes from the desktop header
-}
-
 void RegisterKind(int kind, KindConstructors constructors) {
   if (ValidKind(kind)) Kinds().kinds[static_cast<size_t>(kind)] = constructors;
 }

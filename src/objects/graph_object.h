@@ -86,13 +86,41 @@ class GraphObject {
   // their values, not marked, not plotted, the colour, the letter 'X'.
   GraphObject(const FormulaCode& main, const FormulaCode& start, const FormulaCode& end,
               uint8_t colour);
-
-  // The 2474 bytes of the common part, the kind marker of `kind` last.
-  void WriteBaseRecord(formula::RecordWriter& out, int kind) const;
-  // Reads the common part; the marker word is skipped. Any byte but 0 in
-  // Marked and Plotted reads as 1.
-  void ReadBaseRecord(formula::RecordReader& in);
 };
+
+// The 2474 bytes of the common part of every record, in stored order, the
+// marker word of `kind` last (written; on reading it is skipped, since the
+// kind comes from the desktop header). Any byte but 0 in Marked and Plotted
+// reads as 1. Each kind's own description starts with this one.
+template <class Io, class Object>
+void DescribeBaseRecord(Io& io, Object& o, int kind) {
+  io.Formula(o.Formula);
+  io.U8(o.ArgLetter);
+  io.Real(o.ExtentMinX);
+  io.Real(o.ExtentMaxX);
+  io.Real(o.ExtentMinY);
+  io.Real(o.ExtentMaxY);
+  io.Valued(o.DomainMinExpr);
+  io.Valued(o.DomainMaxExpr);
+  io.Bool(o.Marked);
+  io.U8(o.Color);
+  io.Bool(o.Plotted);
+  io.Marker(ValidKind(kind) ? kKindMarker[static_cast<size_t>(kind)] : 0);
+}
+
+// Writes an object's record through its kind's description `DescribeRecord`
+// (a static member template of the kind), and reads it back.
+template <class Kind>
+void SaveRecord(formula::RecordWriter& out, const Kind& object) {
+  formula::RecordSaver saver(out);
+  Kind::DescribeRecord(saver, object);
+}
+template <class Kind>
+bool LoadRecord(formula::RecordReader& in, Kind& object) {
+  formula::RecordLoader loader(in);
+  Kind::DescribeRecord(loader, object);
+  return !in.Failed();
+}
 
 // The constructors of a kind: a new object from the default records in a
 // colour, and an object read from a stored record (nullptr when the record

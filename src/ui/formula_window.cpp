@@ -133,6 +133,7 @@ void OpenFormulaWindow(char argument_letter, std::string_view title) {
 
 void FormulaLineEditor(std::string& text, uint8_t& key) {
   const platform::DrawState before = platform::SaveDrawState();
+  const ScopedInputSettings outer;
   SetPageSteps(0, 0);
   SetMouseZoneMode(kZoneModeFormula);
   SetHelpContext(8);
@@ -206,8 +207,6 @@ void FormulaLineEditor(std::string& text, uint8_t& key) {
     edit.Settle();
   }
 
-  SetPageSteps(8, 8);
-  SetMouseZoneMode(kZoneModeNormal);
   if (accepted) text = edit.text;
   platform::RestoreDrawState(before);
 }

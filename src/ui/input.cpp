@@ -18,15 +18,8 @@ namespace {
 
 struct InputState {
   bool mouse_present = false;
-  int zone_mode = kZoneModeNormal;
-  int column_step = 8, row_step = 8;
-  int help_context = 0;
-  bool exit_on_keys_only = false;
   bool waiting = false;
-  Rect save_button{0, 0, -1, -1};
-  Rect viewer_zones[5] = {
-      {0, 0, -1, -1}, {0, 0, -1, -1}, {0, 0, -1, -1}, {0, 0, -1, -1}, {0, 0, -1, -1}};
-  int current_menu = 0;
+  InputSettings settings;
   int menu_item_counts[7] = {0, 0, 0, 0, 0, 0, 0};
   void (*print_screen)() = nullptr;
   // Long computations poll often; the window is pumped at most every few
@@ -79,47 +72,53 @@ void InitInput() {
 
 // --- Settings ------------------------------------------------------------------
 void SetMouseZoneMode(int mode) {
-  state.zone_mode = mode;
+  state.settings.zone_mode = mode;
 }
 int MouseZoneMode() {
-  return state.zone_mode;
+  return state.settings.zone_mode;
 }
 void SetPageSteps(int columns, int rows) {
-  state.column_step = columns;
-  state.row_step = rows;
+  state.settings.column_step = columns;
+  state.settings.row_step = rows;
 }
 int ColumnPageStep() {
-  return state.column_step;
+  return state.settings.column_step;
 }
 int RowPageStep() {
-  return state.row_step;
+  return state.settings.row_step;
 }
 void SetHelpContext(int context) {
-  state.help_context = context;
+  state.settings.help_context = context;
 }
 int HelpContext() {
-  return state.help_context;
+  return state.settings.help_context;
 }
 void SetExitOnKeysOnly(bool on) {
-  state.exit_on_keys_only = on;
+  state.settings.exit_on_keys_only = on;
 }
 bool ExitOnKeysOnly() {
-  return state.exit_on_keys_only;
+  return state.settings.exit_on_keys_only;
 }
 void SetSaveButton(const Rect& r) {
-  state.save_button = r;
+  state.settings.save_button = r;
 }
 void SetViewerZones(const Rect zones[5]) {
-  for (int i = 0; i < 5; ++i) state.viewer_zones[i] = zones[i];
+  for (int i = 0; i < 5; ++i) state.settings.viewer_zones[i] = zones[i];
 }
 void SetCurrentMenu(int menu) {
-  state.current_menu = menu;
+  state.settings.current_menu = menu;
 }
 int CurrentMenu() {
-  return state.current_menu;
+  return state.settings.current_menu;
 }
 void SetMenuItemCounts(const int counts[7]) {
   for (int i = 0; i < 7; ++i) state.menu_item_counts[i] = counts[i];
+}
+InputSettings SaveInputSettings() {
+  return state.settings;
+}
+void RestoreInputSettings(const InputSettings& settings) {
+  state.settings = settings;
 }
 void SetPrintScreenHandler(void (*handler)()) {
   state.print_screen = handler;
@@ -220,7 +219,7 @@ int ViewportY(int y) {
 }
 
 int MouseZoneOf(int x, int y) {
-  if (state.zone_mode == kZoneModeMenu && InViewport(x, y)) return kZoneMenu;
+  if (state.settings.zone_mode == kZoneModeMenu && InViewport(x, y)) return kZoneMenu;
   const ScreenLayout l = Layout();
   if (PointInRect(x, y, l.MenuBarZone)) return kZoneMenuBar;
   if (PointInRect(x, y, l.MarkRowZone)) return kZoneMarkRow;
@@ -229,13 +228,13 @@ int MouseZoneOf(int x, int y) {
   if (PointInRect(x, y, l.FormulaLineZone)) return kZoneFormulaLine;
   if (PointInRect(x, y, l.SecondLineZone)) return kZoneSecondLine;
   if (PointInRect(x, y, l.ToolbarZone)) return kZoneToolbar;
-  if (state.zone_mode == kZoneModeFormula) {
+  if (state.settings.zone_mode == kZoneModeFormula) {
     if (PointInRect(x, y, l.EditLine)) return kZoneEditLine;
     if (PointInRect(x, y, l.Keypad)) return kZoneKeypad;
   }
-  if (state.zone_mode == kZoneModeViewer) {
+  if (state.settings.zone_mode == kZoneModeViewer) {
     for (int i = 0; i < 5; ++i)
-      if (PointInRect(x, y, state.viewer_zones[i])) return kViewerZoneCodes[i];
+      if (PointInRect(x, y, state.settings.viewer_zones[i])) return kViewerZoneCodes[i];
   }
   if (PointInRect(x, y, l.GraphZone)) return kZoneGraph;
   return kZoneNone;
@@ -343,8 +342,9 @@ void ReadInputStep(GridCursor& cursor, int& x, int& y, uint8_t& character, uint8
   switch (scan) {
     case platform::kScanF1:
       MouseHide();
-      ShowHelpTopic(HelpTopicOf(state.help_context, cursor.row, state.current_menu,
-                                state.menu_item_counts, LastHelpTopic()));
+      ShowHelpTopic(HelpTopicOf(state.settings.help_context, cursor.row,
+                                state.settings.current_menu, state.menu_item_counts,
+                                LastHelpTopic()));
       MouseShow();
       break;
     case platform::kScanCtrlF1:
@@ -360,11 +360,11 @@ void ReadInputStep(GridCursor& cursor, int& x, int& y, uint8_t& character, uint8
       break;
     case platform::kScanPgUp:
     case platform::kScanCtrlPgUp:
-      cursor.row -= state.row_step;
+      cursor.row -= state.settings.row_step;
       break;
     case platform::kScanPgDn:
     case platform::kScanCtrlPgDn:
-      cursor.row += state.row_step;
+      cursor.row += state.settings.row_step;
       break;
     case platform::kScanLeft:
       cursor.column -= 1;
@@ -373,10 +373,10 @@ void ReadInputStep(GridCursor& cursor, int& x, int& y, uint8_t& character, uint8
       cursor.column += 1;
       break;
     case platform::kScanCtrlLeft:
-      cursor.column -= state.column_step;
+      cursor.column -= state.settings.column_step;
       break;
     case platform::kScanCtrlRight:
-      cursor.column += state.column_step;
+      cursor.column += state.settings.column_step;
       break;
     default:
       break;
@@ -425,8 +425,8 @@ void SelectInGrid(int cell_width, int max_column, int max_row, const ByteSet& ex
       cursor.column = ViewportX(x) / cell_width;
       cursor.row = ViewportY(y) / h;
     }
-    if (state.exit_on_keys_only) {
-      if (character == kCharLeftClick && PointInRect(x, y, state.save_button)) {
+    if (state.settings.exit_on_keys_only) {
+      if (character == kCharLeftClick && PointInRect(x, y, state.settings.save_button)) {
         character = 0;
         scan = platform::kScanF2;
       }

@@ -152,6 +152,35 @@ void SetMenuItemCounts(const int counts[7]);
 // (the key never arrives as a key word).
 void SetPrintScreenHandler(void (*handler)());
 
+// The settings a modal loop may change: zone mode, page steps, help context,
+// exit-on-keys-only, the save button, the mode 3 zones and the current menu.
+struct InputSettings {
+  int zone_mode = kZoneModeNormal;
+  int column_step = 8, row_step = 8;
+  int help_context = 0;
+  bool exit_on_keys_only = false;
+  Rect save_button{0, 0, -1, -1};
+  Rect viewer_zones[5] = {
+      {0, 0, -1, -1}, {0, 0, -1, -1}, {0, 0, -1, -1}, {0, 0, -1, -1}, {0, 0, -1, -1}};
+  int current_menu = 0;
+};
+InputSettings SaveInputSettings();
+void RestoreInputSettings(const InputSettings& settings);
+
+// Saves the input settings on construction and puts them back on every way
+// out of the scope, so that a modal loop opened inside another leaves the
+// outer one in its own mode.
+class ScopedInputSettings {
+ public:
+  ScopedInputSettings() : saved_(SaveInputSettings()) {}
+  ~ScopedInputSettings() { RestoreInputSettings(saved_); }
+  ScopedInputSettings(const ScopedInputSettings&) = delete;
+  ScopedInputSettings& operator=(const ScopedInputSettings&) = delete;
+
+ private:
+  InputSettings saved_;
+};
+
 // The help topic of a help context for the highlighted row. current_menu is
 // 0 for the bar, k + 1 for pull-down k; counts are the items of the seven
 // pull-downs; last_topic is the number of the last topic of the help file.
