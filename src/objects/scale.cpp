@@ -13,6 +13,7 @@
 #include "objects/slots.h"
 #include "platform/graphics.h"
 #include "ui/formula_window.h"
+#include "ui/help_context.h"
 #include "ui/input.h"
 #include "ui/look.h"
 #include "ui/messages.h"
@@ -209,8 +210,11 @@ void DefineUserScale() {
 
 void SetScaleMode(int mode) {
   g_scale.AutoScale = mode != 0;
-  if (mode == 0) DefineUserScale();
+  // A pull-down still open (Alt-U pressed inside it) goes before the user
+  // scale redraws the picture: closed afterwards, it would put back the old
+  // picture it covered.
   ui::CloseWindow();
+  if (mode == 0) DefineUserScale();
   // The hint panel shows the mode: keep it true at once.
   ShowScaleMode(g_scale.shown_file_name);
 }
@@ -245,7 +249,7 @@ void ScaleSettingCommand() {
   std::array<ui::MenuItem, 2> items;
   items[0].text = std::string(ui::Msg(M::kMenuScaleUser));
   items[1].text = std::string(ui::Msg(M::kMenuScaleAuto));
-  ui::SetHelpContext(11);
+  ui::SetHelpContext(ui::kHelpScaleSetting);
   int choice = g_scale.AutoScale ? 1 : 0;
   const uint8_t key = ui::PopupMenu(400, 4 * ui::CellHeight() - 3, 176, 1, items.data(), choice);
   if (key == ui::kCharEnter || key == ui::kZoneMenu) SetScaleMode(choice);
@@ -261,7 +265,7 @@ void CoordinateTypeCommand() {
   std::array<ui::MenuItem, 2> items;
   items[0].text = std::string(ui::Msg(M::kMenuCoordCartesian));
   items[1].text = std::string(ui::Msg(M::kMenuCoordPolar));
-  ui::SetHelpContext(19);
+  ui::SetHelpContext(ui::kHelpCoordinateType);
   int choice = g_scale.PolarCoordinates ? 1 : 0;
   const uint8_t key = ui::PopupMenu(400, 6 * ui::CellHeight() - 6, 144, 1, items.data(), choice);
   if (key == ui::kCharEnter || key == ui::kZoneMenu) g_scale.PolarCoordinates = choice == 1;

@@ -22,8 +22,8 @@ using M = ui::MsgId;
 SlotsState g_slots;
 
 constexpr uint8_t kSlotColours[5] = {11, 5, 10, 4, 13};
-constexpr int kSlotWidth = 39;
-constexpr int kKindWidth = 28;
+constexpr int kSlotWidth = ui::ScreenLayout::SlotWidth;
+constexpr int kKindWidth = ui::ScreenLayout::KindWidth;
 
 bool ValidSlot(int n) {
   return n >= 1 && n <= 5;

@@ -1,5 +1,6 @@
 // The formula window: keypad, line editor and the compile-until-valid loop.
 #include "ui/formula_window.h"
+#include "ui/help_context.h"
 
 #include <cmath>
 
@@ -136,7 +137,7 @@ void FormulaLineEditor(std::string& text, uint8_t& key) {
   const ScopedInputSettings outer;
   SetPageSteps(0, 0);
   SetMouseZoneMode(kZoneModeFormula);
-  SetHelpContext(8);
+  SetHelpContext(kHelpFormulaEditor);
 
   LineEdit edit;
   edit.text = text.substr(0, static_cast<size_t>(kMaxFormulaText));

@@ -10,6 +10,7 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "ui/help.h"
+#include "ui/help_context.h"
 #include "ui/line_edit.h"
 #include "ui/look.h"
 
@@ -244,69 +245,34 @@ int MouseZoneOf(int x, int y) {
 int HelpTopicOf(int context, int row, int current_menu, const int counts[7], int last_topic) {
   int topic = 0;
   switch (context) {
-    case 1:
+    case kHelpMenuBar:
       topic = last_topic - 2;
       break;
-    case 2: {
+    case kHelpPullDown: {
       int before = 0;
       for (int k = 0; k < current_menu - 1 && k < 7; ++k) before += counts[k];
       topic = row + 1 + before;
       break;
     }
-    case 4:
-      topic = 8;
-      break;
-    case 6:
-      topic = 13;
-      break;
-    case 7:
-      topic = 11;
-      break;
-    case 8:
+    case kHelpFormulaEditor:
       topic = last_topic - 1;
       break;
-    case 9:
-      topic = 14;
-      break;
-    case 10:
-      topic = 32;
-      break;
-    case 11:
-      topic = 33;
-      break;
-    case 12:
-      topic = 39;
-      break;
-    case 13:
-      topic = 16;
-      break;
-    case 14:
-      topic = 1;
-      break;
-    case 15:
-      topic = 2;
-      break;
-    case 16:
+    case kHelpTextEditor:
       topic = last_topic - 3;
       break;
-    case 17:
-      topic = 30;
+    default: {
+      // Contexts with a fixed topic.
+      static constexpr struct {
+        int context, topic;
+      } kFixed[] = {{kHelpSlotChoice, 8},      {kHelpGraphCursor, 13},  {kHelpRectanglePicking, 11},
+                    {kHelpArithmetic, 14},     {kHelpKindSetting, 32},  {kHelpScaleSetting, 33},
+                    {kHelpReserved12, 39},     {kHelpTangent, 16},      {kHelpNewObject, 1},
+                    {kHelpEditObject, 2},      {kHelpAreaByPoints, 30}, {kHelpChartType, 36},
+                    {kHelpCoordinateType, 35}, {kHelpDistance, 22},     {kHelpTransformChoice, 23}};
+      for (const auto& f : kFixed)
+        if (f.context == context) topic = f.topic;
       break;
-    case 18:
-      topic = 36;
-      break;
-    case 19:
-      topic = 35;
-      break;
-    case 20:
-      topic = 22;
-      break;
-    case 21:
-      topic = 23;
-      break;
-    default:
-      topic = 0;
-      break;
+    }
   }
   return topic > 0 ? topic : 0;
 }
