@@ -3,6 +3,7 @@
 // the state-dump part. The axes are drawn in axes.cpp.
 #include "objects/scale.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -68,12 +69,30 @@ int16_t ScreenY(Real y) {
 }
 
 // --- Automatic scale ---------------------------------------------------------------------
+namespace {
+// 10^e: a positive power by multiplying integers (exact up to 10^27 in the
+// 80-bit format), a negative one as one division of that, so rounded once.
+// Accumulating 10·b from 1e-100 instead leaves 10 at 10 + 1e-18, and the
+// grid of a window ten units wide then starts one unit late.
+Real PowerOfTen(int e) {
+  Real p = 1;
+  for (int i = 0; i < (e < 0 ? -e : e); ++i) p *= 10;
+  return e < 0 ? 1 / p : p;
+}
+}  // namespace
+
 Real TickStep(Real r) {
-  Real b = 1e-100L;
-  // An infinite range would never end the search: it stops at the largest power.
-  while (r >= b && std::isfinite(b * 10)) b = 10 * b;
-  b = b / 10;
-  return r / b >= 4 ? b : b / 10;
+  constexpr int kLowest = -100, kHighest = std::numeric_limits<Real>::max_exponent10;
+  // Below the smallest power searched (NaN included) the search never starts.
+  if (!(r >= PowerOfTen(kLowest)))
+    return r / PowerOfTen(kLowest - 1) >= 4 ? PowerOfTen(kLowest - 1) : PowerOfTen(kLowest - 2);
+  // The largest power of ten not above r; an infinite range stops at the largest one.
+  int e = std::isfinite(r) ? static_cast<int>(std::floor(std::log10(r))) : kHighest;
+  e = std::clamp(e, kLowest, kHighest);
+  if (PowerOfTen(e) > r) --e;  // the logarithm may be off by one at a power
+  if (e < kHighest && PowerOfTen(e + 1) <= r) ++e;
+  const Real b = PowerOfTen(e);
+  return r / b >= 4 ? b : PowerOfTen(e - 1);
 }
 
 Real AlignDown(Real a, Real step) {
