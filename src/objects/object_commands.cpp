@@ -26,6 +26,7 @@ int FirstEmptySlot() {
 }  // namespace
 
 void NewObjectCommand() {
+  const ui::ScopedInputSettings outer;
   ui::SetHelpContext(ui::kHelpNewObject);
   SelectionState& s = Selection();
   if (!KindBuilt(s.CurrentKind)) return;
@@ -51,6 +52,7 @@ void NewObjectCommand() {
 }
 
 void EditObjectCommand() {
+  const ui::ScopedInputSettings outer;
   ui::SetHelpContext(ui::kHelpEditObject);
   GraphObject* o = CurrentSlotObject();
   if (!o) return;
@@ -80,6 +82,7 @@ void DeleteObjectCommand() {
 }
 
 void ChooseObjectsCommand() {
+  const ui::ScopedInputSettings outer;
   ui::SetHelpContext(ui::kHelpSlotChoice);
   DrawStatusSlots(false);
   ui::ShowHint(ui::Msg(ui::MsgId::kChooseHint));

@@ -265,6 +265,7 @@ void ShowScaleMode(std::string_view file_name) {
 
 // --- Settings commands ---------------------------------------------------------------------
 void ScaleSettingCommand() {
+  const ui::ScopedInputSettings outer;
   std::array<ui::MenuItem, 2> items;
   items[0].text = std::string(ui::Msg(M::kMenuScaleUser));
   items[1].text = std::string(ui::Msg(M::kMenuScaleAuto));
@@ -281,6 +282,7 @@ void PlotPointsCommand() {
 }
 
 void CoordinateTypeCommand() {
+  const ui::ScopedInputSettings outer;
   std::array<ui::MenuItem, 2> items;
   items[0].text = std::string(ui::Msg(M::kMenuCoordCartesian));
   items[1].text = std::string(ui::Msg(M::kMenuCoordPolar));

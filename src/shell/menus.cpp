@@ -153,6 +153,8 @@ void RunPullDown(int k, uint8_t& character, uint8_t& scan, int& x, int& y) {
   const int h = ui::CellHeight();
   const int cell_width = menu.width + 7;
 
+  // The bar's settings come back when the pull-down closes.
+  const ui::ScopedInputSettings outer;
   ui::SetHelpContext(ui::kHelpPullDown);
   ui::SetMouseZoneMode(ui::kZoneModeMenu);
   ui::SetCurrentMenu(k + 1);
@@ -204,6 +206,7 @@ void RunPullDown(int k, uint8_t& character, uint8_t& scan, int& x, int& y) {
 }
 
 void KindSettingCommand() {
+  const ui::ScopedInputSettings outer;
   static constexpr M kItems[] = {M::kMenuKindExplicit, M::kMenuKindPolar, M::kMenuKindParametric,
                                  M::kMenuKindSample,   M::kMenuKindTable, M::kMenuKindRelation,
                                  M::kMenuKindPolyline};

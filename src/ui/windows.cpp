@@ -243,7 +243,7 @@ void OpenMenuWindow(int x, int y, int width, int last_index, const MenuItem* ite
 }
 
 uint8_t PopupMenu(int x, int y, int width, int last_index, const MenuItem* items, int& choice) {
-  const InputSettings outer = SaveInputSettings();
+  ScopedInputSettings outer_settings;
   SetMouseZoneMode(kZoneModeMenu);
   GridCursor cursor{0, choice};
   OpenMenuWindow(x, y, width, last_index, items);
@@ -253,7 +253,6 @@ uint8_t PopupMenu(int x, int y, int width, int last_index, const MenuItem* items
   uint8_t character = 0, scan = 0;
   SelectInGrid(width + 7, 0, last_index, kExitCharacters, kNoScans, cursor, mx, my, character, scan,
                false);
-  RestoreInputSettings(outer);
   CloseWindow();
   CloseWindow();
   RestoreBarCellHighlight();
