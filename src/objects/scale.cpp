@@ -13,6 +13,7 @@
 #include "formula/text.h"
 #include "objects/slots.h"
 #include "platform/graphics.h"
+#include "platform/state_dump.h"
 #include "ui/formula_window.h"
 #include "ui/help_context.h"
 #include "ui/input.h"
@@ -32,21 +33,10 @@ uint8_t PollInput() {
   return ui::PollKeyOrClick();
 }
 
-bool Defined(Real v) {
-  return std::fabs(v) < formula::UndefinedValue;
-}
-
 // The label frame: the graph area's columns, 11 rows more above and below.
 ui::Rect LabelFrame() {
   const ui::Rect plot = ui::Layout().PlotArea;
   return {plot.x1, plot.y1 - 11, plot.x2, plot.y2 + 11};
-}
-
-std::string JsonReal(Real v) {
-  if (!std::isfinite(v)) return "null";
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.21Lg", v);
-  return buffer;
 }
 
 }  // namespace
@@ -218,7 +208,7 @@ void DefineUserScale() {
   }
   ui::CloseWindow();
   for (Real* v : values)
-    if (!Defined(*v)) return;
+    if (!formula::IsDefined(*v)) return;
   if (!(w.MinX < w.MaxX) || !(w.MinY < w.MaxY)) return;
   g_scale.window = w;
   if (g_scale.PictureShown)
@@ -294,13 +284,13 @@ void CoordinateTypeCommand() {
 
 std::string ScaleJson() {
   const ScaleState& s = g_scale;
-  return "{\"MinX\":" + JsonReal(s.window.MinX) + ",\"MaxX\":" + JsonReal(s.window.MaxX) +
-         ",\"MinY\":" + JsonReal(s.window.MinY) + ",\"MaxY\":" + JsonReal(s.window.MaxY) +
-         ",\"AutoScale\":" + (s.AutoScale ? "1" : "0") +
-         ",\"PlotPoints\":" + std::to_string(s.PlotPoints) +
-         ",\"PictureShown\":" + (s.PictureShown ? "1" : "0") +
-         ",\"PolarCoordinates\":" + (s.PolarCoordinates ? "1" : "0") +
-         ",\"W\":" + std::to_string(s.W) + ",\"H\":" + std::to_string(s.H) + "}";
+  platform::JsonWriter j;
+  j.BeginObject().Key("MinX").Real(s.window.MinX).Key("MaxX").Real(s.window.MaxX);
+  j.Key("MinY").Real(s.window.MinY).Key("MaxY").Real(s.window.MaxY);
+  j.Key("AutoScale").Flag(s.AutoScale).Key("PlotPoints").Int(s.PlotPoints);
+  j.Key("PictureShown").Flag(s.PictureShown).Key("PolarCoordinates").Flag(s.PolarCoordinates);
+  j.Key("W").Int(s.W).Key("H").Int(s.H).EndObject();
+  return j.Text();
 }
 
 }  // namespace objects

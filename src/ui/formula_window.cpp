@@ -242,7 +242,7 @@ void EditFormula(std::string_view label, formula::FormulaCode& f, bool check_val
     if (check_value) {
       const formula::FormulaCode copy = f;
       const formula::Real v = formula::EvaluateFormula(0, 0, copy);
-      if (!(std::fabs(v) < formula::UndefinedValue)) {
+      if (!formula::IsDefined(v)) {
         MessageBox(Msg(MsgId::kInvalidValue), "");
         continue;
       }
