@@ -5,8 +5,6 @@
 // GraphTextInput.
 #include "ui/input.h"
 
-#include <chrono>
-
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "ui/help.h"
@@ -24,8 +22,10 @@ struct InputState {
   int menu_item_counts[7] = {0, 0, 0, 0, 0, 0, 0};
   void (*print_screen)() = nullptr;
   // Long computations poll often; the window is pumped at most every few
-  // milliseconds so that polling stays cheap.
-  std::chrono::steady_clock::time_point last_pump{};
+  // milliseconds of the backend's clock (virtual under the driver) so that
+  // polling stays cheap.
+  uint32_t last_pump = 0;
+  bool pumped = false;
 };
 InputState state;
 
@@ -164,9 +164,10 @@ uint16_t ReadKeyOrClick(int& x, int& y) {
 }
 
 uint8_t PollKeyOrClick() {
-  const auto now = std::chrono::steady_clock::now();
-  if (now - state.last_pump >= std::chrono::milliseconds(10)) {
+  const uint32_t now = platform::TicksMs();
+  if (!state.pumped || now - state.last_pump >= 10) {
     state.last_pump = now;
+    state.pumped = true;
     platform::PumpEvents();
   }
   TakePrintScreen();
