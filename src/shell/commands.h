@@ -33,7 +33,6 @@ constexpr int ItemCode(int menu, int row) {
   return 150 + 10 * menu + row;
 }
 
-inline constexpr int kCodeAboutBox = 213;
 inline constexpr int kToolbarButtons = 10;
 // Commands of the toolbar buttons, top to bottom (codes of table rows).
 inline constexpr int kToolbarCodes[kToolbarButtons] = {62, 66, 22, 63, 64, 65, 186, 211, 210, 213};
