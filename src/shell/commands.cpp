@@ -5,9 +5,13 @@
 
 #include <algorithm>
 
+#include "analysis/arc_length.h"
+#include "analysis/arithmetic.h"
+#include "analysis/integral_commands.h"
 #include "objects/object_commands.h"
 #include "objects/scale.h"
 #include "objects/selection.h"
+#include "objects/tangent.h"
 #include "shell/hooks.h"
 #include "shell/main_screen.h"
 #include "shell/menus.h"
@@ -103,6 +107,25 @@ void SelectSlotUnderMouse(int x, int) {
 void ToggleMarkUnderMouse(int x, int) {
   objects::ToggleMarkCommand(objects::SlotUnderMouse(x));
 }
+// The calculus commands: integrals, areas and volumes, arc length,
+// arithmetic on functions, the tangent.
+template <int Kind>
+void Integral(int, int) {
+  analysis::IntegralCommand(Kind);
+}
+template <int Kind>
+void TwoFunctions(int, int) {
+  analysis::TwoFunctionCommand(Kind);
+}
+void ArcLength(int, int) {
+  analysis::ArcLengthCommand();
+}
+void ArithmeticMenu(int, int) {
+  analysis::ArithmeticMenuCommand();
+}
+void Tangent(int, int) {
+  objects::TangentCommand();
+}
 // The label cell of the kind selector under the mouse.
 void KindUnderMouse(int x, int) {
   objects::SetCurrentKind(std::clamp((x - 431) / 28, 0, 6));
@@ -148,27 +171,27 @@ constexpr Command kCommands[] = {
   {156, W, DeleteObject},
   {67,  W, nullptr},   // F9: coordinates
   {163, W, nullptr},
-  {68,  D, nullptr},   // F10: integral
-  {180, D, nullptr},
+  {68,  W, Integral<1>},   // F10: integral
+  {180, W, Integral<1>},
   {104, C, ToggleMark<1>}, {105, C, ToggleMark<2>}, {106, C, ToggleMark<3>}, {107, C, ToggleMark<4>}, {108, C, ToggleMark<5>},  // Alt-F1..F5: toggle mark
   {120, C, SelectSlot<1>}, {121, C, SelectSlot<2>}, {122, C, SelectSlot<3>}, {123, C, SelectSlot<4>}, {124, C, SelectSlot<5>},  // Alt-1..5: select slot
   {157, W, ChooseObjects},   // choose objects
   {158, W, nullptr},   // circle
-  {170, D, nullptr},   // arithmetic operations
+  {170, D, ArithmeticMenu},   // arithmetic operations
   {171, D, nullptr},   // inequality
-  {172, W, nullptr},   // tangent
-  {173, D, nullptr},   // arc length
+  {172, W, Tangent},   // tangent
+  {173, W, ArcLength},   // arc length
   {174, W, nullptr},   // system of relations G(x,y) >= 0
   {175, W, nullptr},   // system of inequalities y(x) >= 0
   {176, W, nullptr},   // value of G(x,y)
   {177, W, nullptr},   // polyline length
   {178, W, nullptr},   // distance to a point
   {179, D, nullptr},   // polyline transformations
-  {181, D, nullptr},   // area between two functions
-  {182, D, nullptr},   // V2 about Ox
-  {183, D, nullptr},   // V2 about Oy
-  {184, D, nullptr},   // volume about Ox
-  {185, D, nullptr},   // volume about Oy
+  {181, W, TwoFunctions<1>},   // area between two functions
+  {182, W, TwoFunctions<2>},   // V2 about Ox
+  {183, W, TwoFunctions<3>},   // V2 about Oy
+  {184, W, Integral<2>},   // volume about Ox
+  {185, W, Integral<3>},   // volume about Oy
   {186, W, nullptr},   // area by points
   {187, W, nullptr},   // polygon area
   {190, D, KindSetting},
