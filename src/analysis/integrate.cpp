@@ -20,16 +20,43 @@ Real Min(Real a, Real b) {
   return a < b ? a : b;
 }
 
-// The grid of a pass: t[k] for k = 0..n, then the object's points there, in
-// one call.
-void EvaluateGrid(const GraphObject& o, Real a, Real b, int n, PassScratch& s) {
+constexpr int kChordPoints = -1;
+
+// Fills s.held for the grid of n subintervals of [a, b]: `stride` values per
+// point made by `store(x, y, out)` from the object's point. Only the odd
+// points are evaluated when s holds the grid of n / 2 of the same work.
+template <typename Store>
+void HoldGrid(const GraphObject& o, Real a, Real b, int n, int kind, size_t stride, PassScratch& s,
+              Store&& store) {
   const size_t count = static_cast<size_t>(n) + 1;
-  s.t.resize(count);
-  s.x.resize(count);
-  s.y.resize(count);
-  for (int k = 0; k < n; ++k) s.t[static_cast<size_t>(k)] = GridPoint(a, b, k, n);
-  s.t[static_cast<size_t>(n)] = b;
+  const bool halves =
+      s.object == &o && s.kind == kind && s.n > 0 && 2 * s.n == n && s.a == a && s.b == b;
+  const size_t step = halves ? 2 : 1;
+  const size_t fresh = halves ? count / 2 : count;
+  s.t.resize(fresh);
+  s.x.resize(fresh);
+  s.y.resize(fresh);
+  for (size_t i = 0, k = halves ? 1 : 0; i < fresh; ++i, k += step)
+    s.t[i] = k == count - 1 ? b : GridPoint(a, b, static_cast<int>(k), n);
   EvaluatePoints(o, s.t, s.x, s.y);
+  s.next.resize(count * stride);
+  Real* out = s.next.data();
+  if (halves) {
+    const Real* old = s.held.data();
+    for (size_t i = 0; i < fresh; ++i) {
+      for (size_t j = 0; j < stride; ++j) out[2 * i * stride + j] = old[i * stride + j];
+      store(s.x[i], s.y[i], out + (2 * i + 1) * stride);
+    }
+    for (size_t j = 0; j < stride; ++j) out[(count - 1) * stride + j] = old[fresh * stride + j];
+  } else {
+    for (size_t i = 0; i < count; ++i) store(s.x[i], s.y[i], out + i * stride);
+  }
+  s.held.swap(s.next);
+  s.object = &o;
+  s.a = a;
+  s.b = b;
+  s.n = n;
+  s.kind = kind;
 }
 
 // The doubling rule shared by integrals and arc lengths; `pass(a, b, n)` runs one
@@ -122,17 +149,14 @@ PassResult SimpsonPass(const GraphObject& o, Real a, Real b, int n, int kind, co
   PassResult r;
   if (n < 2) n = 2;
   const Real h = (b - a) / n;
-  EvaluateGrid(o, a, b, n, scratch);
-  const Real* X = scratch.x.data();
-  const Real* Y = scratch.y.data();
-  auto g = [&](size_t k) -> Real {
-    return Defined(X[k]) && Defined(Y[k]) ? IntegralKernel(X[k], Y[k], kind) : Real(0);
-  };
-  Real S = g(0) + g(static_cast<size_t>(n));
-  Real w = 4;
+  HoldGrid(o, a, b, n, kind, 1, scratch, [kind](Real X, Real Y, Real* out) {
+    *out = Defined(X) && Defined(Y) ? IntegralKernel(X, Y, kind) : Real(0);
+  });
+  const Real* g = scratch.held.data();
+  // Interior points in order with the weights 4, 2, 4, ... (exact multiples).
+  Real S = g[0] + g[n];
   for (int i = 1; i < n; ++i) {
-    S += w * g(static_cast<size_t>(i));
-    w = 6 - w;
+    S += (i & 1 ? Real(4) : Real(2)) * g[i];
     if (!Defined(S)) {
       r.value = kUndefined;
       return r;
@@ -150,13 +174,16 @@ PassResult ChordPass(const GraphObject& o, Real a, Real b, int n, const StopPoll
                      PassScratch& scratch) {
   PassResult r;
   if (n < 1) n = 1;
-  EvaluateGrid(o, a, b, n, scratch);
-  const Real* X = scratch.x.data();
-  const Real* Y = scratch.y.data();
+  HoldGrid(o, a, b, n, kChordPoints, 2, scratch, [](Real X, Real Y, Real* out) {
+    out[0] = X;
+    out[1] = Y;
+  });
+  const Real* p = scratch.held.data();
   Real L = 0;
   for (size_t i = 1; i <= static_cast<size_t>(n); ++i) {
-    if (Defined(X[i]) && Defined(Y[i]) && Defined(X[i - 1]) && Defined(Y[i - 1])) {
-      const Real dx = X[i] - X[i - 1], dy = Y[i] - Y[i - 1];
+    const Real X0 = p[2 * i - 2], Y0 = p[2 * i - 1], X = p[2 * i], Y = p[2 * i + 1];
+    if (Defined(X) && Defined(Y) && Defined(X0) && Defined(Y0)) {
+      const Real dx = X - X0, dy = Y - Y0;
       L += std::sqrt(dx * dx + dy * dy);
     }
     if (!Defined(L)) {

@@ -51,9 +51,18 @@ struct PassResult {
   bool interrupted = false;
 };
 
-// Reused buffers of the passes of one integration.
+// What the passes of one integration hold from the pass before: per grid
+// point the kernel's value (Simpson) or the point (chords). The even points
+// of a pass of 2n subintervals are the points of the pass of n, bit for bit
+// (k (b - a) / n = 2k (b - a) / 2n exactly), so a pass that follows one of
+// half its count evaluates only its n new points, in one call.
 struct PassScratch {
-  std::vector<Real> t, x, y;
+  const GraphObject* object = nullptr;
+  Real a = 0, b = 0;
+  int n = 0;                     // 0: nothing held
+  int kind = 0;                  // of the Simpson values held; -1 for chord points
+  std::vector<Real> held, next;  // per point: g, or x and y
+  std::vector<Real> t, x, y;     // the points being evaluated
 };
 
 // One composite Simpson sum of the kernel over [a, b] with n subintervals

@@ -162,3 +162,30 @@ TEST(EvaluatePoints, GivesThePointOperationsBitForBit) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pass after one of half its count reuses the points of that one: the even
+// grid points must be the old points bit for bit, and the values the same as
+// a pass made from nothing.
+TEST(GridPoint, EvenPointsOfADoubledGridAreThePointsOfTheGridBefore) {
+  const Real ends[][2] = {{0, 1}, {-1, 1}, {-3.14159265358979L, 0.7L}, {1e-7L, 3e5L}, {-5, 10}};
+  for (const auto& e : ends)
+    for (int n = 20; n <= 160; n *= 2)
+      for (int k = 0; k <= n; ++k)
+        ASSERT_EQ(analysis::GridPoint(e[0], e[1], 2 * k, 2 * n),
+                  analysis::GridPoint(e[0], e[1], k, n))
+            << double(e[0]) << " " << double(e[1]) << " " << k << "/" << n;
+  const auto f = Function("SIN(3*X)+SQRT(X+1)");
+  analysis::PassScratch chained, fresh;
+  for (int n = 20; n <= 320; n *= 2) {
+    const Real doubled = analysis::SimpsonPass(*f, -1, 2, n, 1, {}, chained).value;
+    analysis::PassScratch alone;
+    EXPECT_EQ(doubled, analysis::SimpsonPass(*f, -1, 2, n, 1, {}, alone).value) << n;
+    const Real chords = analysis::ChordPass(*f, -1, 2, n, {}, fresh).value;
+    analysis::PassScratch alone_chords;
+    EXPECT_EQ(chords, analysis::ChordPass(*f, -1, 2, n, {}, alone_chords).value) << n;
+  }
+}
+
+}  // namespace
