@@ -146,15 +146,28 @@ void EditLines(LineList& list, uint8_t& key) {
       key = 0;
       break;
     }
+    if (character == kCharLeftClick) {
+      // A click in the grid puts the cursor on the cell; elsewhere it does nothing.
+      if (cursor.column >= 0 && cursor.column < kLineWidth && cursor.row >= 0 &&
+          cursor.row < kVisibleRows && InViewport(x, y))
+        text.MoveTo(cursor.column, cursor.row);
+      continue;
+    }
+    if (character == 0 && (scan == platform::kScanCtrlPgUp || scan == platform::kScanCtrlPgDn)) {
+      // The selection loop moved the row by a page; the key puts it itself.
+      text.col = cursor.column;
+      if (scan == platform::kScanCtrlPgUp)
+        text.GoFirst();
+      else
+        text.GoLast();
+      continue;
+    }
+    // The cursor as the selection loop left it: moved by the arrows and page
+    // keys that end it, and by Ctrl- and Shift-Left/Right inside it.
+    text.MoveTo(cursor.column, cursor.row);
     switch (character) {
       case 0:
         break;
-      case kCharLeftClick:
-        // A click in the grid puts the cursor on the cell; elsewhere it does nothing.
-        if (cursor.column >= 0 && cursor.column < kLineWidth && cursor.row >= 0 &&
-            cursor.row < kVisibleRows && InViewport(x, y))
-          text.MoveTo(cursor.column, cursor.row);
-        continue;
       case kCharEnter:
         text.Enter();
         continue;
@@ -181,14 +194,7 @@ void EditLines(LineList& list, uint8_t& key) {
       case platform::kScanDel:
         text.Delete();
         break;
-      case platform::kScanCtrlPgUp:
-        text.GoFirst();
-        break;
-      case platform::kScanCtrlPgDn:
-        text.GoLast();
-        break;
-      default:  // arrows and page keys: the selection loop moved the cursor
-        text.MoveTo(cursor.column, cursor.row);
+      default:  // arrows and page keys: already done
         break;
     }
   }
