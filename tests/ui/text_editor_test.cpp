@@ -108,7 +108,6 @@ TEST_F(TextEditor, TheWindowShowsRowsPositionAndIndicators) {
   // Editor text on the editor background; the cursor cell shown inverted.
   EXPECT_EQ(d.Pixel(180 + 8 * 20, 153 + 5), ui::Colours().Panel);
   EXPECT_EQ(d.Pixel(180 + 1, 153 + 13), 15 - ui::Colours().Panel);
-  d.Shot("/tmp/e14/editor.png");
 
   ASSERT_TRUE(d.Key("End"));
   mark = d.Mark();
