@@ -27,9 +27,10 @@ struct EditorPlace {
 EditorPlace Place() {
   const int h = CellHeight();
   EditorPlace p;
-  // Nine rows fit below the title bar: on the 200-line screen the window is
-  // a few pixels taller than 20 lines so that the last row is not cut.
-  p.window = {180, 10 * h, 390, std::max(20 * h, 19 * h + 12)};
+  // Nine rows fit below the title bar and above the indicators: on the
+  // 200-line screen the window is a few pixels taller than 20 lines so that
+  // the last row is not cut.
+  p.window = {180, 10 * h, 390, std::max(20 * h, 18 * h + 24)};
   p.inside = {p.window.x1, p.window.y1 + 13, p.window.x2, p.window.y2};
   const int y1 = p.window.y2 - 2, y2 = p.window.y2 + 6;  // boxes 9 pixels high
   p.position = {p.window.x1 + 6, y1, p.window.x1 + 6 + 8 * 7 + 3, y2};
@@ -40,8 +41,7 @@ EditorPlace Place() {
 
 const ByteSet& ExitCharacters() {
   static const ByteSet set = [] {
-    ByteSet s = MakeByteSet(
-        {kCharLeftClick, kCharBackspace, kCharEnter, kCharEsc, kCharCtrlY});
+    ByteSet s = MakeByteSet({kCharLeftClick, kCharBackspace, kCharEnter, kCharEsc, kCharCtrlY});
     AddRange(s, kFirstTyped, kLastTyped);
     return s;
   }();
@@ -49,11 +49,11 @@ const ByteSet& ExitCharacters() {
 }
 
 const ByteSet& ExitScans() {
-  static const ByteSet set = MakeByteSet(
-      {platform::kScanF2, platform::kScanHome, platform::kScanEnd, platform::kScanIns,
-       platform::kScanDel, platform::kScanUp, platform::kScanDown, platform::kScanLeft,
-       platform::kScanRight, platform::kScanPgUp, platform::kScanPgDn, platform::kScanCtrlPgUp,
-       platform::kScanCtrlPgDn});
+  static const ByteSet set =
+      MakeByteSet({platform::kScanF2, platform::kScanHome, platform::kScanEnd, platform::kScanIns,
+                   platform::kScanDel, platform::kScanUp, platform::kScanDown, platform::kScanLeft,
+                   platform::kScanRight, platform::kScanPgUp, platform::kScanPgDn,
+                   platform::kScanCtrlPgUp, platform::kScanCtrlPgDn});
   return set;
 }
 
@@ -81,8 +81,9 @@ void DrawDamage(TextLines& text) {
     const int from = text.DirtyFrom(r);
     if (from >= kLineWidth) continue;
     const int i = text.top + r;
-    DrawEditorLine(r, from, i < text.Count() ? std::string_view(text.Lines()[static_cast<size_t>(i)])
-                                             : std::string_view());
+    DrawEditorLine(r, from,
+                   i < text.Count() ? std::string_view(text.Lines()[static_cast<size_t>(i)])
+                                    : std::string_view());
   }
   text.ClearDamage();
 }
@@ -139,8 +140,8 @@ void EditLines(LineList& list, uint8_t& key) {
     GridCursor cursor{text.col, text.row};
     int x = 0, y = 0;
     uint8_t character = 0, scan = 0;
-    SelectInGrid(8, kLineWidth - 1, kVisibleRows - 1, ExitCharacters(), ExitScans(), cursor, x,
-                 y, character, scan, true);
+    SelectInGrid(8, kLineWidth - 1, kVisibleRows - 1, ExitCharacters(), ExitScans(), cursor, x, y,
+                 character, scan, true);
     if (character == kCharEsc) break;
     if (character == 0 && scan == platform::kScanF2) {
       key = 0;

@@ -12,10 +12,10 @@
 
 namespace ui {
 
-constexpr int kLineWidth = 26;    // characters of a line
-constexpr int kMaxLines = 1000;   // lines of a list
-constexpr int kVisibleRows = 9;   // rows of the editor window
-constexpr int kLastTop = 991;     // the last visible line is at most the 1000th
+constexpr int kLineWidth = 26;   // characters of a line
+constexpr int kMaxLines = 1000;  // lines of a list
+constexpr int kVisibleRows = 9;  // rows of the editor window
+constexpr int kLastTop = 991;    // the last visible line is at most the 1000th
 constexpr uint8_t kFirstTyped = 32, kLastTyped = 101;  // blank to lowercase e
 
 // The caller's lines, in order. The editor keeps every line padded with

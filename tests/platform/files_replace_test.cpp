@@ -54,8 +54,7 @@ TEST_F(Replacing, WritesANewFileAndReplacesAnOldOne) {
   EXPECT_EQ(Get("new.txt"), "one\r\n");
   const mode_t mask = umask(022);
   umask(mask);
-  EXPECT_EQ(fs::status(dir_ + "/new.txt").permissions(),
-            static_cast<fs::perms>(0666 & ~mask));
+  EXPECT_EQ(fs::status(dir_ + "/new.txt").permissions(), static_cast<fs::perms>(0666 & ~mask));
 
   Put("Old.Txt", "a long old text");
   fs::permissions(dir_ + "/Old.Txt", fs::perms(0640));

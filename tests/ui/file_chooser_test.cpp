@@ -140,8 +140,8 @@ TEST_F(FileChooser, DirectoriesAndTheParentEntry) {
                                                "\\MIXEDCASE", "b.txt"}));
   ASSERT_TRUE(d.Key("Down"));  // the fourth entry: row 1, column 0
   ASSERT_TRUE(d.Key("Enter"));
-  EXPECT_EQ(Shown(), (std::vector<std::string>{Utf8(ui::MsgId::kChooserNameEntry), "\\..",
-                                               "inner.txt"}));
+  EXPECT_EQ(Shown(),
+            (std::vector<std::string>{Utf8(ui::MsgId::kChooserNameEntry), "\\..", "inner.txt"}));
   ASSERT_TRUE(d.Key("Right"));
   ASSERT_TRUE(d.Key("Enter"));  // up again
   EXPECT_EQ(Shown().size(), 5u);
@@ -167,13 +167,13 @@ TEST_F(FileChooser, ChoosingAFile) {
   Put("data.txt", "lower");
   Put("Data.TXT", "mixed");
   Put("a_very_long_file_name.txt", "long");
-  Put("\xE6\x97\xA5\xE6\x9C\xAC.txt", "far");  // two CJK characters
+  Put("\xE6\x97\xA5\xE6\x9C\xAC.txt", "far");          // two CJK characters
   Put("\xD0\x94\xD0\xB0\xD0\xBD\xD1\x96.txt", "ukr");  // Дані
   ASSERT_TRUE(StartChooser());
   // Stored-name order decides between two names shown alike.
-  EXPECT_EQ(Shown(), (std::vector<std::string>{Utf8(ui::MsgId::kChooserNameEntry), "??.txt", "\\..",
-                                               "a_very_long_", "data.txt", "data.txt",
-                                               "дані.txt"}));
+  EXPECT_EQ(Shown(),
+            (std::vector<std::string>{Utf8(ui::MsgId::kChooserNameEntry), "??.txt", "\\..",
+                                      "a_very_long_", "data.txt", "data.txt", "дані.txt"}));
   struct Case {
     std::vector<std::string> steps;
     std::string stored;

@@ -59,22 +59,31 @@ TEST_F(TextEditor, KeysAndClicks) {
        {"12345"},
        {"Right", "Right", "Enter", "type:9", kSaveClick},
        Line("12") + Line("9345")},
-      {"Shift-Right moves eight columns", {}, {"Shift-Right", "Shift-Right", "type:1"},
+      {"Shift-Right moves eight columns",
+       {},
+       {"Shift-Right", "Shift-Right", "type:1"},
        Line("                1")},
       {"Left in column 1 goes to the end of the line above",
        {"a", "b"},
        {"Down", "Left", "type:X"},
        Line("a                        X") + Line("b")},
-      {"Down on the last line stays", {"a", "b"}, {"Down", "Down", "Down", "type:2"},
+      {"Down on the last line stays",
+       {"a", "b"},
+       {"Down", "Down", "Down", "type:2"},
        Line("a") + Line("2b")},
-      {"Ctrl-Y deletes the line, Del joins", {"a", "b", "c"}, {"Ctrl-Y", "Right", "Del"},
+      {"Ctrl-Y deletes the line, Del joins",
+       {"a", "b", "c"},
+       {"Ctrl-Y", "Right", "Del"},
        Line("bc")},
       {"Ins switches to overwriting", {"abc"}, {"Ins", "type:XY"}, Line("XYc")},
-      {"a click puts the cursor on the cell", {"abc", "def"}, {CellClick(5, 1), "type:7"},
+      {"a click puts the cursor on the cell",
+       {"abc", "def"},
+       {CellClick(5, 1), "type:7"},
        Line("abc") + Line("def  7")},
-      {"a click outside the grid does nothing", {"abc"}, {"click:600,20", "type:7"},
-       Line("7abc")},
-      {"Ctrl-PgDn and Ctrl-PgUp", {"1", "2", "3"}, {"Ctrl-PgDn", "type:A", "Ctrl-PgUp", "type:B"},
+      {"a click outside the grid does nothing", {"abc"}, {"click:600,20", "type:7"}, Line("7abc")},
+      {"Ctrl-PgDn and Ctrl-PgUp",
+       {"1", "2", "3"},
+       {"Ctrl-PgDn", "type:A", "Ctrl-PgUp", "type:B"},
        Line("1B") + Line("2") + Line("A3")},  // the column stays
   };
   for (Case& c : cases) {
@@ -118,7 +127,7 @@ TEST_F(TextEditor, TheWindowShowsRowsPositionAndIndicators) {
   EXPECT_TRUE(Drawn(texts, "9:26"));
   EXPECT_TRUE(Drawn(texts, "10:26"));
   EXPECT_TRUE(Drawn(texts, ui::PadLine("line 10")));
-  EXPECT_TRUE(Drawn(texts, "   "));  // insert mode off
+  EXPECT_TRUE(Drawn(texts, "   "));     // insert mode off
   ASSERT_TRUE(d.RightClick(600, 400));  // the right button leaves as Esc
   ASSERT_TRUE(d.Finished());
   EXPECT_EQ(key, 27);
