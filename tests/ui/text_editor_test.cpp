@@ -175,7 +175,7 @@ TEST_F(TextEditor, AWriteErrorIsReportedAndEditingGoesOn) {
 }
 
 TEST_F(TextEditor, TheCallersInputSettingsComeBack) {
-  ui::InputSettings inside, after;
+  ui::InputSettings after;
   ui::LineList lines;
   uint8_t key = 0;
   ASSERT_TRUE(Run([&] {
