@@ -76,7 +76,7 @@ void DrawEditorLine(int r, int from, std::string_view line) {
   }
 }
 
-void DrawDamage(TextLines& text) {
+void DrawEditorRows(TextLines& text) {
   for (int r = 0; r < kVisibleRows; ++r) {
     const int from = text.DirtyFrom(r);
     if (from >= kLineWidth) continue;
@@ -135,7 +135,7 @@ void EditLines(LineList& list, uint8_t& key) {
   TextLines text(list);
   key = kCharEsc;
   for (;;) {
-    DrawDamage(text);
+    DrawEditorRows(text);
     DrawIndicators(p, text);
     GridCursor cursor{text.col, text.row};
     int x = 0, y = 0;
