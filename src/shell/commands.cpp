@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "analysis/graph_cursor.h"
 #include "objects/object_commands.h"
 #include "objects/scale.h"
 #include "objects/selection.h"
@@ -108,11 +109,25 @@ void KindUnderMouse(int x, int) {
   objects::SetCurrentKind(std::clamp((x - 431) / 28, 0, 6));
 }
 
+// Pointing at the graph.
+void CoordinatesAt(int x, int y) {
+  analysis::CoordinatesAtCommand(x, y);
+}
+void Coordinates(int, int) {
+  analysis::CoordinatesCommand();
+}
+void RelationValue(int, int) {
+  analysis::RelationValueCommand();
+}
+void Zoom(int, int) {
+  analysis::ZoomCommand();
+}
+
 constexpr Start D = Start::kDirect, W = Start::kWrapped, C = Start::kCloseTop;
 
 // clang-format off
 constexpr Command kCommands[] = {
-  {17,  D, nullptr},   // click in the graph area: graph cursor at the point
+  {17,  D, CoordinatesAt},   // click in the graph area: graph cursor at the point
   {18,  D, ToggleMarkUnderMouse},   // click on the mark row: toggle the mark of the slot under the mouse
   {19,  D, SelectSlotUnderMouse},   // click on the slot row: select the slot under the mouse
   {20,  C, SetKind<objects::kKindParametric>},  // Alt-T
@@ -140,14 +155,14 @@ constexpr Command kCommands[] = {
   {150, W, NewObject},
   {63,  W, DrawMarked},   // F5: plot the marked objects
   {160, W, DrawMarked},
-  {64,  W, nullptr},   // F6: zoom
-  {161, W, nullptr},
+  {64,  W, Zoom},   // F6: zoom
+  {161, W, Zoom},
   {65,  W, ClearPicture},   // F7: clear the picture
   {162, W, ClearPicture},
   {66,  W, DeleteObject},   // F8: delete the object
   {156, W, DeleteObject},
-  {67,  W, nullptr},   // F9: coordinates
-  {163, W, nullptr},
+  {67,  W, Coordinates},   // F9: coordinates
+  {163, W, Coordinates},
   {68,  D, nullptr},   // F10: integral
   {180, D, nullptr},
   {104, C, ToggleMark<1>}, {105, C, ToggleMark<2>}, {106, C, ToggleMark<3>}, {107, C, ToggleMark<4>}, {108, C, ToggleMark<5>},  // Alt-F1..F5: toggle mark
@@ -160,7 +175,7 @@ constexpr Command kCommands[] = {
   {173, D, nullptr},   // arc length
   {174, W, nullptr},   // system of relations G(x,y) >= 0
   {175, W, nullptr},   // system of inequalities y(x) >= 0
-  {176, W, nullptr},   // value of G(x,y)
+  {176, W, RelationValue},   // value of G(x,y)
   {177, W, nullptr},   // polyline length
   {178, W, nullptr},   // distance to a point
   {179, D, nullptr},   // polyline transformations

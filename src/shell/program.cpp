@@ -6,6 +6,7 @@
 
 #include <cctype>
 
+#include "analysis/graph_cursor.h"
 #include "formula/evaluator.h"
 #include "objects/default_formulas.h"
 #include "objects/selection.h"
@@ -40,6 +41,7 @@ void InitModules() {
   ui::InitHelp();
   formula::InitEvaluator();
   objects::InitSelection();
+  analysis::InitGraphCursor();
   InitShell();
 }
 
