@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "analysis/graph_cursor.h"
+#include "analysis/inequality.h"
 #include "objects/object_commands.h"
 #include "objects/scale.h"
 #include "objects/selection.h"
@@ -122,6 +123,12 @@ void RelationValue(int, int) {
 void Zoom(int, int) {
   analysis::ZoomCommand();
 }
+void Inequality(int, int) {
+  analysis::InequalityCommand();
+}
+void SystemInequality(int, int) {
+  analysis::SystemInequalityCommand();
+}
 
 constexpr Start D = Start::kDirect, W = Start::kWrapped, C = Start::kCloseTop;
 
@@ -170,11 +177,11 @@ constexpr Command kCommands[] = {
   {157, W, ChooseObjects},   // choose objects
   {158, W, nullptr},   // circle
   {170, D, nullptr},   // arithmetic operations
-  {171, D, nullptr},   // inequality
+  {171, D, Inequality},   // inequality
   {172, W, nullptr},   // tangent
   {173, D, nullptr},   // arc length
   {174, W, nullptr},   // system of relations G(x,y) >= 0
-  {175, W, nullptr},   // system of inequalities y(x) >= 0
+  {175, W, SystemInequality},   // system of inequalities y(x) >= 0
   {176, W, RelationValue},   // value of G(x,y)
   {177, W, nullptr},   // polyline length
   {178, W, nullptr},   // distance to a point

@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "analysis/graph_cursor.h"
+#include "analysis/inequality.h"
 #include "formula/evaluator.h"
 #include "objects/default_formulas.h"
 #include "objects/selection.h"
@@ -42,6 +43,7 @@ void InitModules() {
   formula::InitEvaluator();
   objects::InitSelection();
   analysis::InitGraphCursor();
+  analysis::InitInequality();
   InitShell();
 }
 
