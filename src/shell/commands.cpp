@@ -7,6 +7,7 @@
 
 #include "analysis/graph_cursor.h"
 #include "analysis/inequality.h"
+#include "analysis/regions.h"
 #include "objects/object_commands.h"
 #include "objects/scale.h"
 #include "objects/selection.h"
@@ -129,6 +130,9 @@ void Inequality(int, int) {
 void SystemInequality(int, int) {
   analysis::SystemInequalityCommand();
 }
+void AreaByPoints(int, int) {
+  analysis::AreaByPointsCommand();
+}
 
 constexpr Start D = Start::kDirect, W = Start::kWrapped, C = Start::kCloseTop;
 
@@ -191,7 +195,7 @@ constexpr Command kCommands[] = {
   {183, D, nullptr},   // V2 about Oy
   {184, D, nullptr},   // volume about Ox
   {185, D, nullptr},   // volume about Oy
-  {186, W, nullptr},   // area by points
+  {186, W, AreaByPoints},   // area by points
   {187, W, nullptr},   // polygon area
   {190, D, KindSetting},
   {191, D, ScaleSetting},   // scale setting
