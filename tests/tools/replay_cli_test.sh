@@ -4,7 +4,7 @@
 # screenshot asked for after the program has ended.
 # Usage: replay_cli_test.sh PATH_TO_TALX1_REPLAY
 set -u
-replay="$1"
+replay="$(realpath "$1")"
 work="$(mktemp -d /tmp/talx1-replay-cli-XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
