@@ -2,7 +2,7 @@
 //
 // Keys: a key word with the character code in the low byte and the scan code
 // in the high byte; character 0 marks an extended key (F1..F10, arrows, ...).
-// Letters come from the key's position, not the keyboard layout.
+// The SDL window types the characters of the keyboard's layout (sdl_keys.h).
 //
 // The events come from a backend (the SDL window or the headless queue). The
 // only places that wait are WaitForInput and Delay; everything else polls.

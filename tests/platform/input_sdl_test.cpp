@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
+
+#include <string>
+
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "shell/program.h"
 namespace platform {
 namespace {
 // The SDL window on SDL's dummy video driver: it opens, shows the picture
@@ -25,6 +30,35 @@ TEST(InputSdlWindow, OpensShowsAndReturnsFromWaitsOnceQuitIsSet) {
   PostQuit();
   WaitForInput();  // returns at once
   EXPECT_TRUE(QuitRequested());
+  CloseGraph();
+  SetBackend(nullptr);
+  ResetInput();
+}
+
+// With no display, SDL would fall back to a driver that shows nothing: the
+// window refuses it with one line on stderr and the program ends with 1.
+TEST(InputSdlWindow, NoDisplayIsRefusedUnlessADriverIsAskedFor) {
+  if (access("/dev/dri", F_OK) == 0) GTEST_SKIP() << "a DRM device could show the window";
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("SDL_VIDEODRIVER");
+  ResetInput();
+  SetBackend(&SdlBackend());
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(InitGraph(kDriverVGA, 2));
+  const std::string said = testing::internal::GetCapturedStderr();
+  // (The system's display libraries may add lines of their own.)
+  const size_t at = said.find("talx1: no display is available\n");
+  EXPECT_NE(at, std::string::npos) << said;
+  EXPECT_EQ(said.find("talx1:", at + 1), std::string::npos) << "one line: " << said;
+  EXPECT_FALSE(GraphActive());
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(shell::RunProgram({}), 1);
+  testing::internal::GetCapturedStderr();
+
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);  // asked for by name: taken
+  EXPECT_TRUE(InitGraph(kDriverVGA, 2));
   CloseGraph();
   SetBackend(nullptr);
   ResetInput();
