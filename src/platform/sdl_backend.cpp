@@ -140,7 +140,7 @@ class SdlBackendImpl final : public Backend {
   bool EnsureTexture(int w, int h);
   bool HandleEvent(const SDL_Event& e);  // true after a mouse button press
   bool Drain();                          // handles queued events; true after a press
-  void PostTranslated(KeyResult result, uint16_t word, bool repeat);
+  void PostTranslated(int scancode, int32_t keycode, uint16_t mod, const char* text, bool repeat);
   void ResolvePendingKey();  // the press got no text
   bool PresentNeeded();
   uint32_t PresentDueInMs();  // 0: a present may happen now
@@ -276,8 +276,10 @@ void SdlBackendImpl::WindowToScreen(int wx, int wy, int& x, int& y) {
   WindowToFrame(r, s_.tex_w, s_.tex_h, wx, wy, x, y);
 }
 
-void SdlBackendImpl::PostTranslated(KeyResult result, uint16_t word, bool repeat) {
-  switch (result) {
+void SdlBackendImpl::PostTranslated(int scancode, int32_t keycode, uint16_t mod, const char* text,
+                                    bool repeat) {
+  uint16_t word = 0;
+  switch (TranslateSdlKey(scancode, keycode, mod, text, word)) {
     case KeyResult::kKey:
       PostKey(word);  // auto-repeats count as further presses, as the BIOS typematic did
       break;
@@ -293,8 +295,7 @@ void SdlBackendImpl::ResolvePendingKey() {
   if (!s_.pending.active) return;
   const PendingKey k = s_.pending;
   s_.pending = PendingKey{};
-  uint16_t word = 0;
-  PostTranslated(TranslateSdlKey(k.scancode, k.keycode, k.mod, "", word), word, false);
+  PostTranslated(k.scancode, k.keycode, k.mod, "", false);
 }
 
 bool SdlBackendImpl::HandleEvent(const SDL_Event& e) {
@@ -317,8 +318,7 @@ bool SdlBackendImpl::HandleEvent(const SDL_Event& e) {
         s_.pending = PendingKey{true, k.scancode, k.sym, k.mod};
         break;
       }
-      uint16_t word = 0;
-      PostTranslated(TranslateSdlKey(k.scancode, k.sym, k.mod, "", word), word, e.key.repeat);
+      PostTranslated(k.scancode, k.sym, k.mod, "", e.key.repeat);
       s_.drop_next_text = true;  // Alt-X, a keypad digit: their text is not typed again
       break;
     }
@@ -326,9 +326,8 @@ bool SdlBackendImpl::HandleEvent(const SDL_Event& e) {
       const PendingKey k = s_.pending;
       s_.pending = PendingKey{};
       const char* text = e.text.text;
-      uint16_t word = 0;
       if (k.active && CharacterCount(text) == 1) {
-        PostTranslated(TranslateSdlKey(k.scancode, k.keycode, k.mod, text, word), word, false);
+        PostTranslated(k.scancode, k.keycode, k.mod, text, false);
       } else if (k.active || !after_press) {
         for (uint16_t w : TranslateSdlText(text)) PostKey(w);
       }
