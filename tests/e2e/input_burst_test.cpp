@@ -1,6 +1,7 @@
-// Fast typing in the real program: a burst of keys that reaches the window
-// at once (a paste, keys 0 to 8 ms apart) arrives whole in the formula
-// editor, the calculator and a value prompt, Enter included.
+// Keys in the real program: a burst that reaches the window at once (a
+// paste, keys 0 to 8 ms apart) arrives whole in the formula editor, the
+// calculator and a value prompt, Enter included; closing the window shuts
+// the program down in order.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -52,6 +53,19 @@ TEST_F(Burst, IntoTheCalculator) {
   const size_t mark = d.Mark();
   ASSERT_TRUE(d.TypeBurst("123456789+123456789\r"));
   EXPECT_TRUE(Drawn(d.TextsSince(mark), "2.46913578E+08"));
+}
+
+// The close button, and Alt-F4 where the window manager takes it, end the
+// program through its shutdown, from inside a dialog too: the objects of the
+// slots are destroyed and the exit code is 0.
+TEST_F(Burst, ClosingTheWindowInTheEditorShutsDownInOrder) {
+  ASSERT_TRUE(d.Key("F4"));
+  ASSERT_TRUE(d.TypeBurst("X*X\r\r\r"));
+  ASSERT_TRUE(objects::SlotObject(1));
+  ASSERT_TRUE(d.Key("F4"));  // the formula window of the second object waits
+  ASSERT_TRUE(d.Stop());
+  EXPECT_EQ(d.ExitCode(), 0);
+  EXPECT_EQ(objects::SlotObject(1), nullptr) << "the slots are destroyed at shutdown";
 }
 
 }  // namespace
