@@ -307,8 +307,19 @@ bool SdlBackendImpl::HandleEvent(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       // The close button, and Alt-F4 where the window manager takes it.
-      if (e.window.event == SDL_WINDOWEVENT_CLOSE) PostQuit();
-      s_.dirty = true;
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          PostQuit();
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+          s_.dirty = true;  // the picture is drawn anew (focus and pointer changes need nothing)
+          break;
+        default:
+          break;
+      }
       break;
     case SDL_KEYDOWN: {
       ResolvePendingKey();  // a dead key: the previous press typed nothing
