@@ -47,6 +47,7 @@ TEST(InputSdlWindow, NoDisplayIsRefusedUnlessADriverIsAskedFor) {
   if (access("/dev/dri", F_OK) == 0) GTEST_SKIP() << "a DRM device could show the window";
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
+  unsetenv("XDG_RUNTIME_DIR");  // no default Wayland socket either
   unsetenv("SDL_VIDEODRIVER");
   ResetInput();
   SetBackend(&SdlBackend());
