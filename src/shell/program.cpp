@@ -5,6 +5,7 @@
 #include "shell/program.h"
 
 #include <cctype>
+#include <cstdio>
 
 #include "analysis/arithmetic.h"
 #include "analysis/graph_cursor.h"
@@ -35,8 +36,9 @@ namespace {
 // The module initialisations in the order of start-up: files, the window
 // module (colour roles and bevel pairs, an empty window stack), the
 // user-interface toolkit, the evaluator, the object layer, the shell itself.
-void InitModules() {
-  platform::InitFiles();
+// False when the files module has no current directory to work in.
+bool InitModules() {
+  const bool files = platform::InitFiles();
   ui::InitLook();
   ui::InitWindows();
   ui::InitInput();
@@ -48,6 +50,7 @@ void InitModules() {
   analysis::InitGraphCursor();
   analysis::InitInequality();
   InitShell();
+  return files;
 }
 
 std::string Upper(const std::string& word) {
@@ -153,8 +156,15 @@ void MainLoop() {
 }
 
 int RunProgram(const ProgramOptions& options) {
-  InitModules();
-  if (!StartGraphics(options.words)) return 0;
+  // A start that fails ends with a non-zero code: the desktop and the help
+  // file are never looked for elsewhere than in the real current directory,
+  // and a missing display is said by the backend on standard error.
+  if (!InitModules()) {
+    std::fputs("talx1: the current directory has no name the system can give (path too long)\n",
+               stderr);
+    return 1;
+  }
+  if (!StartGraphics(options.words)) return 1;
   objects::InitDefaultFormulas();
   BuildMainScreen();
   MainLoop();
