@@ -177,10 +177,33 @@ std::string Click(Rng& rng, const Mode& mode) {
          std::to_string(y);
 }
 
+// Numbers at the ends of what the program can hold, typed into number prompts.
+const char* const kExtremes[] = {"1E4000", "-1E4000", "1E-4900", "-1E-4950", "1E99",  "-1E99",
+                                 "1E30",   "1E30+1",  "0",       "-0",       "1E-30", "32767",
+                                 "32768",  "-32769",  "1/3",     "1/0",      "PI",    "2E9"};
+
 // A few commands as a user gives them, so that runs get past the first dialog.
 void Command(Rng& rng, std::vector<std::string>& out) {
   const char* const kinds[] = {"Alt-X", "Alt-F", "Alt-T", "Alt-G", "Alt-S", "Alt-P", "Alt-B"};
-  switch (rng.Below(4)) {
+  switch (rng.Below(6)) {
+    case 4:  // a new object over an interval at the ends of the numbers
+      out.push_back("F4");
+      out.push_back("type " + Fragment(rng));
+      out.push_back("Enter");
+      for (int i = 0; i < 2; ++i) {
+        out.push_back("type " + std::string(rng.Pick(kExtremes)));
+        out.push_back("Enter");
+      }
+      out.push_back("F5");
+      break;
+    case 5:  // a user scale at the ends of the numbers, then a plot
+      out.push_back("Alt-U");
+      for (int i = 0; i < 4; ++i) {
+        out.push_back("type " + std::string(rng.Pick(kExtremes)));
+        out.push_back("Enter");
+      }
+      out.push_back("F5");
+      break;
     case 0:  // a new object with its formula and interval
       out.push_back(rng.Pick(kinds));
       out.push_back("F4");
