@@ -8,7 +8,8 @@
 # Usage: fuzz/run.sh BUILD_DIR [SECONDS_PER_TARGET (45)]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build_dir="$1"
+build_dir="$(cd "$1" && pwd)"
+root="$(pwd)"
 seconds="${2:-45}"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
@@ -26,9 +27,9 @@ run_one() {
   [ "$name" = fuzz_formula ] && flags+=(-max_len=255)
   mkdir -p "$scratch/$name"
   (cd "$scratch/$name" &&
-    "$OLDPWD/$build_dir/fuzz/$name" -max_total_time="$seconds" -timeout=10 \
+    "$build_dir/fuzz/$name" -max_total_time="$seconds" -timeout=10 \
       -artifact_prefix="$scratch/$name/" "${flags[@]}" \
-      "$scratch/$name" "$OLDPWD/fuzz/corpus/$name" >"$scratch/$name.log" 2>&1) || {
+      "$scratch/$name" "$root/fuzz/corpus/$name" >"$scratch/$name.log" 2>&1) || {
     echo "$name FAILED:"
     tail -40 "$scratch/$name.log"
     for a in "$scratch/$name"/crash-* "$scratch/$name"/leak-* "$scratch/$name"/timeout-* \
@@ -40,7 +41,7 @@ run_one() {
   echo "$name: $(grep -E '^#[0-9]+[[:space:]]+DONE' "$scratch/$name.log" | tail -1)"
 }
 export -f run_one
-export scratch seconds build_dir
+export scratch seconds build_dir root
 
 jobs="$(nproc)"
 [ "$jobs" -gt ${#targets[@]} ] && jobs=${#targets[@]}
