@@ -3,7 +3,7 @@
 // case, and a current directory of the module's own.
 //
 // Index: path helpers (normalise, resolve with case lookup) - handles - TextFile -
-// FindFiles and masks - directories - time.
+// FindFiles (its masks in file_mask.cpp) - directories - time.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/file_mask.h"
 #include "platform/files.h"
 
 namespace platform {
@@ -176,38 +177,6 @@ int OpenPath(const std::string& name, int flags, FileHandle& handle) {
   g_faults.paths[slot] = path;
   handle = slot;
   return 0;
-}
-
-// Pattern match without regard to case: * any run, ? any one character.
-bool MatchMask(const char* mask, const char* name) {
-  const char* star = nullptr;
-  const char* resume = nullptr;
-  while (*name) {
-    if (*mask == '*') {
-      star = mask++;
-      resume = name;
-    } else if (*mask == '?' || Fold(*mask) == Fold(*name)) {
-      ++mask;
-      ++name;
-    } else if (star) {
-      mask = star + 1;
-      name = ++resume;
-    } else {
-      return false;
-    }
-  }
-  while (*mask == '*') ++mask;
-  return *mask == 0;
-}
-
-// As on DOS, "NAME.*" also matches NAME without an extension, so "*.*" is everything.
-bool MatchDosMask(const std::string& mask, const std::string& name) {
-  if (MatchMask(mask.c_str(), name.c_str())) return true;
-  if (mask.size() >= 2 && mask.compare(mask.size() - 2, 2, ".*") == 0 &&
-      name.find('.') == std::string::npos) {
-    return MatchMask(mask.substr(0, mask.size() - 2).c_str(), name.c_str());
-  }
-  return false;
 }
 
 }  // namespace
