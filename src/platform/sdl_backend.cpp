@@ -181,15 +181,12 @@ bool SdlBackendImpl::StartVideo() {
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "talx1: no display is available (%s)\n", SDL_GetError());
-    return false;
-  }
+  // A start without a display fails: the program says so and ends.
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver &&
       (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0) &&
       !ExplicitlyAsked(driver)) {
-    std::fprintf(stderr, "talx1: no display is available\n");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }

@@ -13,6 +13,7 @@
 #include "formula/evaluator.h"
 #include "objects/default_formulas.h"
 #include "objects/selection.h"
+#include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
@@ -155,16 +156,19 @@ void MainLoop() {
   }
 }
 
+static int SayStartFailed(ui::MsgId text) {
+  const std::string line = platform::ToUtf8(ui::Msg(text)) + "\n";
+  std::fputs(line.c_str(), stderr);
+  return 1;
+}
+
 int RunProgram(const ProgramOptions& options) {
-  // A start that fails ends with a non-zero code: the desktop and the help
-  // file are never looked for elsewhere than in the real current directory,
-  // and a missing display is said by the backend on standard error.
-  if (!InitModules()) {
-    std::fputs("talx1: the current directory has no name the system can give (path too long)\n",
-               stderr);
-    return 1;
-  }
-  if (!StartGraphics(options.words)) return 1;
+  // A start that fails says why in one line on standard error and ends with
+  // a non-zero code: the desktop and the help file are never looked for
+  // elsewhere than in the real current directory, and without a display the
+  // program does not run on unseen.
+  if (!InitModules()) return SayStartFailed(ui::MsgId::kStartNoDirectory);
+  if (!StartGraphics(options.words)) return SayStartFailed(ui::MsgId::kStartNoDisplay);
   objects::InitDefaultFormulas();
   BuildMainScreen();
   MainLoop();

@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/codepage.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/sdl_keys.h"
 #include "shell/program.h"
+#include "ui/messages.h"
 namespace platform {
 namespace {
 // It opens, shows the picture with the pointer, and a pending quit ends
@@ -51,18 +53,17 @@ TEST(InputSdlWindow, NoDisplayIsRefusedUnlessADriverIsAskedFor) {
   unsetenv("SDL_VIDEODRIVER");
   ResetInput();
   SetBackend(&SdlBackend());
-  testing::internal::CaptureStderr();
   EXPECT_FALSE(InitGraph(kDriverVGA, 2));
-  const std::string said = testing::internal::GetCapturedStderr();
-  // (The system's display libraries may add lines of their own.)
-  const size_t at = said.find("talx1: no display is available\n");
-  EXPECT_NE(at, std::string::npos) << said;
-  EXPECT_EQ(said.find("talx1:", at + 1), std::string::npos) << "one line: " << said;
   EXPECT_FALSE(GraphActive());
 
   testing::internal::CaptureStderr();
   EXPECT_EQ(shell::RunProgram({}), 1);
-  testing::internal::GetCapturedStderr();
+  const std::string said = testing::internal::GetCapturedStderr();
+  // (The system's display libraries may add lines of their own.)
+  const std::string line = ToUtf8(ui::Msg(ui::MsgId::kStartNoDisplay)) + "\n";
+  const size_t at = said.find(line);
+  EXPECT_NE(at, std::string::npos) << said;
+  EXPECT_EQ(said.find("talx1:", at + 1), std::string::npos) << "one line: " << said;
 
   setenv("SDL_VIDEODRIVER", "offscreen", 1);  // asked for by name: taken
   EXPECT_TRUE(InitGraph(kDriverVGA, 2));
