@@ -865,8 +865,9 @@ inline const CacheEntry& Lookup(const FormulaCode& f) {
 // than lambdas: the compiler keeps their values in registers. xs and ys hold
 // the K points (ys one y for all when kOneY); out gets the K results, written
 // last (out may be xs itself).
-template <int K, bool kUsesY, bool kOneY>
-inline void RunProgram(const Program& p, const Real* xs, const Real* ys, Real* out, size_t groups) {
+template <int K, bool kUsesY, bool kOneY, bool kStore = true>
+inline Real RunProgram(const Program& p, const Real* xs, const Real* ys, Real* out, size_t groups) {
+  Real result = 0;  // the last point's, handed back without a store when !kStore
 #define TALX1_CONSTANT(b) \
   (((b)&kAsDouble) ? static_cast<Real>(p.double_leaves[(b)&kLeafIndex]) : p.leaves[(b)])
 #define TALX1_POW_INT(a, k, l) PowerInt((a), p.pow_n[(k)&kLeafIndex], poison[l])
@@ -874,7 +875,8 @@ inline void RunProgram(const Program& p, const Real* xs, const Real* ys, Real* o
   _Pragma("GCC unroll 4") for (int l = 0; l < K; ++l) { \
     __VA_ARGS__;                                        \
   }
-  for (size_t group = 0; group < groups; ++group, xs += K, ys += kOneY ? 0 : K, out += K) {
+  for (size_t group = 0; group < groups;
+       ++group, xs += K, ys += kOneY ? 0 : K, out += kStore ? K : 0) {
     Real aside[kStackPlaces][K];
     int sp = 0;
     Real top[K], shared[K];
@@ -891,7 +893,7 @@ inline void RunProgram(const Program& p, const Real* xs, const Real* ys, Real* o
           Real e[K];  // the value of E
           static_cast<void>(e);
           switch (in->kind) {
-            // clang-format off
+              // clang-format off
           case kKindLoad: TALX1_LANES(top[l] = TALX1_LEAF(a)) break;
           case kKindPush: TALX1_LANES(aside[sp][l] = top[l]) ++sp; break;
           case kKindEnd: goto finish;
@@ -1008,8 +1010,12 @@ inline void RunProgram(const Program& p, const Real* xs, const Real* ys, Real* o
 #undef TALX1_POW_INT
 #undef TALX1_CONSTANT
 #undef TALX1_LANES
-    for (int l = 0; l < K; ++l) out[l] = poison[l] ? Fault() : Finish(top[l]);
+    for (int l = 0; l < K; ++l) {
+      result = poison[l] ? Fault() : Finish(top[l]);
+      if constexpr (kStore) out[l] = result;
+    }
   }
+  return result;
 }
 
 }  // namespace
@@ -1025,16 +1031,18 @@ void InitEvaluator() {
   t_cache.victim = 0;
 }
 
+namespace {
+template <bool kUsesY>
+[[gnu::noinline]] Real RunOne(const Program& p, const Real& x, const Real& y) {
+  return RunProgram<1, kUsesY, true, false>(p, &x, &y, nullptr, 1);
+}
+}  // namespace
+
 Real EvaluateFormula(Real x, Real y, const FormulaCode& formula) {
   const Program& p = Lookup(formula).program;
   if (p.mode == kModeRun) [[likely]] {
-    Real r;
-    if (p.uses_y) {
-      RunProgram<1, true, true>(p, &x, &y, &r, 1);
-    } else {
-      RunProgram<1, false, true>(p, &x, &y, &r, 1);
-    }
-    return r;
+    if (p.uses_y) return RunOne<true>(p, x, y);
+    return RunOne<false>(p, x, y);
   }
   if (p.mode == kModeUndefined) return UndefinedResult;
   return EvaluateFormulaDirect(x, y, formula);
