@@ -855,16 +855,18 @@ inline const CacheEntry& Lookup(const FormulaCode& f) {
   return *e;
 }
 
-// Runs a program (the formula's constants being the ones translated) for K
-// points at once: each instruction is dispatched once and done for every
-// point, so the cost of the dispatch is shared (K = 1 is the one-point call).
-// The instructions that call no library function run in an inner loop that
-// keeps x, y and the top of every point in x87 registers. x87 registers do
-// not survive a call, so an instruction that calls one leaves that loop, runs
-// with x and y from memory, and the loop takes them up again. Macros rather
-// than lambdas: the compiler keeps their values in registers. xs and ys hold
-// the K points (ys one y for all when kOneY); out gets the K results, written
-// last (out may be xs itself).
+// Runs a program (the formula's constants being the ones translated) for
+// `groups` groups of K points: in a group each instruction is dispatched once
+// and done for every point (the batch call uses K = 1, see kLanes). The
+// instructions that call no library function run in an inner loop that keeps
+// x, y and the top in x87 registers. x87 registers do not survive a call, so
+// an instruction that calls one leaves that loop, runs with x and y from
+// memory, and the loop takes them up again. Macros rather than lambdas: the
+// compiler keeps their values in registers. xs and ys hold the points (ys one
+// y for all when kOneY); out gets the results, each group's written after it
+// ran (out may be xs itself). The last result is also returned, so that the
+// one-point call (kStore false, no out) hands it back in a register: an
+// 80-bit value stored and loaded again at once waits for the store.
 template <int K, bool kUsesY, bool kOneY, bool kStore = true>
 inline Real RunProgram(const Program& p, const Real* xs, const Real* ys, Real* out, size_t groups) {
   Real result = 0;  // the last point's, handed back without a store when !kStore
@@ -1051,7 +1053,9 @@ Real EvaluateFormula(Real x, Real y, const FormulaCode& formula) {
 namespace {
 
 // Points in groups of kLanes, the rest one by one. ys is one y for all
-// points when kOneY.
+// points when kOneY. One point per run of the program: with two or four, g++
+// keeps the points' tops in memory between instructions, and every group
+// then costs about twice what the same points cost one by one.
 constexpr int kLanes = 1;
 
 template <bool kOneY>
