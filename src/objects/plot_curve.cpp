@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "formula/evaluator.h"
 #include "formula/grid_point.h"
@@ -183,8 +184,8 @@ Extent ComputeExtent(const GraphObject& o, int N) {
   // The grid's points a few dozen at a time, each batch asked of the object at once.
   constexpr int kBatch = 64;
   std::array<Real, kBatch> t, x, y;
-  for (int k0 = 0; k0 <= n; k0 += kBatch) {
-    const size_t count = static_cast<size_t>(std::min(kBatch, n + 1 - k0));
+  for (int64_t k0 = 0; k0 <= n; k0 += kBatch) {
+    const size_t count = static_cast<size_t>(std::min<int64_t>(kBatch, int64_t{n} + 1 - k0));
     for (size_t i = 0; i < count; ++i) t[i] = formula::GridPoint(a, b, k0 + int(i), n);
     o.PointsXY({t.data(), count}, {x.data(), count}, {y.data(), count});
     for (size_t i = 0; i < count; ++i) {
