@@ -186,7 +186,7 @@ Extent ComputeExtent(const GraphObject& o, int N) {
   std::array<Real, kBatch> t, x, y;
   for (int64_t k0 = 0; k0 <= n; k0 += kBatch) {
     const size_t count = static_cast<size_t>(std::min<int64_t>(kBatch, int64_t{n} + 1 - k0));
-    for (size_t i = 0; i < count; ++i) t[i] = formula::GridPoint(a, b, k0 + int(i), n);
+    for (size_t i = 0; i < count; ++i) t[i] = formula::GridPoint(a, b, int(k0) + int(i), n);
     o.PointsXY({t.data(), count}, {x.data(), count}, {y.data(), count});
     for (size_t i = 0; i < count; ++i) {
       if (Defined(x[i])) {
