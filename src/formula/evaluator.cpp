@@ -239,6 +239,12 @@ inline bool IsIntegerExponent(Real b) {
 // was translated; a fault of the last squaring is noted in `poison` instead
 // of the result, so that the result waits for nothing but its own products.
 inline Real PowerInt(Real a, uint32_t n, bool& poison) {
+  if (n == 2) {
+    // The square of a zero of either sign is +0, the 0 of the rule.
+    const Real sq = a * a;
+    poison |= LastSquareOverflows(sq);
+    return sq;
+  }
   if (a == 0) return 0;
   Real last;
   const Real r = IntPower(a, n, last);

@@ -129,6 +129,8 @@ TEST_F(EvaluatorTest, ValuesAndFaults) {
       {"SIN(X)^2+COS(X)^2", 0.7L, 0, 1, 1e-18L},
       // The squaring after the last factor of an integer power overflows here.
       {"X^1/X", 1e3000L, 0, U, 0},
+      {"X^2", -0.0L, 0, 0, 0},  // 0^b is +0, also for a zero with a sign
+      {"X^3", -0.0L, 0, 0, 0},
   };
   for (const EvalCase& c : cases) {
     const FormulaCode f = Compiled(c.text);
