@@ -32,6 +32,11 @@ inline constexpr int kFirstPass = 20;
 inline constexpr int kLastPassAbove = 300;
 inline constexpr Real kAgreement = 1e-5L;
 
+// A pass looks at `stop` once per this many points (and after its last):
+// a call inside the sum's loop would make the running sum go through memory
+// at every point, and an Esc still ends the pass within a few points.
+inline constexpr int kPollBlock = 16;
+
 // The k-th of n grid points of [a, b]: a + (k (b - a)) / n, the product taken
 // before the division; the n-th point is b itself.
 Real GridPoint(Real a, Real b, int k, int n);
@@ -66,11 +71,13 @@ struct PassScratch {
 };
 
 // One composite Simpson sum of the kernel over [a, b] with n subintervals
-// (n even, at least 2). `stop` is asked after every interior point.
+// (n even, at least 2). `stop` is asked after every kPollBlock interior
+// points and after the last.
 PassResult SimpsonPass(const GraphObject& o, Real a, Real b, int n, int kind, const StopPoll& stop,
                        PassScratch& scratch);
 // The length of the polyline through n + 1 grid points of [a, b]; a chord
-// with an undefined end adds nothing. `stop` is asked after every chord.
+// with an undefined end adds nothing. `stop` is asked after every
+// kPollBlock chords and after the last.
 PassResult ChordPass(const GraphObject& o, Real a, Real b, int n, const StopPoll& stop,
                      PassScratch& scratch);
 
