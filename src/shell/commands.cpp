@@ -207,6 +207,9 @@ void TwoFunctionIntegral(int, int) {
 void ArcLength(int, int) {
   analysis::ArcLengthCommand();
 }
+void Distance(int, int) {
+  analysis::DistanceCommand();
+}
 void ArithmeticMenu(int, int) {
   analysis::ArithmeticMenuCommand();
 }
@@ -274,7 +277,7 @@ constexpr CommandRow kCommands[] = {
   {175, 2, 5, 0,              0,                        M::kMenuFunctionSystem,  PlottedExplicit,            W, SystemInequality},
   {176, 2, 6, 0,              0,                        M::kMenuRelationValue,   CurrentRelation,            W, RelationValue},
   {177, 2, 7, 0,              0,                        M::kMenuPolylineLength,  CurrentPolyline,            W, nullptr},
-  {178, 2, 8, 0,              0,                        M::kMenuDistance,        FreeSlot,                   W, nullptr},
+  {178, 2, 8, 0,              0,                        M::kMenuDistance,        FreeSlot,                   W, Distance},
   {179, 2, 9, 0,              0,                        M::kMenuTransform,       FreeSlotAndCurrentPolyline, D, nullptr},
   // "Интегралы"
   {180, 3, 0, scan::kScanF10, 0,                        M::kMenuIntegral,        SomeFunction,               W, Integral<1>},
