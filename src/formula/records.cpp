@@ -183,6 +183,8 @@ ShortString RecordReader::ReadString() {
 }
 
 void RecordReader::ReadBytes(std::span<uint8_t> out) {
+  // An empty span may have no buffer at all: nothing to copy into.
+  if (out.empty()) return;
   const uint8_t* p = Take(out.size());
   if (p) {
     std::memcpy(out.data(), p, out.size());
@@ -201,6 +203,7 @@ void ReadFormulaCode(RecordReader& in, FormulaCode& f) {
   f.text = in.ReadString();
   f.code = in.ReadString();
   for (Real& c : f.constants) c = in.ReadReal();
+  MarkWritten(f);
 }
 
 void WriteValuedFormula(RecordWriter& out, const ValuedFormula& v) {
