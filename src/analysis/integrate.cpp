@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "formula/evaluator.h"
+#include "formula/grid_point.h"
 
 namespace analysis {
 namespace {
@@ -51,7 +52,7 @@ void HoldGrid(const GraphObject& o, Real a, Real b, int n, int kind, size_t stri
   s.x.resize(fresh);
   s.y.resize(fresh);
   for (size_t i = 0, k = halves ? 1 : 0; i < fresh; ++i, k += step)
-    s.t[i] = k == count - 1 ? b : GridPoint(a, b, static_cast<int>(k), n);
+    s.t[i] = GridPoint(a, b, static_cast<int>(k), n);
   EvaluatePoints(o, s.t, s.x, s.y);
   s.next.resize(count * stride);
   Real* out = s.next.data();
@@ -128,7 +129,7 @@ Integration Drive(Real a, Real b, const GraphObject& o, const StopPoll& stop, Pa
 }  // namespace
 
 Real GridPoint(Real a, Real b, int k, int n) {
-  return a + (static_cast<Real>(k) * (b - a)) / static_cast<Real>(n);
+  return formula::GridPoint(a, b, k, n);
 }
 
 Real IntegralKernel(Real X, Real Y, int kind) {
@@ -148,17 +149,7 @@ Real IntegralKernel(Real X, Real Y, int kind) {
 
 void EvaluatePoints(const GraphObject& o, std::span<const Real> t, std::span<Real> x,
                     std::span<Real> y) {
-  const size_t n = t.size();
-  if (o.PointXIsParameter()) {
-    for (size_t i = 0; i < n; ++i) x[i] = t[i];
-  } else {
-    for (size_t i = 0; i < n; ++i) x[i] = o.PointX(t[i]);
-  }
-  if (const formula::FormulaCode* f = o.PointYFormula()) {
-    for (size_t i = 0; i < n; ++i) y[i] = formula::EvaluateFormula(t[i], 0, *f);
-  } else {
-    for (size_t i = 0; i < n; ++i) y[i] = o.PointY(t[i]);
-  }
+  o.PointsXY(t, x, y);
 }
 
 PassResult SimpsonPass(const GraphObject& o, Real a, Real b, int n, int kind, const StopPoll& stop,

@@ -37,15 +37,16 @@ inline constexpr Real kAgreement = 1e-5L;
 // at every point, and an Esc still ends the pass within a few points.
 inline constexpr int kPollBlock = 16;
 
-// The k-th of n grid points of [a, b]: a + (k (b - a)) / n, the product taken
-// before the division; the n-th point is b itself.
+// The k-th of n grid points of [a, b] (formula::GridPoint): a + (k (b - a))
+// / n, the product taken before the division; the n-th point is b itself.
 Real GridPoint(Real a, Real b, int k, int n);
 
 // The function under the integral sign at a point of the object.
 Real IntegralKernel(Real X, Real Y, int kind);
 
-// The points of the object at the parameters t, into x and y (of t's size):
-// bit for bit what PointX and PointY give one by one.
+// The points of the object at the parameters t, into x and y (of t's size),
+// by the object's batch point operation: bit for bit what PointX and PointY
+// give one by one.
 void EvaluatePoints(const GraphObject& o, std::span<const Real> t, std::span<Real> x,
                     std::span<Real> y);
 

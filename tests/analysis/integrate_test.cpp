@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <span>
 
 #include "formula/compiler.h"
 #include "formula/evaluator.h"
@@ -34,6 +35,9 @@ class UnitCircle : public objects::ExplicitFunction {
   explicit UnitCircle(const objects::ExplicitFunction& base) : objects::ExplicitFunction(base) {}
   Real PointX(Real t) const override { return std::cos(t); }
   Real PointY(Real t) const override { return std::sin(t); }
+  void PointsXY(std::span<const Real> t, std::span<Real> x, std::span<Real> y) const override {
+    GraphObject::PointsXY(t, x, y);  // point by point, not the function's formula
+  }
   bool PointXIsParameter() const override { return false; }
   const formula::FormulaCode* PointYFormula() const override { return nullptr; }
   int KindCode() const override { return objects::kKindPolar; }
