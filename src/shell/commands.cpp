@@ -18,6 +18,7 @@
 #include "objects/tangent.h"
 #include "platform/input.h"
 #include "shell/hooks.h"
+#include "stats/polyline.h"
 #include "shell/main_screen.h"
 #include "shell/menus.h"
 #include "shell/shell_state.h"
@@ -210,6 +211,13 @@ void ArithmeticMenu(int, int) {
 void Tangent(int, int) {
   objects::TangentCommand();
 }
+// The polyline measures.
+void PolylineLength(int, int) {
+  stats::PolylineLengthCommand();
+}
+void PolygonArea(int, int) {
+  stats::PolygonAreaCommand();
+}
 // The label cell of the kind selector under the mouse.
 void KindUnderMouse(int x, int) {
   objects::SetCurrentKind(ui::Layout().KindAt(x));
@@ -247,7 +255,7 @@ constexpr CommandRow kCommands[] = {
   {174, 2, 4, 0,              0,                        M::kMenuRelationSystem,  PlottedRelation,            W, nullptr},
   {175, 2, 5, 0,              0,                        M::kMenuFunctionSystem,  PlottedExplicit,            W, nullptr},
   {176, 2, 6, 0,              0,                        M::kMenuRelationValue,   CurrentRelation,            W, nullptr},
-  {177, 2, 7, 0,              0,                        M::kMenuPolylineLength,  CurrentPolyline,            W, nullptr},
+  {177, 2, 7, 0,              0,                        M::kMenuPolylineLength,  CurrentPolyline,            W, PolylineLength},
   {178, 2, 8, 0,              0,                        M::kMenuDistance,        FreeSlot,                   W, nullptr},
   {179, 2, 9, 0,              0,                        M::kMenuTransform,       FreeSlotAndCurrentPolyline, D, nullptr},
   // "Интегралы"
@@ -258,7 +266,7 @@ constexpr CommandRow kCommands[] = {
   {184, 3, 4, 0,              0,                        M::kMenuVolumeOx,        SomeFunction,               W, Integral<2>},
   {185, 3, 5, 0,              0,                        M::kMenuVolumeOy,        SomeFunction,               W, Integral<3>},
   {186, 3, 6, 0,              0,                        M::kMenuAreaByPoints,    Always,                      W, nullptr},
-  {187, 3, 7, 0,              0,                        M::kMenuPolygonArea,     CurrentClosedPolyline,      W, nullptr},
+  {187, 3, 7, 0,              0,                        M::kMenuPolygonArea,     CurrentClosedPolyline,      W, PolygonArea},
   // "Установки"
   {190, 4, 0, 0,              0,                        M::kMenuSetKind,         Always,                      D, KindSetting},
   {191, 4, 1, 0,              0,                        M::kMenuSetScale,        Always,                      D, ScaleSetting},
