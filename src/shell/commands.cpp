@@ -12,6 +12,7 @@
 #include "analysis/arc_length.h"
 #include "analysis/arithmetic.h"
 #include "analysis/integral_commands.h"
+#include "geometry/transform.h"
 #include "objects/object_commands.h"
 #include "objects/scale.h"
 #include "objects/selection.h"
@@ -218,6 +219,9 @@ void PolylineLength(int, int) {
 void PolygonArea(int, int) {
   stats::PolygonAreaCommand();
 }
+void TransformMenu(int, int) {
+  geometry::TransformMenuCommand();
+}
 // The label cell of the kind selector under the mouse.
 void KindUnderMouse(int x, int) {
   objects::SetCurrentKind(ui::Layout().KindAt(x));
@@ -257,7 +261,7 @@ constexpr CommandRow kCommands[] = {
   {176, 2, 6, 0,              0,                        M::kMenuRelationValue,   CurrentRelation,            W, nullptr},
   {177, 2, 7, 0,              0,                        M::kMenuPolylineLength,  CurrentPolyline,            W, PolylineLength},
   {178, 2, 8, 0,              0,                        M::kMenuDistance,        FreeSlot,                   W, nullptr},
-  {179, 2, 9, 0,              0,                        M::kMenuTransform,       FreeSlotAndCurrentPolyline, D, nullptr},
+  {179, 2, 9, 0,              0,                        M::kMenuTransform,       FreeSlotAndCurrentPolyline, D, TransformMenu},
   // "Интегралы"
   {180, 3, 0, scan::kScanF10, 0,                        M::kMenuIntegral,        SomeFunction,               W, Integral<1>},
   {181, 3, 1, 0,              0,                        M::kMenuArea,            TwoFunctions,               W, TwoFunctionIntegral<1>},
