@@ -3,8 +3,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "objects/cursor_hook.h"
 #include "objects/kinds.h"
 #include "objects/slots.h"
+#include "platform/graphics.h"
 #include "ui/formula_window.h"
 #include "ui/help_context.h"
 #include "ui/input.h"
@@ -52,6 +54,38 @@ int AskWay(M screen, M keyboard, int width) {
   int choice = 0;
   if (ui::PopupMenu(150, 7 * ui::CellHeight(), width, 1, items, choice) == ui::kCharEsc) return -1;
   return choice;
+}
+
+// Two points picked with the graph cursor, the first from pixel (5, 5), the
+// second from where the first ended; after each, `marked` draws over the
+// graph. False on Esc.
+template <class Marked>
+bool PickTwo(int (&columns)[2], int (&rows)[2], Marked marked) {
+  ui::ShowHint(ui::Msg(M::kTransformPickHint));
+  static const ui::ByteSet kStops = ui::MakeByteSet({ui::kCharEnter, 17, ui::kCharEsc});
+  int column = 5, row = 5;
+  for (int i = 0; i < 2; ++i) {
+    uint8_t key = 0;
+    objects::SetGraphViewPort();
+    if (!objects::RunCursor(column, row, kStops, ui::kHelpGraphCursor, key) || key == ui::kCharEsc)
+      return false;
+    columns[i] = column;
+    rows[i] = row;
+    objects::SetGraphViewPort();
+    const platform::DrawState saved = platform::SaveDrawState();
+    platform::SetColor(ui::Colours().Marking);
+    platform::SetWriteMode(platform::kCopyPut);
+    platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
+    marked(i);
+    platform::RestoreDrawState(saved);
+  }
+  return true;
+}
+
+TablePoint WorldOfPixel(int column, int row) {
+  const objects::ScaleState& s = objects::Scale();
+  const objects::Window& w = s.window;
+  return {w.MinX + (w.MaxX - w.MinX) * column / s.W, w.MinY + (w.MaxY - w.MinY) * (s.H - row) / s.H};
 }
 
 }  // namespace
@@ -161,8 +195,17 @@ void TranslateCommand() {
   const int way = AskWay(M::kTranslateFromScreen, M::kTranslateFromKeyboard, 264);
   if (way < 0) return;
   Real x0 = 0, y0 = 0, x = 0, y = 0;
-  if (way == 0) return;  // the two points picked on the graph: not available yet
-  if (!AskNumbers(M::kTranslateTitle, {{M::kTranslateLabelX0, &x0},
+  if (way == 0) {
+    int c[2] = {}, r[2] = {};
+    const bool picked = PickTwo(c, r, [&](int i) {
+      platform::Line(c[i] - 3, r[i], c[i] + 3, r[i]);
+      platform::Line(c[i], r[i] - 3, c[i], r[i] + 3);
+      if (i == 1) platform::Line(c[0], r[0], c[1], r[1]);
+    });
+    if (!picked) return;
+    const TablePoint from = WorldOfPixel(c[0], r[0]), to = WorldOfPixel(c[1], r[1]);
+    x0 = from.x, y0 = from.y, x = to.x, y = to.y;
+  } else if (!AskNumbers(M::kTranslateTitle, {{M::kTranslateLabelX0, &x0},
                                        {M::kTranslateLabelY0, &y0},
                                        {M::kTranslateLabelX, &x},
                                        {M::kTranslateLabelY, &y}}))
@@ -174,8 +217,17 @@ void RotateCommand() {
   const int way = AskWay(M::kRotateFromScreen, M::kRotateFromKeyboard, 216);
   if (way < 0) return;
   Real phi = 0;
-  if (way == 0) return;  // the two angles picked on the graph: not available yet
-  if (!AskNumbers(M::kRotateTitle, {{M::kRotateLabelFi, &phi}})) return;
+  if (way == 0) {
+    int c[2] = {}, r[2] = {};
+    const bool picked = PickTwo(c, r, [&](int i) {
+      platform::Line(c[i], r[i], objects::ScreenX(0), objects::ScreenY(0));
+    });
+    if (!picked) return;
+    // The angle from the first point to the second as seen from the origin.
+    phi = PolarAngleOfPixel(c[1], r[1]) - PolarAngleOfPixel(c[0], r[0]);
+  } else if (!AskNumbers(M::kRotateTitle, {{M::kRotateLabelFi, &phi}})) {
+    return;
+  }
   MakeImage({MapKind::kRotate, phi, 0});
 }
 

@@ -10,6 +10,7 @@
 #include "formula/compiler.h"
 #include "formula/evaluator.h"
 #include "formula/format_number.h"
+#include "objects/cursor_hook.h"
 #include "objects/default_formulas.h"
 #include "objects/explicit_function.h"
 #include "objects/plot_curve.h"
@@ -18,6 +19,7 @@
 #include "platform/graphics.h"
 #include "stats/polyline.h"
 #include "ui/file_chooser.h"
+#include "ui/help_context.h"
 #include "ui/input.h"
 #include "ui/look.h"
 #include "ui/messages.h"
@@ -88,6 +90,10 @@ std::string NewScratchName(std::string_view extension) {
   }
   State().live_names.push_back(name);
   return name;
+}
+
+TablePoint PixelToWorld(const objects::Window& w, int W, int H, int column, int row) {
+  return {w.MinX + (w.MaxX - w.MinX) * column / W, w.MinY + (w.MaxY - w.MinY) * (H - row) / H};
 }
 
 // --- Text lines and files -----------------------------------------------------------------
@@ -270,7 +276,31 @@ bool TableObject::EnterTableFromKeyboard() {
 }
 
 bool TableObject::EnterTableFromScreen() {
-  return false;  // points picked with the graph cursor: not available yet
+  inputFileName = tempFileName;
+  const std::string path(tempFileName.View());
+  ui::ShowHint(ui::Msg(M::kTablePickHint));
+  objects::SetGraphViewPort();
+  const objects::ScaleState& s = objects::Scale();
+  int column = s.W / 2, row = s.H / 2;
+  static const ui::ByteSet kStops = ui::MakeByteSet({ui::kCharEnter, 17, ui::kCharEsc});
+  std::string text;
+  uint8_t key = 0;
+  while (objects::RunCursor(column, row, kStops, ui::kHelpEditObject, key) && key != ui::kCharEsc) {
+    objects::SetGraphViewPort();
+    const platform::DrawState saved = platform::SaveDrawState();
+    platform::SetColor(Color);
+    platform::SetWriteMode(platform::kCopyPut);
+    platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
+    platform::Line(column - 1, row, column + 1, row);
+    platform::Line(column, row - 1, column, row + 1);
+    platform::RestoreDrawState(saved);
+    const TablePoint p = PixelToWorld(s.window, s.W, s.H, column, row);
+    text += formula::FormatNumber(p.x) + " " + formula::FormatNumber(p.y) + "\r\n";
+  }
+  // The whole file at once, through a temporary beside it: the points picked
+  // so far (none after an Esc at once, which the reader then refuses).
+  platform::WriteFileReplacing(path, text);
+  return ReadTableFile();
 }
 
 bool TableObject::ReadTableFile() {

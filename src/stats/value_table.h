@@ -13,6 +13,7 @@
 #include "formula/records.h"
 #include "objects/graph_object.h"
 #include "objects/point_table.h"
+#include "objects/scale.h"
 #include "stats/polyfit.h"
 
 namespace stats {
@@ -20,6 +21,10 @@ namespace stats {
 // The lines of one point for the editor: "x y" padded to 26 characters, or x
 // and y on two lines when the pair would not fit (so that nothing is cut).
 std::vector<std::string> PointLines(Real x, Real y);
+
+// The world point of pixel (column, row) of a graph area drawn W x H over
+// window w (row 0 at the top).
+TablePoint PixelToWorld(const objects::Window& w, int W, int H, int column, int row);
 
 // The defined numbers of a table file in order (at most 1000), read as the
 // sample files are; an unreadable file reads as empty.
