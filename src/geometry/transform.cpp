@@ -85,7 +85,8 @@ bool PickTwo(int (&columns)[2], int (&rows)[2], Marked marked) {
 TablePoint WorldOfPixel(int column, int row) {
   const objects::ScaleState& s = objects::Scale();
   const objects::Window& w = s.window;
-  return {w.MinX + (w.MaxX - w.MinX) * column / s.W, w.MinY + (w.MaxY - w.MinY) * (s.H - row) / s.H};
+  return {w.MinX + (w.MaxX - w.MinX) * column / s.W,
+          w.MinY + (w.MaxY - w.MinY) * (s.H - row) / s.H};
 }
 
 }  // namespace
@@ -138,7 +139,8 @@ objects::TablePointArray MapTable(const objects::TablePointArray& source, int m,
                                   const PointMap& map) {
   objects::TablePointArray image = source;
   const int last = m < 0 ? 0 : (m > objects::kMaxTablePoints ? objects::kMaxTablePoints : m);
-  for (int i = 1; i <= last; ++i) image[static_cast<size_t>(i)] = map(source[static_cast<size_t>(i)]);
+  for (int i = 1; i <= last; ++i)
+    image[static_cast<size_t>(i)] = map(source[static_cast<size_t>(i)]);
   return image;
 }
 
@@ -175,9 +177,8 @@ bool MakeImage(const PointMap& map) {
 void TransformMenuCommand() {
   const ui::ScopedInputSettings outer;
   ui::SetHelpContext(ui::kHelpTransformChoice);
-  const ui::MenuItem items[] = {{Text(M::kTransformDeform)},
-                                {Text(M::kTransformTranslate)},
-                                {Text(M::kTransformRotate)}};
+  const ui::MenuItem items[] = {
+      {Text(M::kTransformDeform)}, {Text(M::kTransformTranslate)}, {Text(M::kTransformRotate)}};
   int choice = 0;
   if (ui::PopupMenu(220, 12 * ui::CellHeight() - 5, 216, 2, items, choice) == ui::kCharEsc) return;
   if (choice == 0) DeformCommand();
@@ -206,9 +207,9 @@ void TranslateCommand() {
     const TablePoint from = WorldOfPixel(c[0], r[0]), to = WorldOfPixel(c[1], r[1]);
     x0 = from.x, y0 = from.y, x = to.x, y = to.y;
   } else if (!AskNumbers(M::kTranslateTitle, {{M::kTranslateLabelX0, &x0},
-                                       {M::kTranslateLabelY0, &y0},
-                                       {M::kTranslateLabelX, &x},
-                                       {M::kTranslateLabelY, &y}}))
+                                              {M::kTranslateLabelY0, &y0},
+                                              {M::kTranslateLabelX, &x},
+                                              {M::kTranslateLabelY, &y}}))
     return;
   MakeImage({MapKind::kTranslate, x - x0, y - y0});
 }
@@ -219,9 +220,8 @@ void RotateCommand() {
   Real phi = 0;
   if (way == 0) {
     int c[2] = {}, r[2] = {};
-    const bool picked = PickTwo(c, r, [&](int i) {
-      platform::Line(c[i], r[i], objects::ScreenX(0), objects::ScreenY(0));
-    });
+    const bool picked = PickTwo(
+        c, r, [&](int i) { platform::Line(c[i], r[i], objects::ScreenX(0), objects::ScreenY(0)); });
     if (!picked) return;
     // The angle from the first point to the second as seen from the origin.
     phi = PolarAngleOfPixel(c[1], r[1]) - PolarAngleOfPixel(c[0], r[0]);

@@ -10,14 +10,13 @@
 
 namespace objects {
 
-using CursorRunner = void (*)(int& column, int& row, const ui::ByteSet& stop_keys,
-                              int help_context, uint8_t& key);
+using CursorRunner = void (*)(int& column, int& row, const ui::ByteSet& stop_keys, int help_context,
+                              uint8_t& key);
 
 void SetCursorRunner(CursorRunner runner);
 // Runs the cursor from (column, row) of the graph area until a stop key
 // (Enter 13, a left click inside 17, Esc 27 ...); false, with key 27, when no
 // cursor was handed over.
-bool RunCursor(int& column, int& row, const ui::ByteSet& stop_keys, int help_context,
-               uint8_t& key);
+bool RunCursor(int& column, int& row, const ui::ByteSet& stop_keys, int help_context, uint8_t& key);
 
 }  // namespace objects

@@ -16,8 +16,8 @@ struct TablePoint {
   bool operator==(const TablePoint&) const = default;
 };
 
-inline constexpr int kMaxTablePoints = 500;    // m of a table after an entry: 2..500
-inline constexpr int kTableArraySize = 502;    // points 0..501
+inline constexpr int kMaxTablePoints = 500;  // m of a table after an entry: 2..500
+inline constexpr int kTableArraySize = 502;  // points 0..501
 using TablePointArray = std::array<TablePoint, kTableArraySize>;
 
 // The shape byte of a polyline.

@@ -77,8 +77,7 @@ std::vector<EdgeStroke> HatchEdgeStrokes(const TablePoint& a, const TablePoint& 
   for (int c = from; c <= to; ++c) {
     if (c % 4 != 0) continue;
     const Real x = w.MinX + (w.MaxX - w.MinX) * c / W;
-    const Real y =
-        b.x == a.x ? std::max(a.y, b.y) : a.y + (b.y - a.y) / (b.x - a.x) * (x - a.x);
+    const Real y = b.x == a.x ? std::max(a.y, b.y) : a.y + (b.y - a.y) / (b.x - a.x) * (x - a.x);
     strokes.push_back({c, objects::ScreenY(w, H, y) + 1, r_axis});
   }
   return strokes;

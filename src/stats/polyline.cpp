@@ -147,10 +147,10 @@ void PolylineLengthCommand() {
   }
   const Real L = PolylineLengthOf(table, n1, n2, o->IsClosed());
   const int h = ui::CellHeight();
-  ShowLines(600, 19 * h + 5, M::kPolylineLengthTitle,
-            {Text(M::kPolylineLineN1) + std::to_string(n1),
-             Text(M::kPolylineLineN2) + std::to_string(n2),
-             Text(M::kPolylineLineL) + formula::FormatNumber(L)});
+  ShowLines(
+      600, 19 * h + 5, M::kPolylineLengthTitle,
+      {Text(M::kPolylineLineN1) + std::to_string(n1), Text(M::kPolylineLineN2) + std::to_string(n2),
+       Text(M::kPolylineLineL) + formula::FormatNumber(L)});
 }
 
 void PolygonAreaCommand() {

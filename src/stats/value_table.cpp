@@ -242,12 +242,10 @@ void TableObject::CommitTable(std::span<const TablePoint> table) {
 // --- Entry ------------------------------------------------------------------------------------
 bool TableObject::EntryDialog() {
   ui::ShowHint(ui::Msg(M::kMenuHintPullDown));
-  const ui::MenuItem items[] = {{Text(M::kTableFromKeyboard)},
-                                {Text(M::kTableFromFile)},
-                                {Text(M::kTableFromScreen)}};
+  const ui::MenuItem items[] = {
+      {Text(M::kTableFromKeyboard)}, {Text(M::kTableFromFile)}, {Text(M::kTableFromScreen)}};
   int choice = 0;
-  if (ui::PopupMenu(150, 7 * ui::CellHeight(), 240, 2, items, choice) == ui::kCharEsc)
-    return false;
+  if (ui::PopupMenu(150, 7 * ui::CellHeight(), 240, 2, items, choice) == ui::kCharEsc) return false;
   bool ok = false;
   if (choice == 0) {
     ok = EnterTableFromKeyboard();
@@ -316,7 +314,8 @@ bool TableObject::ReadTableFile() {
   }
   // A degree above the points would make the system singular: it follows
   // the new table down.
-  const int d = std::min<int>(std::min<int>(degree, kMaxDegree), static_cast<int>(table.size()) - 1);
+  const int d =
+      std::min<int>(std::min<int>(degree, kMaxDegree), static_cast<int>(table.size()) - 1);
   Coefficients c{};
   if (!FitPolynomial(table, d, c)) {
     ui::MessageBox(ui::Msg(M::kTableInvalid), "");

@@ -97,7 +97,9 @@ class Tables : public ::testing::Test {
       if (t.text == utf8) return true;
     return false;
   }
-  stats::TableObject* Table(int n) { return dynamic_cast<stats::TableObject*>(objects::SlotObject(n)); }
+  stats::TableObject* Table(int n) {
+    return dynamic_cast<stats::TableObject*>(objects::SlotObject(n));
+  }
   std::vector<TablePoint> Points(int n) {
     const auto t = Table(n)->Table();
     return {t.begin(), t.end()};

@@ -48,9 +48,8 @@ TEST(Transform, PolarAngles) {
   struct Case {
     Real x, y, angle;
   } cases[] = {
-      {1, 0, 0},          {0, 1, kPi / 2},       {-1, 0, kPi},          {0, -1, 3 * kPi / 2},
-      {0, 0, 0},          {1, 1, kPi / 4},       {-1, 1, 3 * kPi / 4},  {-1, -1, 5 * kPi / 4},
-      {1, -1, 7 * kPi / 4},
+      {1, 0, 0},       {0, 1, kPi / 2},      {-1, 0, kPi},          {0, -1, 3 * kPi / 2}, {0, 0, 0},
+      {1, 1, kPi / 4}, {-1, 1, 3 * kPi / 4}, {-1, -1, 5 * kPi / 4}, {1, -1, 7 * kPi / 4},
   };
   for (const Case& k : cases) EXPECT_NEAR(geometry::PolarAngleOf(k.x, k.y), k.angle, 1e-18L);
   // Pixels of a 100 x 100 area over -5..5: the centre is the origin.

@@ -52,7 +52,8 @@ TEST(PolyFit, ZeroPivotRefusedAndCoefficientsKept) {
   // All x equal: singular already at degree 1.
   EXPECT_FALSE(stats::FitPolynomial(std::vector<TablePoint>{{3, 1}, {3, 2}}, 1, c));
   // Sums that overflow give a pivot that is not finite.
-  EXPECT_FALSE(stats::FitPolynomial(std::vector<TablePoint>{{1e1300L, 1}, {-1e1300L, 2}, {1, 3}}, 2, c));
+  EXPECT_FALSE(
+      stats::FitPolynomial(std::vector<TablePoint>{{1e1300L, 1}, {-1e1300L, 2}, {1, 3}}, 2, c));
   EXPECT_EQ(c[0], 42);
 }
 
@@ -63,11 +64,11 @@ TEST(PolyFit, FormulaText) {
     const char* text;
   } cases[] = {
       {{1, -2, 0.5L}, 2, "0.5x^2-2x+1"},
-      {{1, -1}, 1, "-x+1"},           // coefficient -1 prints as "-x", a constant 1 as "+1"
-      {{}, 3, ""},                    // all zero: the caption is "Y(x)=" alone
-      {{1, 2, 0}, 2, "+2x+1"},        // c[d] exactly 0: the text begins with "+"
-      {{-3}, 0, "-3"},                // a negative constant alone keeps its sign
-      {{0, 1, 0, 1}, 3, "x^3+x"},     // no number before unit coefficients
+      {{1, -1}, 1, "-x+1"},        // coefficient -1 prints as "-x", a constant 1 as "+1"
+      {{}, 3, ""},                 // all zero: the caption is "Y(x)=" alone
+      {{1, 2, 0}, 2, "+2x+1"},     // c[d] exactly 0: the text begins with "+"
+      {{-3}, 0, "-3"},             // a negative constant alone keeps its sign
+      {{0, 1, 0, 1}, 3, "x^3+x"},  // no number before unit coefficients
       {{0.25L, 0, 0, 0, 0, 0, 0, -2}, 7, "-2x^7+0.25"},
   };
   for (const Case& k : cases) EXPECT_EQ(stats::PolynomialText(k.c, k.d), k.text) << k.text;
@@ -90,7 +91,8 @@ TEST(Quicksort, WhichRepeatedXSurvives) {
   EXPECT_EQ(stats::KeepFirstOfEqualX(p), (std::vector<TablePoint>{{1, 2}, {2, 0}}));
   // A longer list ends sorted by x, every point kept.
   std::vector<TablePoint> q;
-  for (int i = 0; i < 300; ++i) q.push_back({static_cast<Real>((i * 37) % 101), static_cast<Real>(i)});
+  for (int i = 0; i < 300; ++i)
+    q.push_back({static_cast<Real>((i * 37) % 101), static_cast<Real>(i)});
   stats::QuicksortByX(q, 0, 299);
   EXPECT_TRUE(std::is_sorted(q.begin(), q.end(), [](auto& a, auto& b) { return a.x < b.x; }));
   Real sum = 0;
@@ -117,7 +119,8 @@ TEST(BuildTable, PairsSortsAndRefuses) {
 }
 
 TEST(PointLines, APairThatDoesNotFitGoesOnTwoLines) {
-  EXPECT_EQ(stats::PointLines(1, -2.5L), (std::vector<std::string>{"1 -2.5" + std::string(20, ' ')}));
+  EXPECT_EQ(stats::PointLines(1, -2.5L),
+            (std::vector<std::string>{"1 -2.5" + std::string(20, ' ')}));
   const auto lines = stats::PointLines(-12345.6789L, -12345.6789L);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[1].substr(0, 15), "-1.23456789E+04");

@@ -61,7 +61,8 @@ TEST(PolylineMeasures, PointNumbersCheckedAsRealsFirst) {
   };
   for (const Case& k : cases) {
     int n1 = 0, n2 = 0;
-    EXPECT_EQ(stats::PolylinePointNumbers(k.a, k.b, 4, k.closed, n1, n2), k.ok) << k.a << " " << k.b;
+    EXPECT_EQ(stats::PolylinePointNumbers(k.a, k.b, 4, k.closed, n1, n2), k.ok)
+        << k.a << " " << k.b;
     EXPECT_EQ(n1, k.n1);
     EXPECT_EQ(n2, k.n2);
   }
@@ -94,7 +95,8 @@ TEST(HatchEdge, ExclusiveOrLeavesTheInside) {
   // each stroke starts a row below its edge, so the band is one row lower.
   const std::vector<TablePoint> below = {{2, -2}, {6, -2}, {6, -6}, {2, -6}};
   bits = Hatch(below, w, W, H);
-  for (int r = 0; r <= H; ++r) EXPECT_EQ(bits[40][static_cast<size_t>(r)], r >= 122 && r <= 161) << r;
+  for (int r = 0; r <= H; ++r)
+    EXPECT_EQ(bits[40][static_cast<size_t>(r)], r >= 122 && r <= 161) << r;
   // A vertical edge hatches nothing; a sloping one follows its line.
   EXPECT_TRUE(stats::HatchEdgeStrokes({3, 1}, {3, 5}, w, W, H).empty());
   const auto slope = stats::HatchEdgeStrokes({0, 0}, {8, 8}, w, W, H);
