@@ -78,6 +78,7 @@ void PolylineObject::Recompute() {
   objects::Extent e{objects::kNoExtent, -objects::kNoExtent, objects::kNoExtent,
                     -objects::kNoExtent};
   for (const TablePoint& p : Table()) {
+    if (!formula::IsDefined(p.x) || !formula::IsDefined(p.y)) continue;
     e.MaxX = std::max(e.MaxX, p.x);
     e.MinX = std::min(e.MinX, p.x);
     e.MaxY = std::max(e.MaxY, p.y);

@@ -189,6 +189,7 @@ void TableObject::Recompute() {
   Formula.text.Assign(PolynomialText(coefficients, d));
   objects::Extent e = objects::ComputeExtent(*this, objects::Scale().PlotPoints);
   for (const TablePoint& p : Table()) {
+    if (!formula::IsDefined(p.y)) continue;  // only a damaged record holds one
     e.MinY = std::min(e.MinY, p.y);
     e.MaxY = std::max(e.MaxY, p.y);
   }
