@@ -65,6 +65,9 @@ class GraphObject {
   // so that the plotter may evaluate it directly; else nullptr. A class that
   // replaces PointY answers for itself.
   virtual const FormulaCode* PointYFormula() const { return nullptr; }
+  // Not a slot: the kind's own fields for the state dump, as JSON members
+  // each preceded by a comma (empty when it has none).
+  virtual std::string StateFields() const { return {}; }
 
   Real DomainMin() const { return DomainMinExpr.value; }
   Real DomainMax() const { return DomainMaxExpr.value; }

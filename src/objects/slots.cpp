@@ -50,7 +50,8 @@ std::string ObjectJson(const GraphObject& o) {
          ",\"DomainMax\":" + JsonReal(o.DomainMax()) + ",\"extent\":[" + JsonReal(o.ExtentMinX) +
          "," + JsonReal(o.ExtentMaxX) + "," + JsonReal(o.ExtentMinY) + "," +
          JsonReal(o.ExtentMaxY) + "],\"Marked\":" + (o.Marked ? "1" : "0") +
-         ",\"Plotted\":" + (o.Plotted ? "1" : "0") + ",\"Color\":" + std::to_string(o.Color) + "}";
+         ",\"Plotted\":" + (o.Plotted ? "1" : "0") + ",\"Color\":" + std::to_string(o.Color) +
+         o.StateFields() + "}";
 }
 
 std::string StateSection() {

@@ -19,8 +19,9 @@ namespace ui {
 namespace {
 
 constexpr int kArgumentColumn = 3, kArgumentRow = 2;
-constexpr int kEnterColumn = 7, kEnterRow = 4;  // "Ввод"
-constexpr int kBsColumn = 7, kBsRow = 3;        // "Bs"
+constexpr int kEnterColumn = 7, kEnterRow = 4;    // "Ввод"
+constexpr int kBsColumn = 7, kBsRow = 3;          // "Bs"
+constexpr int kSecondColumn = 7, kSecondRow = 0;  // "E", or the second variable
 
 // The keys other than "Ввод" (from the catalogue) and the argument key.
 constexpr const char* kKeys[kKeypadRows][kKeypadColumns] = {
@@ -33,6 +34,9 @@ constexpr const char* kKeys[kKeypadRows][kKeypadColumns] = {
 
 struct FormulaWindowState {
   char argument = 'x';
+  // A text put on the key in row 0, column 7 in place of "E" (the second
+  // variable of a relation); empty: the key's own text.
+  std::string second_variable;
 };
 FormulaWindowState state;
 
@@ -113,7 +117,15 @@ std::string KeypadKey(int column, int row) {
   if (column < 0 || column >= kKeypadColumns || row < 0 || row >= kKeypadRows) return {};
   if (column == kArgumentColumn && row == kArgumentRow) return std::string(1, state.argument);
   if (column == kEnterColumn && row == kEnterRow) return std::string(Msg(MsgId::kKeypadEnter));
+  if (column == kSecondColumn && row == kSecondRow && !state.second_variable.empty())
+    return state.second_variable;
   return kKeys[row][column];
+}
+
+std::string SetSecondVariableKey(std::string_view text) {
+  std::string before = KeypadKey(kSecondColumn, kSecondRow);
+  state.second_variable = text == kKeys[kSecondRow][kSecondColumn] ? "" : std::string(text);
+  return before;
 }
 
 void OpenFormulaWindow(char argument_letter, std::string_view title) {
