@@ -27,10 +27,21 @@ RelationPlan PlanRelation(const RelationDomain& d, const Window& w, int W, int H
   return p;
 }
 
+namespace {
+
+// formula::SignClass, inlined into the row loop: 2 from UndefinedValue up,
+// else the sign (a large negative value is -1).
+inline int8_t SignOf(Real v) {
+  if (v >= formula::UndefinedValue) return 2;
+  return static_cast<int8_t>((v > 0) - (v < 0));
+}
+
+}  // namespace
+
+// The one place the scan's evaluations go through.
 void RelationCornerSigns(const FormulaCode& g, std::span<const Real> xs, Real y,
                          std::span<int8_t> signs) {
-  for (size_t i = 0; i < xs.size(); ++i)
-    signs[i] = static_cast<int8_t>(formula::SignClass(formula::EvaluateFormula(xs[i], y, g)));
+  for (size_t i = 0; i < xs.size(); ++i) signs[i] = SignOf(formula::EvaluateFormula(xs[i], y, g));
 }
 
 namespace {
@@ -52,10 +63,12 @@ void Corners(Real from, Real to, Real step, std::vector<Real>& out) {
   }
 }
 
+// The scan with its three calls known to the compiler where they can be
+// (the plot's own), or through FunctionRef (everyone else's).
+template <typename Signs, typename Stop, typename Mark>
 class Scan {
  public:
-  Scan(const RelationPlan& p, const Window& w, int W, int H, const CornerSigns& signs,
-       const StopPoll& stop, const PixelSink& mark)
+  Scan(const RelationPlan& p, const Window& w, int W, int H, Signs& signs, Stop& stop, Mark& mark)
       : p_(p), map_(w, W, H), signs_(signs), stop_(stop), mark_(mark) {}
 
   bool Run() {
@@ -75,7 +88,7 @@ class Scan {
       for (size_t j = 0; j < cells; ++j) {
         const int8_t a = top_[j], b = top_[j + 1], c = bottom_[j], d = bottom_[j + 1];
         if (!(a == b && b == c && c == d) && !Fine(xs_[j], xs_[j + 1], y, below)) return false;
-        if (Stop()) return false;
+        if (stop_()) return false;
       }
       top_.swap(bottom_);
       if (!(below < y)) break;  // the step vanished against y
@@ -92,6 +105,9 @@ class Scan {
     const int shift = p_.m == 2 ? 1 : 0;
     Corners(x, right, fx, fine_xs_);
     const size_t cells = fine_xs_.size() - 1;
+    // Fine cells from this one on start beyond the domain's right end.
+    size_t inside = 0;
+    while (inside < cells && fine_xs_[inside] <= p_.xb) ++inside;
     fine_top_.assign(fine_xs_.size(), 0);
     fine_bottom_.assign(fine_xs_.size(), 0);
     bool first = true;
@@ -100,12 +116,12 @@ class Scan {
       if (first) signs_(fine_xs_, yy, fine_top_);
       signs_(fine_xs_, next, fine_bottom_);
       first = false;
-      const bool row_inside = yy >= p_.ya;
+      const size_t marking = yy >= p_.ya ? inside : 0;
       for (size_t k = 0; k < cells; ++k) {
         const int8_t a = fine_top_[k], b = fine_top_[k + 1], c = fine_bottom_[k];
-        if (a != 2 && b != 2 && c != 2 && !(a == b && b == c) && row_inside && fine_xs_[k] <= p_.xb)
+        if ((a != b || b != c) && a != 2 && b != 2 && c != 2 && k < marking)
           mark_(map_.X(fine_xs_[k]) + shift, map_.Y(yy) + shift);
-        if (Stop()) return false;
+        if (stop_()) return false;
       }
       fine_top_.swap(fine_bottom_);
       if (!(next < yy)) break;  // the step vanished against yy
@@ -114,13 +130,11 @@ class Scan {
     return true;
   }
 
-  bool Stop() const { return stop_ && stop_(); }
-
   const RelationPlan& p_;
   PixelMapper map_;
-  const CornerSigns& signs_;
-  const StopPoll& stop_;
-  const PixelSink& mark_;
+  Signs& signs_;
+  Stop& stop_;
+  Mark& mark_;
   std::vector<Real> xs_, fine_xs_;
   std::vector<int8_t> top_, bottom_, fine_top_, fine_bottom_;
 };
@@ -130,7 +144,8 @@ class Scan {
 bool ScanRelation(const RelationPlan& plan, const Window& w, int W, int H, const CornerSigns& signs,
                   const StopPoll& stop, const PixelSink& mark) {
   if (plan.empty) return true;
-  return Scan(plan, w, W, H, signs, stop, mark).Run();
+  auto ask = [&stop] { return stop && stop(); };
+  return Scan(plan, w, W, H, signs, ask, mark).Run();
 }
 
 std::vector<RelationPixel> RelationPixels(const FormulaCode& g, const RelationDomain& d,
@@ -160,8 +175,17 @@ void PlotRelation(GraphObject& o, const RelationDomain& d) {
   auto mark = [drawing, colour](int x, int y) {
     if (drawing) platform::PutPixel(x, y, colour);
   };
-  auto stop = [&scale] { return scale.poll && scale.poll() == ui::kCharEsc; };
-  if (ScanRelation(plan, scale.window, scale.W, scale.H, signs, stop, mark)) {
+  // The keyboard is looked at every kPollCells cells: a look costs about as
+  // much as the evaluation of a fine cell's corner.
+  int cells = 0;
+  auto stop = [&scale, &cells] {
+    if (++cells < kPollCells) return false;
+    cells = 0;
+    return scale.poll && scale.poll() == ui::kCharEsc;
+  };
+  const bool done =
+      plan.empty || Scan(plan, scale.window, scale.W, scale.H, signs, stop, mark).Run();
+  if (done) {
     o.Plotted = true;
     RefreshSelection();  // the menus ask which objects are plotted
   }

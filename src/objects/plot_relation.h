@@ -67,8 +67,10 @@ std::vector<RelationPixel> RelationPixels(const FormulaCode& g, const RelationDo
                                           const StopPoll& stop = {}, bool* completed = nullptr);
 
 // Plots G on the domain in the current scale and the object's colour, in the
-// graph area. Esc or the right button (looked at after every cell) ends the
-// plot at once and leaves the object not plotted; otherwise Plotted is set.
+// graph area. Esc or the right button (looked at every kPollCells cells, fine
+// or coarse) ends the plot at once and leaves the object not plotted;
+// otherwise Plotted is set.
+inline constexpr int kPollCells = 32;
 void PlotRelation(GraphObject& o, const RelationDomain& d);
 
 }  // namespace objects
