@@ -118,6 +118,7 @@ TEST(RelationScan, DomainsThatGiveNothingToScan) {
       // Both ends in column 181: the pixel size would be infinite.
       {"narrower than a pixel, inside one column", {0.01L, 0.011L, -5, 5}, kDefault},
       {"lower than a pixel, inside one row", {-5, 5, 0.001L, 0.002L}, kDefault},
+      {"a point (a circle of radius 0)", {1, 1, 2, 2}, kDefault},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
