@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Sets everything up, builds with warnings as errors and runs every test.
-# Usage: tools/test.sh [BUILD_DIR] [cmake options...]
+# Usage: [JOBS=N] tools/test.sh [BUILD_DIR] [cmake options...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir="${1:-build}"
 shift || true
 bash tools/setup.sh "$build_dir" -DTALX1_WERROR=ON "$@"
-cmake --build "$build_dir" -j "$(nproc)"
-ctest --test-dir "$build_dir" -j "$(nproc)" --output-on-failure
+cmake --build "$build_dir" -j "${JOBS:-$(nproc)}"
+ctest --test-dir "$build_dir" -j "${JOBS:-$(nproc)}" --output-on-failure

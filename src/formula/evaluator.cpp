@@ -968,8 +968,8 @@ Real EvaluateFormula(Real x, Real y, const FormulaCode& formula) {
 // ---------------------------------------------------------------------------
 // 6. Companions
 
+// Pure: the keyboard is the business of the command that calls it.
 Real FormulaDerivative(Real x, const FormulaCode& formula) {
-  platform::FlushKeyboard();
   const Real h = 0.0001L;
   const Real f1 = EvaluateFormula(x - h, 0, formula);
   const Real f2 = EvaluateFormula(x + h, 0, formula);

@@ -39,7 +39,7 @@ Real EvaluateFormula(Real x, Real y, const FormulaCode& formula);
 Real EvaluateFormulaDirect(Real x, Real y, const FormulaCode& formula);
 
 // Central difference with h = 0.0001 (y = 0); UndefinedValue when either value
-// or the quotient is undefined. Empties the keyboard buffer first.
+// or the quotient is undefined. Leaves the keyboard alone (the calling command empties it).
 Real FormulaDerivative(Real x, const FormulaCode& formula);
 
 // 2 for v >= UndefinedValue, else 1, -1 or 0 by the sign (-1e100 is class -1).

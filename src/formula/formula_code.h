@@ -48,4 +48,10 @@ struct ValuedFormula {
 inline constexpr Real UndefinedValue = 1e100L;   // |v| >= this means "no value here"
 inline constexpr Real UndefinedResult = 3e303L;  // what the evaluator returns on a fault
 
+// Whether v is a value (not undefined, not NaN): the one test every plot,
+// extent, sum, scan and prompt makes of a computed value.
+inline bool IsDefined(Real v) {
+  return v < UndefinedValue && v > -UndefinedValue;
+}
+
 }  // namespace formula

@@ -103,9 +103,9 @@ void ShowCurveInfo(const GraphObject& o) {
   ui::WriteTextAt(0, 0, o.Caption());
   ui::WriteTextAt(0, 6, Text(M::kLabelA) + formula::FormatNumber(o.DomainMin()));
   ui::WriteTextAt(0, 7, Text(M::kLabelB) + formula::FormatNumber(o.DomainMax()));
-  if (std::fabs(o.ExtentMinY) < formula::UndefinedValue)
+  if (formula::IsDefined(o.ExtentMinY))
     ui::WriteTextAt(0, 9, Text(M::kLabelMinY) + formula::FormatNumber(o.ExtentMinY));
-  if (std::fabs(o.ExtentMaxY) < formula::UndefinedValue)
+  if (formula::IsDefined(o.ExtentMaxY))
     ui::WriteTextAt(0, 10, Text(M::kLabelMaxY) + formula::FormatNumber(o.ExtentMaxY));
   platform::RestoreDrawState(saved);
 }

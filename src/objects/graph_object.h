@@ -17,6 +17,10 @@
 #include "formula/records.h"
 #include "objects/kinds.h"
 
+namespace platform {
+class JsonWriter;
+}
+
 namespace objects {
 
 using formula::FormulaCode;
@@ -65,9 +69,9 @@ class GraphObject {
   // so that the plotter may evaluate it directly; else nullptr. A class that
   // replaces PointY answers for itself.
   virtual const FormulaCode* PointYFormula() const { return nullptr; }
-  // Not a slot: the kind's own fields for the state dump, as JSON members
-  // each preceded by a comma (empty when it has none).
-  virtual std::string StateFields() const { return {}; }
+  // Not a slot: the kind's own fields for the state dump, as keys and values
+  // of the object being written.
+  virtual void StateFields(platform::JsonWriter&) const {}
 
   Real DomainMin() const { return DomainMinExpr.value; }
   Real DomainMax() const { return DomainMaxExpr.value; }

@@ -3,6 +3,7 @@
 #include "objects/scale.h"
 #include "objects/slots.h"
 #include "platform/input.h"
+#include "ui/help_context.h"
 #include "ui/input.h"
 #include "ui/messages.h"
 #include "ui/screen_layout.h"
@@ -25,7 +26,8 @@ int FirstEmptySlot() {
 }  // namespace
 
 void NewObjectCommand() {
-  ui::SetHelpContext(14);
+  const ui::ScopedInputSettings outer;
+  ui::SetHelpContext(ui::kHelpNewObject);
   SelectionState& s = Selection();
   if (!KindBuilt(s.CurrentKind)) return;
   const int remembered = s.CurrentSlot;
@@ -50,7 +52,8 @@ void NewObjectCommand() {
 }
 
 void EditObjectCommand() {
-  ui::SetHelpContext(15);
+  const ui::ScopedInputSettings outer;
+  ui::SetHelpContext(ui::kHelpEditObject);
   GraphObject* o = CurrentSlotObject();
   if (!o) return;
   const bool accepted = o->EditDefinition();
@@ -79,7 +82,8 @@ void DeleteObjectCommand() {
 }
 
 void ChooseObjectsCommand() {
-  ui::SetHelpContext(4);
+  const ui::ScopedInputSettings outer;
+  ui::SetHelpContext(ui::kHelpSlotChoice);
   DrawStatusSlots(false);
   ui::ShowHint(ui::Msg(ui::MsgId::kChooseHint));
   ui::SetMouseZoneMode(ui::kZoneModeNormal);
@@ -95,7 +99,8 @@ void ChooseObjectsCommand() {
     int x = 0, y = 0;
     character = 0;
     ui::SetSlotAreaViewPort();
-    ui::SelectInGrid(39, 4, 0, kExitCharacters, kExitScans, cursor, x, y, character, scan, false);
+    ui::SelectInGrid(ui::ScreenLayout::SlotWidth, 4, 0, kExitCharacters, kExitScans, cursor, x, y,
+                     character, scan, false);
     SelectSlot(cursor.column + 1, false);
     if (character == ui::kCharSpace || character == ui::kZoneMarkRow)
       ToggleMark(Selection().CurrentSlot, false);
@@ -104,9 +109,7 @@ void ChooseObjectsCommand() {
 }
 
 int SlotUnderMouse(int x) {
-  const int d = (x - 431) / 39;
-  const int m = ((d % 5) + 5) % 5;
-  return m + 1;
+  return ui::Layout().SlotAt(x);
 }
 
 void SelectSlotCommand(int n) {

@@ -96,8 +96,8 @@ void ParametricCurve::ShowInfo() {
   platform::RestoreDrawState(saved);
 }
 
-std::string ParametricCurve::StateFields() const {
-  return ",\"XFormula\":" + platform::JsonString(XFormula.text.View());
+void ParametricCurve::StateFields(platform::JsonWriter& j) const {
+  j.Key("XFormula").String(XFormula.text.View());
 }
 
 std::string DescribeParametric(std::string_view caption, std::string_view x_line, int width) {

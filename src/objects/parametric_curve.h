@@ -41,8 +41,8 @@ class ParametricCurve : public GraphObject {
   // answer is then false, so the caller does not recompute.
   bool EditDefinition() override;
   std::string Describe(int width) const override;
-  void ShowInfo() override;                  // the curve panel, then "X(t)=" in row 3
-  std::string StateFields() const override;  // X(t)
+  void ShowInfo() override;  // the curve panel, then "X(t)=" in row 3
+  void StateFields(platform::JsonWriter& j) const override;  // X(t)
 
   FormulaCode XFormula;
   uint8_t XFormulaSpare = 0;  // the byte behind X(t): cleared when X(t) is set

@@ -12,7 +12,7 @@
 namespace objects::sampling {
 
 inline bool Defined(Real v) {
-  return std::fabs(v) < formula::UndefinedValue;
+  return formula::IsDefined(v);
 }
 
 // Defined(v), mostly decided on v rounded to double: rounding to nearest

@@ -1,8 +1,5 @@
 #include "objects/relation.h"
 
-#include <cmath>
-#include <cstdio>
-
 #include "formula/evaluator.h"
 #include "formula/format_number.h"
 #include "objects/default_formulas.h"
@@ -22,13 +19,6 @@ using M = ui::MsgId;
 
 std::string Text(M id) {
   return std::string(ui::Msg(id));
-}
-
-std::string JsonReal(Real v) {
-  if (!std::isfinite(v)) return "null";
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.21Lg", v);
-  return buffer;
 }
 
 void SetLabel(std::array<uint8_t, 6>& label, std::string_view text) {
@@ -112,13 +102,12 @@ void Relation::ShowInfo() {
   platform::RestoreDrawState(saved);
 }
 
-std::string Relation::StateFields() const {
-  return ",\"yA\":" + platform::JsonString(DomainMinYExpr.formula.text.View()) +
-         ",\"yB\":" + platform::JsonString(DomainMaxYExpr.formula.text.View()) +
-         ",\"DomainMinY\":" + JsonReal(DomainMinY()) + ",\"DomainMaxY\":" + JsonReal(DomainMaxY()) +
-         ",\"SecondLetter\":" +
-         platform::JsonString(std::string(1, static_cast<char>(SecondLetter))) +
-         ",\"RelationLabel\":" + platform::JsonString(Label());
+void Relation::StateFields(platform::JsonWriter& j) const {
+  j.Key("yA").String(DomainMinYExpr.formula.text.View());
+  j.Key("yB").String(DomainMaxYExpr.formula.text.View());
+  j.Key("DomainMinY").Real(DomainMinY()).Key("DomainMaxY").Real(DomainMaxY());
+  j.Key("SecondLetter").String(std::string(1, static_cast<char>(SecondLetter)));
+  j.Key("RelationLabel").String(Label());
 }
 
 bool EditDomain(Relation& r) {

@@ -39,7 +39,7 @@ class Relation : public GraphObject {
   bool EditParameters() override;        // EditDomain
   bool EditDefinition() override;        // EditRelation
   void ShowInfo() override;
-  std::string StateFields() const override;  // yA and yB
+  void StateFields(platform::JsonWriter& j) const override;  // yA, yB and the rest
 
   Real DomainMinY() const { return DomainMinYExpr.value; }
   Real DomainMaxY() const { return DomainMaxYExpr.value; }

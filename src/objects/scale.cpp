@@ -3,6 +3,7 @@
 // the state-dump part. The axes are drawn in axes.cpp.
 #include "objects/scale.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -12,7 +13,9 @@
 #include "formula/text.h"
 #include "objects/slots.h"
 #include "platform/graphics.h"
+#include "platform/state_dump.h"
 #include "ui/formula_window.h"
+#include "ui/help_context.h"
 #include "ui/input.h"
 #include "ui/look.h"
 #include "ui/messages.h"
@@ -30,21 +33,10 @@ uint8_t PollInput() {
   return ui::PollKeyOrClick();
 }
 
-bool Defined(Real v) {
-  return std::fabs(v) < formula::UndefinedValue;
-}
-
 // The label frame: the graph area's columns, 11 rows more above and below.
 ui::Rect LabelFrame() {
   const ui::Rect plot = ui::Layout().PlotArea;
   return {plot.x1, plot.y1 - 11, plot.x2, plot.y2 + 11};
-}
-
-std::string JsonReal(Real v) {
-  if (!std::isfinite(v)) return "null";
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.21Lg", v);
-  return buffer;
 }
 
 }  // namespace
@@ -67,12 +59,30 @@ int16_t ScreenY(Real y) {
 }
 
 // --- Automatic scale ---------------------------------------------------------------------
+namespace {
+// 10^e: a positive power by multiplying integers (exact up to 10^27 in the
+// 80-bit format), a negative one as one division of that, so rounded once.
+// Accumulating 10·b from 1e-100 instead leaves 10 at 10 + 1e-18, and the
+// grid of a window ten units wide then starts one unit late.
+Real PowerOfTen(int e) {
+  Real p = 1;
+  for (int i = 0; i < (e < 0 ? -e : e); ++i) p *= 10;
+  return e < 0 ? 1 / p : p;
+}
+}  // namespace
+
 Real TickStep(Real r) {
-  Real b = 1e-100L;
-  // An infinite range would never end the search: it stops at the largest power.
-  while (r >= b && std::isfinite(b * 10)) b = 10 * b;
-  b = b / 10;
-  return r / b >= 4 ? b : b / 10;
+  constexpr int kLowest = -100, kHighest = std::numeric_limits<Real>::max_exponent10;
+  // Below the smallest power searched (NaN included) the search never starts.
+  if (!(r >= PowerOfTen(kLowest)))
+    return r / PowerOfTen(kLowest - 1) >= 4 ? PowerOfTen(kLowest - 1) : PowerOfTen(kLowest - 2);
+  // The largest power of ten not above r; an infinite range stops at the largest one.
+  int e = std::isfinite(r) ? static_cast<int>(std::floor(std::log10(r))) : kHighest;
+  e = std::clamp(e, kLowest, kHighest);
+  if (PowerOfTen(e) > r) --e;  // the logarithm may be off by one at a power
+  if (e < kHighest && PowerOfTen(e + 1) <= r) ++e;
+  const Real b = PowerOfTen(e);
+  return r / b >= 4 ? b : PowerOfTen(e - 1);
 }
 
 Real AlignDown(Real a, Real step) {
@@ -198,7 +208,7 @@ void DefineUserScale() {
   }
   ui::CloseWindow();
   for (Real* v : values)
-    if (!Defined(*v)) return;
+    if (!formula::IsDefined(*v)) return;
   if (!(w.MinX < w.MaxX) || !(w.MinY < w.MaxY)) return;
   g_scale.window = w;
   if (g_scale.PictureShown)
@@ -209,8 +219,11 @@ void DefineUserScale() {
 
 void SetScaleMode(int mode) {
   g_scale.AutoScale = mode != 0;
-  if (mode == 0) DefineUserScale();
+  // A pull-down still open (Alt-U pressed inside it) goes before the user
+  // scale redraws the picture: closed afterwards, it would put back the old
+  // picture it covered.
   ui::CloseWindow();
+  if (mode == 0) DefineUserScale();
   // The hint panel shows the mode: keep it true at once.
   ShowScaleMode(g_scale.shown_file_name);
 }
@@ -242,10 +255,11 @@ void ShowScaleMode(std::string_view file_name) {
 
 // --- Settings commands ---------------------------------------------------------------------
 void ScaleSettingCommand() {
+  const ui::ScopedInputSettings outer;
   std::array<ui::MenuItem, 2> items;
   items[0].text = std::string(ui::Msg(M::kMenuScaleUser));
   items[1].text = std::string(ui::Msg(M::kMenuScaleAuto));
-  ui::SetHelpContext(11);
+  ui::SetHelpContext(ui::kHelpScaleSetting);
   int choice = g_scale.AutoScale ? 1 : 0;
   const uint8_t key = ui::PopupMenu(400, 4 * ui::CellHeight() - 3, 176, 1, items.data(), choice);
   if (key == ui::kCharEnter || key == ui::kZoneMenu) SetScaleMode(choice);
@@ -258,10 +272,11 @@ void PlotPointsCommand() {
 }
 
 void CoordinateTypeCommand() {
+  const ui::ScopedInputSettings outer;
   std::array<ui::MenuItem, 2> items;
   items[0].text = std::string(ui::Msg(M::kMenuCoordCartesian));
   items[1].text = std::string(ui::Msg(M::kMenuCoordPolar));
-  ui::SetHelpContext(19);
+  ui::SetHelpContext(ui::kHelpCoordinateType);
   int choice = g_scale.PolarCoordinates ? 1 : 0;
   const uint8_t key = ui::PopupMenu(400, 6 * ui::CellHeight() - 6, 144, 1, items.data(), choice);
   if (key == ui::kCharEnter || key == ui::kZoneMenu) g_scale.PolarCoordinates = choice == 1;
@@ -269,13 +284,13 @@ void CoordinateTypeCommand() {
 
 std::string ScaleJson() {
   const ScaleState& s = g_scale;
-  return "{\"MinX\":" + JsonReal(s.window.MinX) + ",\"MaxX\":" + JsonReal(s.window.MaxX) +
-         ",\"MinY\":" + JsonReal(s.window.MinY) + ",\"MaxY\":" + JsonReal(s.window.MaxY) +
-         ",\"AutoScale\":" + (s.AutoScale ? "1" : "0") +
-         ",\"PlotPoints\":" + std::to_string(s.PlotPoints) +
-         ",\"PictureShown\":" + (s.PictureShown ? "1" : "0") +
-         ",\"PolarCoordinates\":" + (s.PolarCoordinates ? "1" : "0") +
-         ",\"W\":" + std::to_string(s.W) + ",\"H\":" + std::to_string(s.H) + "}";
+  platform::JsonWriter j;
+  j.BeginObject().Key("MinX").Real(s.window.MinX).Key("MaxX").Real(s.window.MaxX);
+  j.Key("MinY").Real(s.window.MinY).Key("MaxY").Real(s.window.MaxY);
+  j.Key("AutoScale").Flag(s.AutoScale).Key("PlotPoints").Int(s.PlotPoints);
+  j.Key("PictureShown").Flag(s.PictureShown).Key("PolarCoordinates").Flag(s.PolarCoordinates);
+  j.Key("W").Int(s.W).Key("H").Int(s.H).EndObject();
+  return j.Text();
 }
 
 }  // namespace objects

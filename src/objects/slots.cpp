@@ -22,8 +22,8 @@ using M = ui::MsgId;
 SlotsState g_slots;
 
 constexpr uint8_t kSlotColours[5] = {11, 5, 10, 4, 13};
-constexpr int kSlotWidth = 39;
-constexpr int kKindWidth = 28;
+constexpr int kSlotWidth = ui::ScreenLayout::SlotWidth;
+constexpr int kKindWidth = ui::ScreenLayout::KindWidth;
 
 bool ValidSlot(int n) {
   return n >= 1 && n <= 5;
@@ -34,24 +34,18 @@ void FillViewport(int colour) {
   platform::Bar(0, 0, ui::ViewportWidth() - 1, ui::ViewportHeight() - 1);
 }
 
-std::string JsonReal(Real v) {
-  if (!std::isfinite(v)) return "null";
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.21Lg", v);
-  return buffer;
-}
-
-std::string ObjectJson(const GraphObject& o) {
-  auto text = [](const formula::FormulaCode& f) { return platform::JsonString(f.text.View()); };
-  return "{\"kind\":" + std::to_string(o.KindCode()) +
-         ",\"letter\":" + platform::JsonString(std::string(1, static_cast<char>(o.ArgLetter))) +
-         ",\"formula\":" + text(o.Formula) + ",\"A\":" + text(o.DomainMinExpr.formula) +
-         ",\"B\":" + text(o.DomainMaxExpr.formula) + ",\"DomainMin\":" + JsonReal(o.DomainMin()) +
-         ",\"DomainMax\":" + JsonReal(o.DomainMax()) + ",\"extent\":[" + JsonReal(o.ExtentMinX) +
-         "," + JsonReal(o.ExtentMaxX) + "," + JsonReal(o.ExtentMinY) + "," +
-         JsonReal(o.ExtentMaxY) + "],\"Marked\":" + (o.Marked ? "1" : "0") +
-         ",\"Plotted\":" + (o.Plotted ? "1" : "0") + ",\"Color\":" + std::to_string(o.Color) +
-         o.StateFields() + "}";
+void ObjectJson(platform::JsonWriter& j, const GraphObject& o) {
+  j.BeginObject().Key("kind").Int(o.KindCode());
+  j.Key("letter").String(std::string(1, static_cast<char>(o.ArgLetter)));
+  j.Key("formula").String(o.Formula.text.View());
+  j.Key("A").String(o.DomainMinExpr.formula.text.View());
+  j.Key("B").String(o.DomainMaxExpr.formula.text.View());
+  j.Key("DomainMin").Real(o.DomainMin()).Key("DomainMax").Real(o.DomainMax());
+  j.Key("extent").BeginArray().Real(o.ExtentMinX).Real(o.ExtentMaxX);
+  j.Real(o.ExtentMinY).Real(o.ExtentMaxY).EndArray();
+  j.Key("Marked").Flag(o.Marked).Key("Plotted").Flag(o.Plotted).Key("Color").Int(o.Color);
+  o.StateFields(j);
+  j.EndObject();
 }
 
 std::string StateSection() {
@@ -218,25 +212,24 @@ void DrawKindSelector() {
 
 std::string ObjectsJson() {
   const SelectionState& s = Selection();
-  std::string out = "{\"slots\":[";
+  platform::JsonWriter j;
+  j.BeginObject().Key("slots").BeginArray();
   for (int n = 1; n <= 5; ++n) {
-    if (n > 1) out += ',';
-    const GraphObject* o = SlotObject(n);
-    out += o ? ObjectJson(*o) : "null";
+    if (const GraphObject* o = SlotObject(n))
+      ObjectJson(j, *o);
+    else
+      j.Raw("");
   }
-  out += "],\"CurrentSlot\":" + std::to_string(s.CurrentSlot) +
-         ",\"CurrentKind\":" + std::to_string(s.CurrentKind) +
-         ",\"MarkedCount\":" + std::to_string(s.MarkedCount) + ",\"MarkedList\":[";
-  for (int i = 1; i <= s.MarkedCount; ++i) {
-    if (i > 1) out += ',';
-    out += std::to_string(s.MarkedList[static_cast<size_t>(i)]);
-  }
-  out += "],\"MarkedFunctionCount\":" + std::to_string(s.MarkedFunctionCount) +
-         ",\"MarkedCurveCount\":" + std::to_string(s.MarkedCurveCount) +
-         ",\"MarkedSampleCount\":" + std::to_string(s.MarkedSampleCount) +
-         ",\"FreeSlotCount\":" + std::to_string(s.FreeSlotCount) + ",\"scale\":" + ScaleJson() +
-         "}";
-  return out;
+  j.EndArray().Key("CurrentSlot").Int(s.CurrentSlot).Key("CurrentKind").Int(s.CurrentKind);
+  j.Key("MarkedCount").Int(s.MarkedCount).Key("MarkedList").BeginArray();
+  for (int i = 1; i <= s.MarkedCount; ++i) j.Int(s.MarkedList[static_cast<size_t>(i)]);
+  j.EndArray().Key("MarkedFunctionCount").Int(s.MarkedFunctionCount);
+  j.Key("MarkedCurveCount")
+      .Int(s.MarkedCurveCount)
+      .Key("MarkedSampleCount")
+      .Int(s.MarkedSampleCount);
+  j.Key("FreeSlotCount").Int(s.FreeSlotCount).Key("scale").Raw(ScaleJson()).EndObject();
+  return j.Text();
 }
 
 }  // namespace objects

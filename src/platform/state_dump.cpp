@@ -2,6 +2,8 @@
 // registered, as one JSON object.
 #include "platform/state_dump.h"
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,29 +33,21 @@ void RegisterStateSection(const char* name, StateSectionFn fn) {
 }
 
 std::string DumpState() {
-  std::string out = "{\"mode\":{\"driver\":" + std::to_string(CurrentDriver()) +
-                    ",\"mode\":" + std::to_string(CurrentMode()) +
-                    ",\"width\":" + std::to_string(ScreenWidth()) +
-                    ",\"height\":" + std::to_string(ScreenHeight()) +
-                    ",\"maxColor\":" + std::to_string(GetMaxColor()) + "},\"palette\":[";
-  for (int i = 0; i < 16; ++i) {
-    if (i) out += ',';
-    out += std::to_string(GetPaletteRegister(i));
-  }
-  out += ']';
-  for (const auto& [name, fn] : g_dump.sections) {
-    std::string value = fn();
-    out += ',';
-    out += JsonString(ToCp1125(name));
-    out += ':';
-    out += value.empty() ? "null" : value;
-  }
-  out += '}';
-  return out;
+  JsonWriter j;
+  j.BeginObject().Key("mode").BeginObject();
+  j.Key("driver").Int(CurrentDriver()).Key("mode").Int(CurrentMode());
+  j.Key("width").Int(ScreenWidth()).Key("height").Int(ScreenHeight());
+  j.Key("maxColor").Int(GetMaxColor()).EndObject();
+  j.Key("palette").BeginArray();
+  for (int i = 0; i < 16; ++i) j.Int(GetPaletteRegister(i));
+  j.EndArray();
+  for (const auto& [name, fn] : g_dump.sections) j.Key(name).Raw(fn());
+  j.EndObject();
+  return j.Text();
 }
 
-std::string JsonString(std::string_view cp1125) {
-  const std::string utf8 = ToUtf8(cp1125);
+namespace {
+std::string Quoted(std::string_view utf8) {
   std::string out = "\"";
   for (unsigned char c : utf8) {
     switch (c) {
@@ -85,6 +79,93 @@ std::string JsonString(std::string_view cp1125) {
   }
   out += '"';
   return out;
+}
+}  // namespace
+
+std::string JsonString(std::string_view cp1125) {
+  return Quoted(ToUtf8(cp1125));
+}
+std::string JsonUtf8String(std::string_view utf8) {
+  return Quoted(utf8);
+}
+
+void JsonWriter::Separate() {
+  if (after_key_) {
+    after_key_ = false;
+    return;
+  }
+  if (!first_) out_ += ',';
+  first_ = false;
+}
+JsonWriter& JsonWriter::BeginObject() {
+  Separate();
+  out_ += '{';
+  first_ = true;
+  return *this;
+}
+JsonWriter& JsonWriter::EndObject() {
+  out_ += '}';
+  first_ = false;
+  return *this;
+}
+JsonWriter& JsonWriter::BeginArray() {
+  Separate();
+  out_ += '[';
+  first_ = true;
+  return *this;
+}
+JsonWriter& JsonWriter::EndArray() {
+  out_ += ']';
+  first_ = false;
+  return *this;
+}
+JsonWriter& JsonWriter::Key(std::string_view name) {
+  Separate();
+  out_ += Quoted(name);
+  out_ += ':';
+  after_key_ = true;
+  return *this;
+}
+JsonWriter& JsonWriter::Int(long long v) {
+  Separate();
+  out_ += std::to_string(v);
+  return *this;
+}
+JsonWriter& JsonWriter::Bool(bool v) {
+  Separate();
+  out_ += v ? "true" : "false";
+  return *this;
+}
+JsonWriter& JsonWriter::Flag(bool v) {
+  Separate();
+  out_ += v ? '1' : '0';
+  return *this;
+}
+JsonWriter& JsonWriter::Real(long double v) {
+  Separate();
+  if (!std::isfinite(v)) {
+    out_ += "null";
+    return *this;
+  }
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.21Lg", v);
+  out_ += buffer;
+  return *this;
+}
+JsonWriter& JsonWriter::String(std::string_view cp1125) {
+  Separate();
+  out_ += JsonString(cp1125);
+  return *this;
+}
+JsonWriter& JsonWriter::HostString(std::string_view utf8) {
+  Separate();
+  out_ += Quoted(utf8);
+  return *this;
+}
+JsonWriter& JsonWriter::Raw(std::string_view json) {
+  Separate();
+  out_ += json.empty() ? std::string_view("null") : json;
+  return *this;
 }
 
 }  // namespace platform

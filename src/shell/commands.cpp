@@ -1,13 +1,18 @@
-// The dispatch table: one row per command code. A row names how the command
-// starts (wrapped, closing the topmost window first, or directly) and its
-// handler; a command whose handler is not built yet has none and does nothing.
+// The command table: one row per command, with its menu position, keys and
+// zones, text, availability rule, how it starts and its handler. A command
+// whose handler is not built yet has none and does nothing.
+//
+// Index: availability rules; handlers; the table; look-ups and dispatch.
 #include "shell/commands.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "objects/object_commands.h"
 #include "objects/scale.h"
 #include "objects/selection.h"
+#include "platform/input.h"
 #include "shell/hooks.h"
 #include "shell/main_screen.h"
 #include "shell/menus.h"
@@ -16,25 +21,104 @@
 #include "ui/help.h"
 #include "ui/input.h"
 #include "ui/look.h"
+#include "ui/screen_layout.h"
 #include "ui/windows.h"
 
 namespace shell {
 namespace {
 
-enum class Start {
-  kDirect,    // starts at once; closes the pull-down itself where it needs the screen
-  kWrapped,   // the pull-down's window is closed and the bar cell restored first
-  kCloseTop,  // only the topmost window is closed first (slot and kind keys)
-};
+using objects::SelectionState;
+using objects::SlotSummary;
 
-using Handler = void (*)(int x, int y);
+// --- Availability rules ---------------------------------------------------------
+const SlotSummary& Current(const SelectionState& s) {
+  return objects::CurrentObject(s);
+}
+bool CurrentIs(const SelectionState& s, int kind) {
+  return Current(s).occupied && Current(s).kind == kind;
+}
+// Kinds of the counted objects that are functions of x, in slot order.
+int FunctionKinds(const SelectionState& s, std::array<int, 5>& kinds) {
+  int n = 0;
+  for (int i = 1; i <= s.MarkedCount; ++i) {
+    const int kind = s.slots[s.MarkedList[i]].kind;
+    if (objects::IsFunctionOfXKind(kind) && n < 5) kinds[n++] = kind;
+  }
+  return n;
+}
+bool SomeMarkedPlotted(const SelectionState& s, int kind) {
+  for (int i = 1; i <= s.MarkedCount; ++i) {
+    const SlotSummary& o = s.slots[s.MarkedList[i]];
+    if (o.kind == kind && o.plotted) return true;
+  }
+  return false;
+}
 
-struct Command {
-  int code;
-  Start start;
-  Handler run;  // nullptr: not built yet
-};
+bool Always(const SelectionState&) {
+  return true;
+}
+bool FreeSlot(const SelectionState& s) {
+  return s.FreeSlotCount > 0;
+}
+bool HasCurrent(const SelectionState& s) {
+  return Current(s).occupied;
+}
+bool CurrentNotPolyline(const SelectionState& s) {
+  return Current(s).occupied && Current(s).kind != objects::kKindPolyline;
+}
+bool SomeMarked(const SelectionState& s) {
+  return s.MarkedCount >= 1;
+}
+bool TwoExplicitFunctions(const SelectionState& s) {
+  std::array<int, 5> k{};
+  return s.MarkedFunctionCount == 2 && FunctionKinds(s, k) == 2 && k[0] == objects::kKindExplicit &&
+         k[1] == objects::kKindExplicit;
+}
+bool SomeFunction(const SelectionState& s) {
+  return s.MarkedFunctionCount >= 1;
+}
+bool TwoFunctions(const SelectionState& s) {
+  return s.MarkedFunctionCount == 2;
+}
+bool CurrentExplicit(const SelectionState& s) {
+  return CurrentIs(s, objects::kKindExplicit);
+}
+bool SomeCurve(const SelectionState& s) {
+  return s.MarkedCurveCount >= 1;
+}
+bool PlottedRelation(const SelectionState& s) {
+  return SomeMarkedPlotted(s, objects::kKindRelation);
+}
+bool PlottedExplicit(const SelectionState& s) {
+  return SomeMarkedPlotted(s, objects::kKindExplicit);
+}
+bool CurrentRelation(const SelectionState& s) {
+  return CurrentIs(s, objects::kKindRelation);
+}
+bool CurrentPolyline(const SelectionState& s) {
+  return CurrentIs(s, objects::kKindPolyline);
+}
+bool FreeSlotAndCurrentPolyline(const SelectionState& s) {
+  return s.FreeSlotCount > 0 && CurrentIs(s, objects::kKindPolyline);
+}
+bool CurrentClosedPolyline(const SelectionState& s) {
+  return CurrentIs(s, objects::kKindPolyline) && Current(s).closed;
+}
+bool SomeSample(const SelectionState& s) {
+  return s.MarkedSampleCount >= 1;
+}
+bool CurrentSample(const SelectionState& s) {
+  return CurrentIs(s, objects::kKindSample);
+}
+// A sample with an explicit function (either order) or two samples.
+bool PearsonPair(const SelectionState& s) {
+  std::array<int, 5> k{};
+  if (s.MarkedFunctionCount != 2 || FunctionKinds(s, k) != 2) return false;
+  const int a = std::min(k[0], k[1]), b = std::max(k[0], k[1]);
+  return b == objects::kKindSample && (a == objects::kKindExplicit || a == objects::kKindSample);
+}
 
+// --- Handlers -------------------------------------------------------------------
 void Exit(int, int) {
   Shell().exit = true;
 }
@@ -105,93 +189,130 @@ void ToggleMarkUnderMouse(int x, int) {
 }
 // The label cell of the kind selector under the mouse.
 void KindUnderMouse(int x, int) {
-  objects::SetCurrentKind(std::clamp((x - 431) / 28, 0, 6));
+  objects::SetCurrentKind(ui::Layout().KindAt(x));
 }
 
+// --- The table ------------------------------------------------------------------
+using M = ui::MsgId;
 constexpr Start D = Start::kDirect, W = Start::kWrapped, C = Start::kCloseTop;
+constexpr M kNoText = M::kCount;
+namespace scan = platform;
 
 // clang-format off
-constexpr Command kCommands[] = {
-  {17,  D, nullptr},   // click in the graph area: graph cursor at the point
-  {18,  D, ToggleMarkUnderMouse},   // click on the mark row: toggle the mark of the slot under the mouse
-  {19,  D, SelectSlotUnderMouse},   // click on the slot row: select the slot under the mouse
-  {20,  C, SetKind<objects::kKindParametric>},  // Alt-T
-  {25,  C, SetKind<objects::kKindTable>},       // Alt-P
-  {31,  C, SetKind<objects::kKindSample>},      // Alt-S
-  {33,  C, SetKind<objects::kKindPolar>},       // Alt-F
-  {34,  C, SetKind<objects::kKindRelation>},    // Alt-G
-  {45,  C, SetKind<objects::kKindExplicit>},    // Alt-X
-  {48,  C, SetKind<objects::kKindPolyline>},    // Alt-B
-  {22,  D, SetScaleMode<0>},   // Alt-U: user scale
-  {30,  D, SetScaleMode<1>},   // Alt-A: automatic scale
-  {24,  W, EditParameters},   // click on the second line of the object panel: edit the parameters
-  {152, W, EditParameters},   // "Change..."
-  {26,  W, EditObject},   // click on the formula line of the object panel: edit the object
-  {151, W, EditObject},   // "Change object"
-  {29,  D, KindUnderMouse},  // click on the kind selector
-  {46,  W, Calculator},      // Alt-C
-  {211, W, Calculator},
-  {60,  D, nullptr},   // F2: save the desktop under its current name
-  {154, D, nullptr},
-  {155, D, nullptr},   // save the desktop under a new name
-  {61,  W, nullptr},   // F3: load a desktop
-  {153, W, nullptr},
-  {62,  W, NewObject},   // F4: new object
-  {150, W, NewObject},
-  {63,  W, DrawMarked},   // F5: plot the marked objects
-  {160, W, DrawMarked},
-  {64,  W, nullptr},   // F6: zoom
-  {161, W, nullptr},
-  {65,  W, ClearPicture},   // F7: clear the picture
-  {162, W, ClearPicture},
-  {66,  W, DeleteObject},   // F8: delete the object
-  {156, W, DeleteObject},
-  {67,  W, nullptr},   // F9: coordinates
-  {163, W, nullptr},
-  {68,  D, nullptr},   // F10: integral
-  {180, D, nullptr},
-  {104, C, ToggleMark<1>}, {105, C, ToggleMark<2>}, {106, C, ToggleMark<3>}, {107, C, ToggleMark<4>}, {108, C, ToggleMark<5>},  // Alt-F1..F5: toggle mark
-  {120, C, SelectSlot<1>}, {121, C, SelectSlot<2>}, {122, C, SelectSlot<3>}, {123, C, SelectSlot<4>}, {124, C, SelectSlot<5>},  // Alt-1..5: select slot
-  {157, W, ChooseObjects},   // choose objects
-  {158, W, nullptr},   // circle
-  {170, D, nullptr},   // arithmetic operations
-  {171, D, nullptr},   // inequality
-  {172, W, nullptr},   // tangent
-  {173, D, nullptr},   // arc length
-  {174, W, nullptr},   // system of relations G(x,y) >= 0
-  {175, W, nullptr},   // system of inequalities y(x) >= 0
-  {176, W, nullptr},   // value of G(x,y)
-  {177, W, nullptr},   // polyline length
-  {178, W, nullptr},   // distance to a point
-  {179, D, nullptr},   // polyline transformations
-  {181, D, nullptr},   // area between two functions
-  {182, D, nullptr},   // V2 about Ox
-  {183, D, nullptr},   // V2 about Oy
-  {184, D, nullptr},   // volume about Ox
-  {185, D, nullptr},   // volume about Oy
-  {186, W, nullptr},   // area by points
-  {187, W, nullptr},   // polygon area
-  {190, D, KindSetting},
-  {191, D, ScaleSetting},   // scale setting
-  {192, W, PlotPoints},   // number of plotting points
-  {193, D, CoordinateType},   // coordinate type
-  {200, D, nullptr},   // chart type
-  {201, W, nullptr},   // frequency table
-  {202, W, nullptr},   // characteristics
-  {203, W, nullptr},   // Pearson test
-  {210, W, HelpContents},
-  {212, D, Exit},
-  {213, D, AboutBox},
+constexpr CommandRow kCommands[] = {
+  // code menu row key                zone                text                     available                   start handler
+  // "Объект"
+  {150, 0, 0, scan::kScanF4,  0,                        M::kMenuNewObject,       FreeSlot,                   W, NewObject},
+  {151, 0, 1, 0,              ui::kZoneFormulaLine,     M::kMenuEditObject,      HasCurrent,                 W, EditObject},
+  {152, 0, 2, 0,              ui::kZoneSecondLine,      M::kMenuEditParams,      CurrentNotPolyline,         W, EditParameters},
+  {153, 0, 3, scan::kScanF3,  0,                        M::kMenuLoad,            Always,                      W, nullptr},
+  {154, 0, 4, scan::kScanF2,  0,                        M::kMenuSave,            Always,                      D, nullptr},
+  {155, 0, 5, 0,              0,                        M::kMenuSaveAs,          Always,                      D, nullptr},
+  {156, 0, 6, scan::kScanF8,  0,                        M::kMenuDelete,          HasCurrent,                 W, DeleteObject},
+  {157, 0, 7, 0,              0,                        M::kMenuChoose,          Always,                      W, ChooseObjects},
+  {158, 0, 8, 0,              0,                        M::kMenuCircle,          FreeSlot,                   W, nullptr},
+  // "График"
+  {160, 1, 0, scan::kScanF5,  0,                        M::kMenuPlot,            SomeMarked,                 W, DrawMarked},
+  {161, 1, 1, scan::kScanF6,  0,                        M::kMenuZoom,            Always,                      W, nullptr},
+  {162, 1, 2, scan::kScanF7,  0,                        M::kMenuClear,           Always,                      W, ClearPicture},
+  {163, 1, 3, scan::kScanF9,  0,                        M::kMenuCoordinates,     Always,                      W, nullptr},
+  // "Операции"
+  {170, 2, 0, 0,              0,                        M::kMenuArithmetic,      TwoExplicitFunctions,       D, nullptr},
+  {171, 2, 1, 0,              0,                        M::kMenuInequality,      SomeFunction,               D, nullptr},
+  {172, 2, 2, 0,              0,                        M::kMenuTangent,         CurrentExplicit,            W, nullptr},
+  {173, 2, 3, 0,              0,                        M::kMenuArcLength,       SomeCurve,                  D, nullptr},
+  {174, 2, 4, 0,              0,                        M::kMenuRelationSystem,  PlottedRelation,            W, nullptr},
+  {175, 2, 5, 0,              0,                        M::kMenuFunctionSystem,  PlottedExplicit,            W, nullptr},
+  {176, 2, 6, 0,              0,                        M::kMenuRelationValue,   CurrentRelation,            W, nullptr},
+  {177, 2, 7, 0,              0,                        M::kMenuPolylineLength,  CurrentPolyline,            W, nullptr},
+  {178, 2, 8, 0,              0,                        M::kMenuDistance,        FreeSlot,                   W, nullptr},
+  {179, 2, 9, 0,              0,                        M::kMenuTransform,       FreeSlotAndCurrentPolyline, D, nullptr},
+  // "Интегралы"
+  {180, 3, 0, scan::kScanF10, 0,                        M::kMenuIntegral,        SomeFunction,               D, nullptr},
+  {181, 3, 1, 0,              0,                        M::kMenuArea,            TwoFunctions,               D, nullptr},
+  {182, 3, 2, 0,              0,                        M::kMenuV2Ox,            TwoFunctions,               D, nullptr},
+  {183, 3, 3, 0,              0,                        M::kMenuV2Oy,            TwoFunctions,               D, nullptr},
+  {184, 3, 4, 0,              0,                        M::kMenuVolumeOx,        SomeFunction,               D, nullptr},
+  {185, 3, 5, 0,              0,                        M::kMenuVolumeOy,        SomeFunction,               D, nullptr},
+  {186, 3, 6, 0,              0,                        M::kMenuAreaByPoints,    Always,                      W, nullptr},
+  {187, 3, 7, 0,              0,                        M::kMenuPolygonArea,     CurrentClosedPolyline,      W, nullptr},
+  // "Установки"
+  {190, 4, 0, 0,              0,                        M::kMenuSetKind,         Always,                      D, KindSetting},
+  {191, 4, 1, 0,              0,                        M::kMenuSetScale,        Always,                      D, ScaleSetting},
+  {192, 4, 2, 0,              0,                        M::kMenuPlotPoints,      Always,                      W, PlotPoints},
+  {193, 4, 3, 0,              0,                        M::kMenuCoordType,       Always,                      D, CoordinateType},
+  // "Стат."
+  {200, 5, 0, 0,              0,                        M::kMenuChartType,       SomeSample,                 D, nullptr},
+  {201, 5, 1, 0,              0,                        M::kMenuFrequencyTable,  CurrentSample,              W, nullptr},
+  {202, 5, 2, 0,              0,                        M::kMenuStatInfo,        CurrentSample,              W, nullptr},
+  {203, 5, 3, 0,              0,                        M::kMenuPearson,         PearsonPair,                W, nullptr},
+  // "Другое"
+  {210, 6, 0, 0,              0,                        M::kMenuHelp,            Always,                      W, HelpContents},
+  {211, 6, 1, kScanAltC,      0,                        M::kMenuCalculator,      Always,                      W, Calculator},
+  {212, 6, 2, 0,              0,                        M::kMenuExit,            Always,                      D, Exit},
+  // Without a menu item: the toolbar's about box, keys and screen zones.
+  {213, -1, -1, 0,            0,                        kNoText,                 Always,                      D, AboutBox},
+  {17,  -1, -1, 0,            ui::kZoneGraph,           kNoText,                 Always,                      D, nullptr},  // graph cursor at the point
+  {18,  -1, -1, 0,            ui::kZoneMarkRow,         kNoText,                 Always,                      D, ToggleMarkUnderMouse},
+  {19,  -1, -1, 0,            ui::kZoneSlotRow,         kNoText,                 Always,                      D, SelectSlotUnderMouse},
+  {29,  -1, -1, 0,            ui::kZoneKindSelector,    kNoText,                 Always,                      D, KindUnderMouse},
+  {kScanAltT, -1, -1, kScanAltT, 0,                     kNoText,                 Always,                      C, SetKind<objects::kKindParametric>},
+  {kScanAltP, -1, -1, kScanAltP, 0,                     kNoText,                 Always,                      C, SetKind<objects::kKindTable>},
+  {kScanAltS, -1, -1, kScanAltS, 0,                     kNoText,                 Always,                      C, SetKind<objects::kKindSample>},
+  {kScanAltF, -1, -1, kScanAltF, 0,                     kNoText,                 Always,                      C, SetKind<objects::kKindPolar>},
+  {kScanAltG, -1, -1, kScanAltG, 0,                     kNoText,                 Always,                      C, SetKind<objects::kKindRelation>},
+  {kScanAltX, -1, -1, kScanAltX, 0,                     kNoText,                 Always,                      C, SetKind<objects::kKindExplicit>},
+  {kScanAltB, -1, -1, kScanAltB, 0,                     kNoText,                 Always,                      C, SetKind<objects::kKindPolyline>},
+  {kScanAltU, -1, -1, kScanAltU, 0,                     kNoText,                 Always,                      D, SetScaleMode<0>},
+  {kScanAltA, -1, -1, kScanAltA, 0,                     kNoText,                 Always,                      D, SetScaleMode<1>},
+  {scan::kScanAltF1, -1, -1, scan::kScanAltF1, 0,       kNoText,                 Always,                      C, ToggleMark<1>},
+  {scan::kScanAltF2, -1, -1, scan::kScanAltF2, 0,       kNoText,                 Always,                      C, ToggleMark<2>},
+  {scan::kScanAltF3, -1, -1, scan::kScanAltF3, 0,       kNoText,                 Always,                      C, ToggleMark<3>},
+  {scan::kScanAltF4, -1, -1, scan::kScanAltF4, 0,       kNoText,                 Always,                      C, ToggleMark<4>},
+  {scan::kScanAltF5, -1, -1, scan::kScanAltF5, 0,       kNoText,                 Always,                      C, ToggleMark<5>},
+  {scan::kScanAlt1, -1, -1, scan::kScanAlt1, 0,         kNoText,                 Always,                      C, SelectSlot<1>},
+  {scan::kScanAlt2, -1, -1, scan::kScanAlt2, 0,         kNoText,                 Always,                      C, SelectSlot<2>},
+  {scan::kScanAlt3, -1, -1, scan::kScanAlt3, 0,         kNoText,                 Always,                      C, SelectSlot<3>},
+  {scan::kScanAlt4, -1, -1, scan::kScanAlt4, 0,         kNoText,                 Always,                      C, SelectSlot<4>},
+  {scan::kScanAlt5, -1, -1, scan::kScanAlt5, 0,         kNoText,                 Always,                      C, SelectSlot<5>},
 };
 // clang-format on
+constexpr size_t kRowCount = std::size(kCommands);
 
-const Command* Find(int code) {
-  for (const Command& c : kCommands)
-    if (c.code == code) return &c;
+// One argument-less predicate per row, for the menu items.
+template <size_t I>
+bool AvailableRow() {
+  return kCommands[I].available(objects::Selection());
+}
+template <size_t... I>
+constexpr std::array<bool (*)(), kRowCount> MakeRowPredicates(std::index_sequence<I...>) {
+  return {AvailableRow<I>...};
+}
+constexpr auto kRowPredicates = MakeRowPredicates(std::make_index_sequence<kRowCount>());
+
+}  // namespace
+
+// --- Look-ups and dispatch ----------------------------------------------------------
+std::span<const CommandRow> CommandTable() {
+  return kCommands;
+}
+
+const CommandRow* FindCommand(int code) {
+  if (code <= 0) return nullptr;
+  for (const CommandRow& c : kCommands)
+    if (c.code == code || c.key == code || c.zone == code) return &c;
   return nullptr;
 }
 
-}  // namespace
+const CommandRow* MenuCommand(int menu, int row) {
+  for (const CommandRow& c : kCommands)
+    if (c.menu == menu && c.row == row) return &c;
+  return nullptr;
+}
+
+bool (*RowAvailability(size_t index))() {
+  return index < kRowCount ? kRowPredicates[index] : ui::AlwaysAvailable;
+}
 
 int KeyToCode(int column, int row, uint8_t character, uint8_t scan) {
   if (character == 0) return scan;
@@ -200,14 +321,8 @@ int KeyToCode(int column, int row, uint8_t character, uint8_t scan) {
   return character;
 }
 
-int ToolbarButtonAt(int y) {
-  const int top = ui::CellHeight() + 14;
-  if (y < top) return -1;
-  return std::min((y - top) / 18, kToolbarButtons - 1);
-}
-
 bool CommandHasHandler(int code) {
-  const Command* c = Find(code);
+  const CommandRow* c = FindCommand(code);
   return c && c->run;
 }
 
@@ -216,7 +331,7 @@ void DispatchCommand(int code, int x, int y) {
   ShellState& s = Shell();
   s.last_command = code;
   ++s.dispatch_count;
-  const Command* c = Find(code);
+  const CommandRow* c = FindCommand(code);
   if (!c) return;
   switch (c->start) {
     case Start::kWrapped:

@@ -1,9 +1,15 @@
-// Command codes and the dispatcher. Every road into a command (a pull-down
+// The command table and the dispatcher. Every road into a command (a pull-down
 // item, a function or Alt key, a toolbar button, a click into a screen zone)
-// ends as one code handed to DispatchCommand.
+// ends as one code handed to DispatchCommand. Each command is one row of the
+// table: the menus, their availability, the menu-bar exit keys and the
+// dispatch are all read from it, so adding a command is a row and a handler.
 #pragma once
 
 #include <cstdint>
+#include <span>
+
+#include "objects/selection.h"
+#include "ui/messages.h"
 
 namespace shell {
 
@@ -27,18 +33,45 @@ constexpr int ItemCode(int menu, int row) {
   return 150 + 10 * menu + row;
 }
 
-inline constexpr int kCodeAboutBox = 213;
 inline constexpr int kToolbarButtons = 10;
-// Commands of the toolbar buttons, top to bottom.
+// Commands of the toolbar buttons, top to bottom (codes of table rows).
 inline constexpr int kToolbarCodes[kToolbarButtons] = {62, 66, 22, 63, 64, 65, 186, 211, 210, 213};
+
+// How a command starts when it is dispatched.
+enum class Start : uint8_t {
+  kDirect,    // at once; closes the pull-down itself where it needs the screen
+  kWrapped,   // the pull-down's window is closed and the bar cell restored first
+  kCloseTop,  // only the topmost window is closed first (slot and kind keys)
+};
+
+// One command. A pull-down item's code is ItemCode(menu, row); a command
+// without an item has the code of its key or zone. key and zone are further
+// codes that start the same command (0: none). No two rows share a code.
+struct CommandRow {
+  int code;
+  int8_t menu, row;  // pull-down position, -1 for none
+  uint8_t key;       // scan code of a function or Alt key
+  uint8_t zone;      // zone code of a click on the main screen
+  ui::MsgId text;    // the item's catalogue text (kCount without an item)
+  bool (*available)(const objects::SelectionState&);
+  Start start;
+  void (*run)(int x, int y);  // nullptr: not built yet, does nothing
+};
+
+// All rows, in menu order first.
+std::span<const CommandRow> CommandTable();
+// The row started by a code (its own code, its key or its zone); nullptr if none.
+const CommandRow* FindCommand(int code);
+// The row of pull-down item (menu, row); nullptr if none.
+const CommandRow* MenuCommand(int menu, int row);
+// A predicate without arguments for the row at index i of the table, asking
+// the live selection (what MenuItem holds).
+bool (*RowAvailability(size_t index))();
 
 // A key from a selection loop turned into a code: an extended key gives its
 // scan code, Enter the code of row `row` of the pull-down under bar column
 // `column`, Esc 0, any other character or zone code itself.
 int KeyToCode(int column, int row, uint8_t character, uint8_t scan);
-
-// The toolbar button (0..9) under screen row y, -1 when y is above the toolbar.
-int ToolbarButtonAt(int y);
 
 // Performs the command. A pull-down's window may still be the topmost window:
 // wrapped commands close it (and restore the highlighted bar cell) before

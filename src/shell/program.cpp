@@ -19,6 +19,7 @@
 #include "shell/shell_state.h"
 #include "ui/formula_window.h"
 #include "ui/help.h"
+#include "ui/help_context.h"
 #include "ui/input.h"
 #include "ui/look.h"
 #include "ui/messages.h"
@@ -108,7 +109,7 @@ void MainLoop() {
     ui::ShowHint(ui::Msg(ui::MsgId::kMenuHintBar));
     ui::SetMenuBarViewPort();
     ui::SetMouseZoneMode(ui::kZoneModeNormal);
-    ui::SetHelpContext(1);
+    ui::SetHelpContext(ui::kHelpMenuBar);
     ui::SetCurrentMenu(0);
     s.open_menu = 0;
 
@@ -130,7 +131,7 @@ void MainLoop() {
       int code = KeyToCode(bar.column, s.cursors[static_cast<size_t>(bar.column) + 1].row,
                            character, scan);
       if (character == ui::kZoneToolbar) {
-        const int k = ToolbarButtonAt(y);
+        const int k = ui::Layout().ToolbarButtonAt(y);
         code = 0;
         if (k >= 0) {
           FlashToolbarButton(k);

@@ -33,35 +33,19 @@ void InitShell() {
 
 std::string ShellStateJson() {
   const ShellState& s = g_shell;
-  std::string j = "{";
-  auto field = [&j](const char* name, const std::string& value) {
-    if (j.size() > 1) j += ",";
-    j += "\"";
-    j += name;
-    j += "\":";
-    j += value;
-  };
-  auto num = [](int v) { return std::to_string(v); };
-  auto flag = [](bool v) { return std::string(v ? "true" : "false"); };
-  field("driver", num(s.driver));
-  field("mode", num(s.mode));
-  field("cell_height", num(ui::CellHeight()));
-  field("exit", flag(s.exit));
-  field("mouse_present", flag(s.mouse_present));
-  field("open_menu", num(s.open_menu));
-  std::string cursors = "[";
-  for (size_t i = 0; i < s.cursors.size(); ++i) {
-    if (i) cursors += ",";
-    cursors += "[" + num(s.cursors[i].column) + "," + num(s.cursors[i].row) + "]";
-  }
-  field("menu_cursors", cursors + "]");
-  field("highlighted_cell", num(s.highlighted_cell));
-  field("last_command", num(s.last_command));
-  field("dispatch_count", num(s.dispatch_count));
-  field("title_screen_calls", num(s.title_screen_calls));
-  field("about_box_calls", num(s.about_box_calls));
-  field("help_file", platform::JsonString(s.help_file));
-  return j + "}";
+  platform::JsonWriter j;
+  j.BeginObject().Key("driver").Int(s.driver).Key("mode").Int(s.mode);
+  j.Key("cell_height").Int(ui::CellHeight()).Key("exit").Bool(s.exit);
+  j.Key("mouse_present").Bool(s.mouse_present).Key("open_menu").Int(s.open_menu);
+  j.Key("menu_cursors").BeginArray();
+  for (const ui::GridCursor& c : s.cursors) j.BeginArray().Int(c.column).Int(c.row).EndArray();
+  j.EndArray().Key("highlighted_cell").Int(s.highlighted_cell);
+  j.Key("last_command").Int(s.last_command).Key("dispatch_count").Int(s.dispatch_count);
+  j.Key("title_screen_calls").Int(s.title_screen_calls);
+  j.Key("about_box_calls").Int(s.about_box_calls);
+  // A host path: UTF-8 as the host gave it, not a text of the program.
+  j.Key("help_file").HostString(s.help_file).EndObject();
+  return j.Text();
 }
 
 }  // namespace shell

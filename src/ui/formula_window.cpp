@@ -1,5 +1,6 @@
 // The formula window: keypad, line editor and the compile-until-valid loop.
 #include "ui/formula_window.h"
+#include "ui/help_context.h"
 
 #include <cmath>
 
@@ -148,7 +149,7 @@ void FormulaLineEditor(std::string& text, uint8_t& key) {
   const ScopedInputSettings outer;
   SetPageSteps(0, 0);
   SetMouseZoneMode(kZoneModeFormula);
-  SetHelpContext(8);
+  SetHelpContext(kHelpFormulaEditor);
 
   LineEdit edit;
   edit.text = text.substr(0, static_cast<size_t>(kMaxFormulaText));
@@ -253,7 +254,7 @@ void EditFormula(std::string_view label, formula::FormulaCode& f, bool check_val
     if (check_value) {
       const formula::FormulaCode copy = f;
       const formula::Real v = formula::EvaluateFormula(0, 0, copy);
-      if (!(std::fabs(v) < formula::UndefinedValue)) {
+      if (!formula::IsDefined(v)) {
         MessageBox(Msg(MsgId::kInvalidValue), "");
         continue;
       }

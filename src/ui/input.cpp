@@ -5,11 +5,10 @@
 // GraphTextInput.
 #include "ui/input.h"
 
-#include <chrono>
-
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "ui/help.h"
+#include "ui/help_context.h"
 #include "ui/line_edit.h"
 #include "ui/look.h"
 
@@ -23,8 +22,10 @@ struct InputState {
   int menu_item_counts[7] = {0, 0, 0, 0, 0, 0, 0};
   void (*print_screen)() = nullptr;
   // Long computations poll often; the window is pumped at most every few
-  // milliseconds so that polling stays cheap.
-  std::chrono::steady_clock::time_point last_pump{};
+  // milliseconds of the backend's clock (virtual under the driver) so that
+  // polling stays cheap.
+  uint32_t last_pump = 0;
+  bool pumped = false;
 };
 InputState state;
 
@@ -163,9 +164,10 @@ uint16_t ReadKeyOrClick(int& x, int& y) {
 }
 
 uint8_t PollKeyOrClick() {
-  const auto now = std::chrono::steady_clock::now();
-  if (now - state.last_pump >= std::chrono::milliseconds(10)) {
+  const uint32_t now = platform::TicksMs();
+  if (!state.pumped || now - state.last_pump >= 10) {
     state.last_pump = now;
+    state.pumped = true;
     platform::PumpEvents();
   }
   TakePrintScreen();
@@ -244,69 +246,34 @@ int MouseZoneOf(int x, int y) {
 int HelpTopicOf(int context, int row, int current_menu, const int counts[7], int last_topic) {
   int topic = 0;
   switch (context) {
-    case 1:
+    case kHelpMenuBar:
       topic = last_topic - 2;
       break;
-    case 2: {
+    case kHelpPullDown: {
       int before = 0;
       for (int k = 0; k < current_menu - 1 && k < 7; ++k) before += counts[k];
       topic = row + 1 + before;
       break;
     }
-    case 4:
-      topic = 8;
-      break;
-    case 6:
-      topic = 13;
-      break;
-    case 7:
-      topic = 11;
-      break;
-    case 8:
+    case kHelpFormulaEditor:
       topic = last_topic - 1;
       break;
-    case 9:
-      topic = 14;
-      break;
-    case 10:
-      topic = 32;
-      break;
-    case 11:
-      topic = 33;
-      break;
-    case 12:
-      topic = 39;
-      break;
-    case 13:
-      topic = 16;
-      break;
-    case 14:
-      topic = 1;
-      break;
-    case 15:
-      topic = 2;
-      break;
-    case 16:
+    case kHelpTextEditor:
       topic = last_topic - 3;
       break;
-    case 17:
-      topic = 30;
+    default: {
+      // Contexts with a fixed topic.
+      static constexpr struct {
+        int context, topic;
+      } kFixed[] = {{kHelpSlotChoice, 8},      {kHelpGraphCursor, 13},  {kHelpRectanglePicking, 11},
+                    {kHelpArithmetic, 14},     {kHelpKindSetting, 32},  {kHelpScaleSetting, 33},
+                    {kHelpReserved12, 39},     {kHelpTangent, 16},      {kHelpNewObject, 1},
+                    {kHelpEditObject, 2},      {kHelpAreaByPoints, 30}, {kHelpChartType, 36},
+                    {kHelpCoordinateType, 35}, {kHelpDistance, 22},     {kHelpTransformChoice, 23}};
+      for (const auto& f : kFixed)
+        if (f.context == context) topic = f.topic;
       break;
-    case 18:
-      topic = 36;
-      break;
-    case 19:
-      topic = 35;
-      break;
-    case 20:
-      topic = 22;
-      break;
-    case 21:
-      topic = 23;
-      break;
-    default:
-      topic = 0;
-      break;
+    }
   }
   return topic > 0 ? topic : 0;
 }

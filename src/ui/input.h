@@ -163,6 +163,7 @@ struct InputSettings {
   Rect viewer_zones[5] = {
       {0, 0, -1, -1}, {0, 0, -1, -1}, {0, 0, -1, -1}, {0, 0, -1, -1}, {0, 0, -1, -1}};
   int current_menu = 0;
+  bool operator==(const InputSettings&) const = default;
 };
 InputSettings SaveInputSettings();
 void RestoreInputSettings(const InputSettings& settings);

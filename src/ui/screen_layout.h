@@ -55,9 +55,27 @@ struct ScreenLayout {
   Rect ToolbarButton(int k) const {
     return {ToolbarFrame.x1, ToolbarTop + 18 * k - 1, ToolbarFrame.x2, ToolbarTop + 18 * k + 17};
   }
+  // The toolbar button (0..9) under screen row y, -1 above the toolbar.
+  int ToolbarButtonAt(int y) const {
+    if (y < ToolbarTop) return -1;
+    const int k = (y - ToolbarTop) / 18;
+    return k < 9 ? k : 9;
+  }
   // Slot n (1..5) cell of the slot row; kind k (0..6) cell of the kind selector.
-  int SlotX(int n) const { return 431 + 39 * (n - 1); }
-  int KindX(int k) const { return 431 + 28 * k; }
+  static constexpr int SlotWidth = 39, KindWidth = 28;
+  int SlotX(int n) const { return SlotArea.x1 + SlotWidth * (n - 1); }
+  int KindX(int k) const { return KindSelector.x1 + KindWidth * k; }
+  // The slot (1..5) under screen column x of the slot or mark row; a column
+  // past the fifth cell wraps round to the first ones.
+  int SlotAt(int x) const {
+    const int d = (x - SlotArea.x1) / SlotWidth;
+    return ((d % 5) + 5) % 5 + 1;
+  }
+  // The kind (0..6) whose label cell lies under screen column x.
+  int KindAt(int x) const {
+    const int k = (x - KindSelector.x1) / KindWidth;
+    return k < 0 ? 0 : k > 6 ? 6 : k;
+  }
 };
 
 // The layout for a screen of max_x, max_y with text line height h.

@@ -85,15 +85,15 @@ void DrawWindow(int x1, int y1, int x2, int y2, int colour, std::string_view tit
 }
 
 std::string DumpWindows() {
-  std::string s = "{\"depth\":" + std::to_string(state.stack.size()) + ",\"windows\":[";
-  for (size_t i = 0; i < state.stack.size(); ++i) {
-    const WindowRecord& w = state.stack[i];
-    if (i) s += ",";
-    s += "{\"x1\":" + std::to_string(w.x1) + ",\"y1\":" + std::to_string(w.y1) +
-         ",\"x2\":" + std::to_string(w.x2) + ",\"y2\":" + std::to_string(w.y2) +
-         ",\"title\":" + platform::JsonString(w.title) + "}";
+  platform::JsonWriter j;
+  j.BeginObject().Key("depth").Int(static_cast<long long>(state.stack.size()));
+  j.Key("windows").BeginArray();
+  for (const WindowRecord& w : state.stack) {
+    j.BeginObject().Key("x1").Int(w.x1).Key("y1").Int(w.y1).Key("x2").Int(w.x2);
+    j.Key("y2").Int(w.y2).Key("title").String(w.title).EndObject();
   }
-  return s + "]}";
+  j.EndArray().EndObject();
+  return j.Text();
 }
 
 }  // namespace
@@ -243,7 +243,7 @@ void OpenMenuWindow(int x, int y, int width, int last_index, const MenuItem* ite
 }
 
 uint8_t PopupMenu(int x, int y, int width, int last_index, const MenuItem* items, int& choice) {
-  const InputSettings outer = SaveInputSettings();
+  ScopedInputSettings outer_settings;
   SetMouseZoneMode(kZoneModeMenu);
   GridCursor cursor{0, choice};
   OpenMenuWindow(x, y, width, last_index, items);
@@ -253,7 +253,6 @@ uint8_t PopupMenu(int x, int y, int width, int last_index, const MenuItem* items
   uint8_t character = 0, scan = 0;
   SelectInGrid(width + 7, 0, last_index, kExitCharacters, kNoScans, cursor, mx, my, character, scan,
                false);
-  RestoreInputSettings(outer);
   CloseWindow();
   CloseWindow();
   RestoreBarCellHighlight();
@@ -271,7 +270,7 @@ void RestoreBarCellHighlight() {
 // --- Number prompts ------------------------------------------------------------------
 void InputNumber(std::string_view label, Real& value, bool& ok) {
   formula::FormulaCode f;
-  if (std::fabs(value) < formula::UndefinedValue) f.text.Assign(formula::FormatNumber(value));
+  if (formula::IsDefined(value)) f.text.Assign(formula::FormatNumber(value));
   uint8_t key = 0;
   EditFormula(label, f, true, key, ok);
   if (!ok) return;

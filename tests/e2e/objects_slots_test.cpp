@@ -256,6 +256,35 @@ TEST_F(Slots, ChoosingMovesOverTheSlotsAndMarks) {
   EXPECT_TRUE(Slot(3)->Marked);
 }
 
+// Alt-U inside an open pull-down: the pull-down is closed before the user
+// scale redraws the picture, so the screen is the one Alt-U on the bar gives
+// (not the old picture put back from under the pull-down).
+TEST_F(Slots, UserScaleFromInsideAPullDownShowsTheNewPicture) {
+  NewFunction("X*X");
+  ASSERT_TRUE(d.Key("F5"));
+  auto user_scale = [&] {
+    ASSERT_TRUE(d.Key("Alt-U"));
+    for (const char* v : {"-2", "2", "-2", "2"}) Answer(v);
+  };
+  auto picture = [&] {
+    std::vector<int> p;
+    const ui::ScreenLayout l = ui::ComputeLayout(639, 479, kH);
+    for (int y = l.GraphFrame.y1; y <= l.GraphFrame.y2; y += 2)
+      for (int x = l.GraphFrame.x1; x <= l.GraphFrame.x2; x += 2) p.push_back(d.Pixel(x, y));
+    return p;
+  };
+  const std::vector<int> before = picture();
+  ASSERT_TRUE(d.Key("Right"));
+  ASSERT_TRUE(d.Key("Enter"));  // "График" lies over the picture
+  user_scale();
+  EXPECT_EQ(shell::Shell().open_menu, 0);
+  EXPECT_EQ(objects::Scale().window, (objects::Window{-2, 2, -2, 2}));
+  const std::vector<int> from_menu = picture();
+  EXPECT_NE(from_menu, before);
+  user_scale();  // the same window again, from the bar
+  EXPECT_EQ(picture(), from_menu);
+}
+
 TEST_F(Slots, CancellingTheUserScaleLeavesTheWindowButNotTheMode) {
   const size_t mark = d.Mark();
   ASSERT_TRUE(d.Key("Alt-U"));

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,10 @@ struct Mode {
   int driver, max_x, max_y, cell_height;
   bool colour;
 };
+// Test names and failure messages show the mode by its word, not its bytes.
+void PrintTo(const Mode& m, std::ostream* os) {
+  *os << m.word;
+}
 constexpr Mode kModes[] = {
     {"VGA", 9, 639, 479, 14, true},
     {"EGA", 3, 639, 349, 12, true},

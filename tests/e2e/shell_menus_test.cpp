@@ -9,6 +9,7 @@
 
 #include "driver/driver.h"
 #include "e2e_util.h"
+#include "shell/shell_state.h"
 #include "ui/messages.h"
 
 namespace {
@@ -89,6 +90,33 @@ TEST_F(Menus, EveryPullDownOpensWithItsTexts) {
   ASSERT_NE(Find(first, M::kMenuEditObject), nullptr);
   EXPECT_EQ(Find(first, M::kMenuNewFunction)->color, 0);
   EXPECT_EQ(Find(first, M::kMenuEditObject)->color, 12);
+}
+
+// A pull-down shows width / 8 characters of an item: every item of this
+// edition, the changing texts of the first menu and the settings pop-ups
+// included, fits whole (a text that would not loses blanks in the catalogue,
+// never letters or the sub-menu arrow).
+TEST_F(Menus, EveryItemShowsWholeInItsPullDown) {
+  std::vector<std::pair<std::string_view, int>> items;
+  const shell::ShellState& s = shell::Shell();
+  for (const shell::Menu& m : s.pulldowns)
+    for (int r = 0; r <= m.last; ++r)
+      items.emplace_back(m.items[static_cast<size_t>(r)].text, m.width);
+  for (M id : {M::kMenuNewSample, M::kMenuNewPolyline, M::kMenuNewFunction, M::kMenuEditSample,
+               M::kMenuEditGrouping, M::kMenuEditPolyline, M::kMenuEditFunction, M::kMenuEditDegree,
+               M::kMenuEditInterval})
+    items.emplace_back(ui::Msg(id), s.pulldowns[0].width);
+  for (M id : {M::kMenuKindExplicit, M::kMenuKindPolar, M::kMenuKindParametric, M::kMenuKindSample,
+               M::kMenuKindTable, M::kMenuKindRelation, M::kMenuKindPolyline})
+    items.emplace_back(ui::Msg(id), 184);
+  for (M id : {M::kMenuScaleUser, M::kMenuScaleAuto}) items.emplace_back(ui::Msg(id), 176);
+  for (M id : {M::kMenuCoordCartesian, M::kMenuCoordPolar}) items.emplace_back(ui::Msg(id), 144);
+  ASSERT_EQ(items.size(), 42u + 9u + 7u + 2u + 2u);
+  for (const auto& [text, width] : items) {
+    EXPECT_LE(static_cast<int>(text.size()), width / 8) << "\"" << text << "\" in " << width;
+  }
+  // The two texts that were too wide keep their arrow.
+  EXPECT_EQ(ui::MsgUtf8(M::kMenuTransform).substr(ui::MsgUtf8(M::kMenuTransform).size() - 3), "►");
 }
 
 TEST_F(Menus, LeftAndRightWrapAroundTheBar) {

@@ -342,7 +342,7 @@ TEST_F(EvaluatorTest, Derivative) {
   platform::PostKey(platform::KeyWord('a', 30));
   ASSERT_TRUE(platform::KeyAvailable());
   EXPECT_NEAR(FormulaDerivative(1, Compiled("X^2")), 2, 1e-12L);
-  EXPECT_FALSE(platform::KeyAvailable());  // keys pressed during a computation are dropped
+  EXPECT_TRUE(platform::KeyAvailable());  // the calling command empties the keyboard, not this
   platform::ResetInput();
   EXPECT_NEAR(FormulaDerivative(0, Compiled("SIN(X)")), 1, 1e-8L);
   EXPECT_EQ(FormulaDerivative(0, Compiled("SQRT(X)")), UndefinedValue);      // one side undefined

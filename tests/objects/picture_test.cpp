@@ -92,8 +92,8 @@ TEST_F(Picture, DefaultWindowAxesInTheMiddleDotsAtIntegersUnitMarksOne) {
   EXPECT_EQ(At(100, y0), 14);  // the horizontal axis
   EXPECT_EQ(At(100, y0 + 1), 8);
   const int graph = ui::Colours().GraphBack;
-  for (int i = -4; i <= 4; ++i) {
-    for (int j = -4; j <= 4; ++j) {
+  for (int i = -5; i <= 5; ++i) {  // every integer, the window's edges included
+    for (int j = -5; j <= 5; ++j) {
       if (i == 0 || j == 0) continue;  // on the axes
       EXPECT_EQ(At(objects::ScreenX(i), objects::ScreenY(j)), 14) << i << j;
     }

@@ -71,11 +71,14 @@ TEST(Ticks, StepAndAlignment) {
   struct {
     Real range, step;
   } cases[] = {
-      {10, 1},      {50, 10},  {3, 0.1L},    {4.5L, 1},
-      {3.9L, 0.1L}, {100, 10}, {0.5L, 0.1L}, {1e-3L, 1e-4L},
+      {10, 1},      {50, 10},       {3, 0.1L},      {4.5L, 1},      {4, 1},  // the -2..2 window
+      {3.9L, 0.1L}, {100, 10},      {0.5L, 0.1L},   {1e-3L, 1e-4L}, {30, 1},
+      {40, 10},     {1e20L, 1e19L}, {2e-5L, 1e-6L},
   };
-  for (const auto& c : cases)  // up to the rounding of the repeated multiplication
-    EXPECT_NEAR(objects::TickStep(c.range) / c.step, 1, 1e-15) << static_cast<double>(c.range);
+  // Exact powers of ten (as the literals round them), not a product that
+  // collected the rounding of every step.
+  for (const auto& c : cases)
+    EXPECT_EQ(objects::TickStep(c.range), c.step) << static_cast<double>(c.range);
   EXPECT_EQ(objects::AlignDown(-5.5L, 1), -5);  // toward zero
   EXPECT_EQ(objects::AlignDown(5.5L, 2), 4);
   EXPECT_EQ(objects::AlignDown(-0.25L, 1), 0);

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "objects/selection.h"
+#include "platform/graphics.h"
 #include "shell/commands.h"
 #include "shell/main_screen.h"
 #include "shell/menus.h"
@@ -14,6 +17,8 @@
 #include "shell/shell_state.h"
 #include "ui/look.h"
 #include "ui/messages.h"
+#include "ui/screen_layout.h"
+#include "ui/windows.h"
 
 namespace {
 
@@ -162,8 +167,8 @@ TEST(Menus, TablesHoldTheItemsWidthsAndTheirOwnPredicates) {
 }
 
 // A shortcut (a key name or the sub-menu arrow at the end) stands at the same
-// column in both editions; an item without one is padded to the Russian width
-// at least, and may be longer where its text is.
+// column in both editions, but for the one item too long for its pull-down; an item without one is
+// padded to the Russian width at least, and may be longer where its text is.
 TEST(Menus, ShortcutsStandAtTheSameColumnInBothEditions) {
   std::ifstream in(std::string(TALX1_SOURCE_DIR) + "/src/ui/messages_shell.def");
   ASSERT_TRUE(in);
@@ -185,6 +190,9 @@ TEST(Menus, ShortcutsStandAtTheSameColumnInBothEditions) {
     ++entries;
     const std::string ru = (*it)[2], uk = (*it)[3];
     static const std::regex shortcut(R"re((F\d+|Alt-\w|Ctrl-F1|►)$)re");
+    // A sub-menu arrow may stand earlier where the text fills its pull-down
+    // (whole items are checked against the widths by the scenario tests).
+    if (name == "kMenuTransform") continue;
     if (std::regex_search(ru, shortcut))
       EXPECT_EQ(code_points(ru), code_points(uk)) << name;
     else
@@ -214,15 +222,95 @@ TEST(Commands, KeysBecomeCodes) {
 
 TEST(Commands, ToolbarButtonsAndTheirCommands) {
   const int expected[10] = {62, 66, 22, 63, 64, 65, 186, 211, 210, 213};
-  for (int k = 0; k < 10; ++k) EXPECT_EQ(shell::kToolbarCodes[k], expected[k]);
-  // ui's CellHeight defaults to 14: the toolbar's inside starts at y = 28.
-  ui::SetCellHeight(14);
-  EXPECT_EQ(shell::ToolbarButtonAt(27), -1);
-  EXPECT_EQ(shell::ToolbarButtonAt(28), 0);
-  EXPECT_EQ(shell::ToolbarButtonAt(28 + 17), 0);
-  EXPECT_EQ(shell::ToolbarButtonAt(28 + 18), 1);
-  EXPECT_EQ(shell::ToolbarButtonAt(28 + 9 * 18 + 5), 9);
-  EXPECT_EQ(shell::ToolbarButtonAt(14 + 194), 9);  // the zone's last row
+  for (int k = 0; k < 10; ++k) {
+    EXPECT_EQ(shell::kToolbarCodes[k], expected[k]);
+    EXPECT_NE(shell::FindCommand(expected[k]), nullptr) << expected[k];
+  }
+  // With CellHeight 14 the toolbar's inside starts at y = 28.
+  const ui::ScreenLayout l = ui::ComputeLayout(639, 479, 14);
+  EXPECT_EQ(l.ToolbarButtonAt(27), -1);
+  EXPECT_EQ(l.ToolbarButtonAt(28), 0);
+  EXPECT_EQ(l.ToolbarButtonAt(28 + 17), 0);
+  EXPECT_EQ(l.ToolbarButtonAt(28 + 18), 1);
+  EXPECT_EQ(l.ToolbarButtonAt(28 + 9 * 18 + 5), 9);
+  EXPECT_EQ(l.ToolbarButtonAt(14 + 194), 9);  // the zone's last row
+  EXPECT_EQ(ui::ComputeLayout(639, 199, 9).ToolbarButtonAt(23), 0);
+}
+
+// The table: every pull-down item has exactly one row, at the code of its
+// place; no two rows answer to the same code, key or zone; and the menus, the
+// dispatch and the bar's exit keys are those rows.
+TEST(Commands, EveryMenuItemHasExactlyOneRowAndEveryCodeOneCommand) {
+  shell::InitShell();
+  const shell::ShellState& st = shell::Shell();
+  std::map<int, int> rows_of_code;
+  std::map<std::pair<int, int>, int> rows_of_item;
+  for (const shell::CommandRow& c : shell::CommandTable()) {
+    std::set<int> answers = {c.code};
+    if (c.key) answers.insert(c.key);
+    if (c.zone) answers.insert(c.zone);
+    for (int code : answers) ++rows_of_code[code];
+    if (c.menu >= 0) {
+      ++rows_of_item[{c.menu, c.row}];
+      EXPECT_EQ(c.code, shell::ItemCode(c.menu, c.row)) << c.code;
+      EXPECT_NE(c.text, ui::MsgId::kCount) << c.code;
+    } else {
+      EXPECT_EQ(c.row, -1) << c.code;
+      EXPECT_EQ(c.text, ui::MsgId::kCount) << c.code;
+    }
+    EXPECT_EQ(shell::FindCommand(c.code), &c);
+    if (c.key) {
+      EXPECT_EQ(shell::FindCommand(c.key), &c);
+      EXPECT_TRUE(shell::BarExitScans().test(c.key)) << int(c.key);
+    }
+    if (c.zone) {
+      EXPECT_TRUE(shell::BarExitCharacters().test(c.zone)) << int(c.zone);
+    }
+  }
+  for (const auto& [code, n] : rows_of_code) EXPECT_EQ(n, 1) << "code " << code;
+  int items = 0;
+  for (int k = 0; k < shell::kMenuCount; ++k) {
+    const shell::Menu& m = st.pulldowns[static_cast<size_t>(k)];
+    for (int r = 0; r <= m.last; ++r) {
+      ++items;
+      EXPECT_EQ((rows_of_item[{k, r}]), 1) << "menu " << k << " row " << r;
+      const shell::CommandRow* c = shell::MenuCommand(k, r);
+      ASSERT_NE(c, nullptr);
+      if (k > 0 || r > 2) {  // rows 0..2 of the first menu follow the selection
+        EXPECT_EQ(m.items[static_cast<size_t>(r)].text, ui::Msg(c->text));
+      }
+    }
+  }
+  EXPECT_EQ(items, 9 + 4 + 10 + 8 + 4 + 4 + 3);
+  EXPECT_EQ(rows_of_item.size(), static_cast<size_t>(items));
+  // The shortcuts of the bar: F2..F10, the Alt letters, Alt-F1..F5, Alt-1..5.
+  EXPECT_EQ(shell::BarExitScans().count(), 9u + 10u + 5u + 5u);
+  EXPECT_EQ(shell::BarExitCharacters(), ui::MakeByteSet({13, 17, 18, 19, 20, 24, 25, 26, 29}));
+}
+
+// How each kind of start treats a pull-down still open: wrapped commands and
+// the slot keys close it before their handler runs, direct ones leave it.
+TEST(Commands, WrappedAndCloseTopCommandsCloseThePullDownFirst) {
+  struct {
+    int code;
+    int windows_after;
+  } cases[] = {
+      {212, 1},  // "Exit": direct
+      {154, 1},  // F2 from the menu: direct, not built yet
+      {161, 0},  // "Zoom": wrapped, not built yet
+      {121, 0},  // Alt-2: closes the top window
+  };
+  ASSERT_TRUE(platform::InitGraph(platform::kDriverVGA, 2));
+  for (const auto& c : cases) {
+    shell::InitShell();
+    ui::InitWindows();
+    ui::OpenWindow(10, 10, 100, 100, 7, "");
+    shell::DispatchCommand(c.code, 0, 0);
+    EXPECT_EQ(ui::WindowDepth(), c.windows_after) << c.code;
+    ui::InitWindows();
+  }
+  platform::CloseGraph();
+  shell::InitShell();
 }
 
 TEST(Commands, ExitAndAboutBoxAndUnbuiltCommands) {

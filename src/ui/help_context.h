@@ -1,0 +1,31 @@
+// The help contexts: each dialog names its context (SetHelpContext) at the
+// step where it starts to wait, and F1 then shows the context's help topic
+// (HelpTopicOf). The numbers are those the help file's topics are keyed by.
+#pragma once
+
+namespace ui {
+
+enum HelpContextId : int {
+  kHelpNone = 0,
+  kHelpMenuBar = 1,
+  kHelpPullDown = 2,          // topic by the highlighted item
+  kHelpSlotChoice = 4,        // choosing and marking objects
+  kHelpGraphCursor = 6,       // coordinates, point picking with the cursor
+  kHelpRectanglePicking = 7,  // zoom rectangle
+  kHelpFormulaEditor = 8,     // formula window
+  kHelpArithmetic = 9,        // arithmetic operation pop-up
+  kHelpKindSetting = 10,      // "set type" pop-up
+  kHelpScaleSetting = 11,     // "set scale" pop-up
+  kHelpReserved12 = 12,       // has a topic, no dialog sets it
+  kHelpTangent = 13,          // tangent pop-up
+  kHelpNewObject = 14,        // new object, circle, point input, transformations
+  kHelpEditObject = 15,       // editing the object, picking table points
+  kHelpTextEditor = 16,
+  kHelpAreaByPoints = 17,
+  kHelpChartType = 18,
+  kHelpCoordinateType = 19,
+  kHelpDistance = 20,         // distance to a point
+  kHelpTransformChoice = 21,  // polyline transformation pop-up
+};
+
+}  // namespace ui
