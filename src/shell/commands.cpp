@@ -9,9 +9,13 @@
 #include <array>
 #include <utility>
 
+#include "analysis/arc_length.h"
+#include "analysis/arithmetic.h"
+#include "analysis/integral_commands.h"
 #include "objects/object_commands.h"
 #include "objects/scale.h"
 #include "objects/selection.h"
+#include "objects/tangent.h"
 #include "platform/input.h"
 #include "shell/hooks.h"
 #include "shell/main_screen.h"
@@ -187,6 +191,25 @@ void SelectSlotUnderMouse(int x, int) {
 void ToggleMarkUnderMouse(int x, int) {
   objects::ToggleMarkCommand(objects::SlotUnderMouse(x));
 }
+// The calculus commands: integrals, areas and volumes, arc length,
+// arithmetic on functions, the tangent.
+template <int Kind>
+void Integral(int, int) {
+  analysis::IntegralCommand(Kind);
+}
+template <int Kind>
+void TwoFunctionIntegral(int, int) {
+  analysis::TwoFunctionCommand(Kind);
+}
+void ArcLength(int, int) {
+  analysis::ArcLengthCommand();
+}
+void ArithmeticMenu(int, int) {
+  analysis::ArithmeticMenuCommand();
+}
+void Tangent(int, int) {
+  objects::TangentCommand();
+}
 // The label cell of the kind selector under the mouse.
 void KindUnderMouse(int x, int) {
   objects::SetCurrentKind(ui::Layout().KindAt(x));
@@ -217,10 +240,10 @@ constexpr CommandRow kCommands[] = {
   {162, 1, 2, scan::kScanF7,  0,                        M::kMenuClear,           Always,                      W, ClearPicture},
   {163, 1, 3, scan::kScanF9,  0,                        M::kMenuCoordinates,     Always,                      W, nullptr},
   // "Операции"
-  {170, 2, 0, 0,              0,                        M::kMenuArithmetic,      TwoExplicitFunctions,       D, nullptr},
+  {170, 2, 0, 0,              0,                        M::kMenuArithmetic,      TwoExplicitFunctions,       D, ArithmeticMenu},
   {171, 2, 1, 0,              0,                        M::kMenuInequality,      SomeFunction,               D, nullptr},
-  {172, 2, 2, 0,              0,                        M::kMenuTangent,         CurrentExplicit,            W, nullptr},
-  {173, 2, 3, 0,              0,                        M::kMenuArcLength,       SomeCurve,                  D, nullptr},
+  {172, 2, 2, 0,              0,                        M::kMenuTangent,         CurrentExplicit,            W, Tangent},
+  {173, 2, 3, 0,              0,                        M::kMenuArcLength,       SomeCurve,                  W, ArcLength},
   {174, 2, 4, 0,              0,                        M::kMenuRelationSystem,  PlottedRelation,            W, nullptr},
   {175, 2, 5, 0,              0,                        M::kMenuFunctionSystem,  PlottedExplicit,            W, nullptr},
   {176, 2, 6, 0,              0,                        M::kMenuRelationValue,   CurrentRelation,            W, nullptr},
@@ -228,12 +251,12 @@ constexpr CommandRow kCommands[] = {
   {178, 2, 8, 0,              0,                        M::kMenuDistance,        FreeSlot,                   W, nullptr},
   {179, 2, 9, 0,              0,                        M::kMenuTransform,       FreeSlotAndCurrentPolyline, D, nullptr},
   // "Интегралы"
-  {180, 3, 0, scan::kScanF10, 0,                        M::kMenuIntegral,        SomeFunction,               D, nullptr},
-  {181, 3, 1, 0,              0,                        M::kMenuArea,            TwoFunctions,               D, nullptr},
-  {182, 3, 2, 0,              0,                        M::kMenuV2Ox,            TwoFunctions,               D, nullptr},
-  {183, 3, 3, 0,              0,                        M::kMenuV2Oy,            TwoFunctions,               D, nullptr},
-  {184, 3, 4, 0,              0,                        M::kMenuVolumeOx,        SomeFunction,               D, nullptr},
-  {185, 3, 5, 0,              0,                        M::kMenuVolumeOy,        SomeFunction,               D, nullptr},
+  {180, 3, 0, scan::kScanF10, 0,                        M::kMenuIntegral,        SomeFunction,               W, Integral<1>},
+  {181, 3, 1, 0,              0,                        M::kMenuArea,            TwoFunctions,               W, TwoFunctionIntegral<1>},
+  {182, 3, 2, 0,              0,                        M::kMenuV2Ox,            TwoFunctions,               W, TwoFunctionIntegral<2>},
+  {183, 3, 3, 0,              0,                        M::kMenuV2Oy,            TwoFunctions,               W, TwoFunctionIntegral<3>},
+  {184, 3, 4, 0,              0,                        M::kMenuVolumeOx,        SomeFunction,               W, Integral<2>},
+  {185, 3, 5, 0,              0,                        M::kMenuVolumeOy,        SomeFunction,               W, Integral<3>},
   {186, 3, 6, 0,              0,                        M::kMenuAreaByPoints,    Always,                      W, nullptr},
   {187, 3, 7, 0,              0,                        M::kMenuPolygonArea,     CurrentClosedPolyline,      W, nullptr},
   // "Установки"

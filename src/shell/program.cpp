@@ -6,6 +6,7 @@
 
 #include <cctype>
 
+#include "analysis/arithmetic.h"
 #include "formula/evaluator.h"
 #include "objects/default_formulas.h"
 #include "objects/selection.h"
@@ -41,6 +42,7 @@ void InitModules() {
   ui::InitHelp();
   formula::InitEvaluator();
   objects::InitSelection();
+  analysis::InitArithmetic();
   InitShell();
 }
 

@@ -20,6 +20,7 @@ constexpr const char* kUtf8[] = {
 #include "ui/messages_ui.def"
 #include "ui/messages_shell.def"
 #include "ui/messages_objects.def"
+#include "ui/messages_calculus.def"
     // clang-format on
     ""};
 #undef TALX1_MSG

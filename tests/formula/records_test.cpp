@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "formula/compiler.h"
@@ -191,6 +192,72 @@ TEST(FormulaRecords, RoundTripsKeepEveryByte) {
     WriteFormulaCode(wf, f);
     EXPECT_EQ(wf.Bytes(), std::vector<uint8_t>(stored.begin(), stored.begin() + kFormulaCodeSize));
   }
+}
+
+// A record of every field kind, described once.
+struct Sample {
+  uint8_t a = 0;
+  uint16_t b = 0;
+  int32_t c = 0;
+  bool d = false;
+  Real e = 0;
+  ShortString f;
+  FormulaCode g;
+
+  template <class Io, class Self>
+  static void DescribeRecord(Io& io, Self& s) {
+    io.U8(s.a);
+    io.U16(s.b);
+    io.I32(s.c);
+    io.Bool(s.d);
+    io.Real(s.e);
+    io.Marker(0x1E98);
+    io.Skip(3);
+    io.String(s.f);
+    io.Formula(s.g);
+  }
+};
+
+TEST(RecordDescription, OneListOfFieldsWritesAndReadsTheSameBytes) {
+  Sample out;
+  out.a = 7;
+  out.b = 0xBEEF;
+  out.c = -40000;
+  out.d = true;
+  out.e = -2.5L;
+  out.f.Assign("TEXT");
+  ASSERT_TRUE(CompileText("2*X-1", out.g));
+
+  RecordWriter w;
+  RecordSaver saver(w);
+  Sample::DescribeRecord(saver, std::as_const(out));
+  ASSERT_EQ(w.Bytes().size(),
+            1u + 2 + 4 + 1 + kRealSize + 2 + 3 + kShortStringSize + kFormulaCodeSize);
+  EXPECT_EQ(w.Bytes()[18], 0x98);  // the marker as given, then zero padding
+  EXPECT_EQ(w.Bytes()[19], 0x1E);
+  EXPECT_EQ(w.Bytes()[20], 0);
+
+  std::vector<uint8_t> bytes = w.Bytes();
+  bytes[18] = bytes[19] = 0x55;  // marker and padding are not read back
+  bytes[21] = 0x55;
+  RecordReader r(bytes);
+  RecordLoader loader(r);
+  Sample in;
+  Sample::DescribeRecord(loader, in);
+  EXPECT_FALSE(loader.Failed());
+  EXPECT_EQ(r.Remaining(), 0u);
+  EXPECT_EQ(in.a, out.a);
+  EXPECT_EQ(in.b, out.b);
+  EXPECT_EQ(in.c, out.c);
+  EXPECT_EQ(in.d, out.d);
+  EXPECT_EQ(in.e, out.e);
+  EXPECT_EQ(in.f.View(), "TEXT");
+  EXPECT_EQ(in.g.text.View(), "2*X-1");
+
+  RecordReader cut(std::span<const uint8_t>(bytes).first(10));
+  RecordLoader short_loader(cut);
+  Sample::DescribeRecord(short_loader, in);
+  EXPECT_TRUE(short_loader.Failed());
 }
 
 }  // namespace

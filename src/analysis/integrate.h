@@ -1,0 +1,104 @@
+// The integration driver and its passes: definite integrals by composite
+// Simpson sums and arc lengths by chord sums, each pass with twice the
+// subintervals of the one before until two agree. Everything here is pure:
+// it reads an object only through its point operations and draws nothing;
+// the commands draw and report what these return.
+//
+// A point where the object is undefined (|X| or |Y| at least UndefinedValue)
+// adds nothing to a sum. A sum that reaches UndefinedValue in magnitude makes
+// the whole result UndefinedValue.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "objects/graph_object.h"
+#include "objects/plot_curve.h"
+
+namespace analysis {
+
+using formula::Real;
+using objects::GraphObject;
+using objects::StopPoll;
+
+// What is integrated: 1 the function itself, 2 its square (volume about Ox),
+// 3 |X| times the function (volume about Oy). Any other kind integrates 0.
+enum IntegralKind : int { kPlainIntegral = 1, kVolumeOx = 2, kVolumeOy = 3 };
+
+// The first pass has this many subintervals; the passes stop once the
+// count is above kLastPassAbove (at 320) or two passes differ by less than
+// kAgreement.
+inline constexpr int kFirstPass = 20;
+inline constexpr int kLastPassAbove = 300;
+inline constexpr Real kAgreement = 1e-5L;
+
+// The k-th of n grid points of [a, b]: a + (k (b - a)) / n, the product taken
+// before the division; the n-th point is b itself.
+Real GridPoint(Real a, Real b, int k, int n);
+
+// The function under the integral sign at a point of the object.
+Real IntegralKernel(Real X, Real Y, int kind);
+
+// The points of the object at the parameters t, into x and y (of t's size):
+// bit for bit what PointX and PointY give one by one.
+void EvaluatePoints(const GraphObject& o, std::span<const Real> t, std::span<Real> x,
+                    std::span<Real> y);
+
+// One pass: its value, and whether `stop` ended it early (the value is then
+// the sum so far, scaled as a whole pass would be).
+struct PassResult {
+  Real value = 0;
+  bool interrupted = false;
+};
+
+// What the passes of one integration hold from the pass before: per grid
+// point the kernel's value (Simpson) or the point (chords). The even points
+// of a pass of 2n subintervals are the points of the pass of n, bit for bit
+// (k (b - a) / n = 2k (b - a) / 2n exactly), so a pass that follows one of
+// half its count evaluates only its n new points, in one call.
+struct PassScratch {
+  const GraphObject* object = nullptr;
+  Real a = 0, b = 0;
+  int n = 0;                     // 0: nothing held
+  int kind = 0;                  // of the Simpson values held; -1 for chord points
+  std::vector<Real> held, next;  // per point: g, or x and y
+  std::vector<Real> t, x, y;     // the points being evaluated
+};
+
+// One composite Simpson sum of the kernel over [a, b] with n subintervals
+// (n even, at least 2). `stop` is asked after every interior point.
+PassResult SimpsonPass(const GraphObject& o, Real a, Real b, int n, int kind, const StopPoll& stop,
+                       PassScratch& scratch);
+// The length of the polyline through n + 1 grid points of [a, b]; a chord
+// with an undefined end adds nothing. `stop` is asked after every chord.
+PassResult ChordPass(const GraphObject& o, Real a, Real b, int n, const StopPoll& stop,
+                     PassScratch& scratch);
+
+// The whole computation for one object.
+struct Integration {
+  Real value = 0;
+  Real a = 0, b = 0;     // the interval after clipping to the domain
+  int passes = 0;        // passes run (the interrupted one included)
+  int subintervals = 0;  // of the last pass run
+  bool interrupted = false;
+  bool crosses_axis = false;  // a volume about Oy over an interval around x = 0: refused
+};
+
+// The integral of the kernel over [a, b] clipped to the object's domain: 0
+// when [a, b] misses the domain, UndefinedValue when a pass overflows. When
+// `stop` ends a pass, the value of the pass before it (the first pass's
+// partial sum if the first pass was stopped). A volume about Oy whose clipped
+// interval has x < 0 and x > 0 is refused (UndefinedValue, crosses_axis set):
+// the formula measures no solid there.
+Integration Integrate(Real a, Real b, int kind, const GraphObject& o, const StopPoll& stop = {});
+Real IntegrateObject(Real a, Real b, int kind, const GraphObject& o, const StopPoll& stop = {});
+
+// The length of the object's arc for t in [a, b] clipped to its domain, by the
+// same doubling rule with chord passes.
+Integration MeasureArc(Real a, Real b, const GraphObject& o, const StopPoll& stop = {});
+Real ArcLength(Real a, Real b, const GraphObject& o, const StopPoll& stop = {});
+
+// Whether a volume about Oy of the object over [a, b] would be refused.
+bool CrossesYAxis(Real a, Real b, const GraphObject& o);
+
+}  // namespace analysis
