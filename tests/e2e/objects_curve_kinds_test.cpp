@@ -99,6 +99,14 @@ TEST_F(CurveKinds, MadePlottedMarkedEditedAndDeletedInEveryMode) {
     }
     // None of them is a function of x: integrals, inequalities refuse them.
     for (int code : {171, 180, 181}) EXPECT_FALSE(shell::ItemAvailable(code, objects::Selection()));
+    const std::string_view hint = ui::MsgUtf8(M::kFormulaHint);
+    const std::string first_line(hint.substr(0, hint.find('\r')));
+    for (const char* slot : {"Alt-1", "Alt-2", "Alt-3"}) {
+      ASSERT_TRUE(d.Key(slot));
+      const size_t mark = d.Mark();
+      ASSERT_TRUE(d.Key("F10"));  // the integral asks for no limits
+      EXPECT_FALSE(Find(d.TextsSince(mark), first_line)) << slot;
+    }
     ASSERT_TRUE(d.Key("F5"));
     for (int n = 1; n <= 3; ++n) EXPECT_TRUE(Slot(n)->Plotted);
 
