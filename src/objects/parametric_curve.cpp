@@ -71,13 +71,7 @@ bool ParametricCurve::EditParameters() {
 }
 
 bool ParametricCurve::EditDefinition() {
-  ui::OpenFormulaWindow('T', "");
-  bool ok = false;
-  ui::EditFormulaCopy(ui::Msg(M::kLabelParametricX), false, ok, XFormula);
-  ui::CloseWindow();
-  if (!ok) return false;
-  XFormulaSpare = 0;
-  return EditMainFormula(*this);
+  return EditParametricFormulas(*this);
 }
 
 std::string ParametricCurve::Describe(int width) const {
@@ -98,6 +92,16 @@ void ParametricCurve::ShowInfo() {
 
 void ParametricCurve::StateFields(platform::JsonWriter& j) const {
   j.Key("XFormula").String(XFormula.text.View());
+}
+
+bool EditParametricFormulas(ParametricCurve& c) {
+  ui::OpenFormulaWindow('T', "");
+  bool ok = false;
+  ui::EditFormulaCopy(ui::Msg(M::kLabelParametricX), false, ok, c.XFormula);
+  ui::CloseWindow();
+  if (!ok) return false;
+  c.XFormulaSpare = 0;
+  return EditMainFormula(c);
 }
 
 std::string DescribeParametric(std::string_view caption, std::string_view x_line, int width) {

@@ -37,9 +37,7 @@ class ParametricCurve : public GraphObject {
   void Draw() override;
   void Recompute() override;
   bool EditParameters() override;
-  // X(t), then Y(t). An accepted X(t) stays even when Y(t) is cancelled; the
-  // answer is then false, so the caller does not recompute.
-  bool EditDefinition() override;
+  bool EditDefinition() override;  // EditParametricFormulas
   std::string Describe(int width) const override;
   void ShowInfo() override;  // the curve panel, then "X(t)=" in row 3
   void StateFields(platform::JsonWriter& j) const override;  // X(t)
@@ -51,6 +49,11 @@ class ParametricCurve : public GraphObject {
   ParametricCurve() = default;  // an object about to be read from a record
   friend std::unique_ptr<GraphObject> LoadParametricCurve(formula::RecordReader& in);
 };
+
+// X(t), then Y(t), in the formula window with T on the keypad. An accepted
+// X(t) stays even when Y(t) is cancelled; the answer is then false, so the
+// caller does not recompute. True when both were accepted.
+bool EditParametricFormulas(ParametricCurve& c);
 
 // The caption and the X(t) line for a panel `width` characters wide: a caption
 // shorter than the width is followed by a carriage return; one of the width
