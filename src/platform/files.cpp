@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <ctime>
 
 #include "platform/files.h"
@@ -29,6 +30,22 @@ struct FilesState {
   FilesState() { std::fill(std::begin(fds), std::end(fds), -1); }
 };
 FilesState g_files;
+
+// The test hook for disk faults, and the host path of each open handle it is
+// asked with.
+struct FaultState {
+  FileFaultHook hook;
+  std::string paths[kMaxHandles];
+};
+FaultState g_faults;
+
+bool Faulted(FileFault fault, const std::string& path) {
+  return g_faults.hook && g_faults.hook(fault, path);
+}
+bool HandleFaulted(FileFault fault, FileHandle handle) {
+  return g_faults.hook && handle >= 0 && handle < kMaxHandles &&
+         g_faults.hook(fault, g_faults.paths[handle]);
+}
 
 // --- Paths --------------------------------------------------------------------
 
@@ -151,6 +168,7 @@ int OpenPath(const std::string& name, int flags, FileHandle& handle) {
   int fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
   if (fd < 0) return ErrorOf(errno, path);
   g_files.fds[slot] = fd;
+  g_faults.paths[slot] = path;
   handle = slot;
   return 0;
 }
@@ -238,6 +256,7 @@ int FileWrite(FileHandle handle, const void* buffer, size_t count, size_t& writt
   written = 0;
   int fd = FdOf(handle);
   if (fd < 0) return 6;
+  if (HandleFaulted(FileFault::kWrite, handle)) return 101;
   const char* in = static_cast<const char*>(buffer);
   while (written < count) {
     ssize_t n = write(fd, in + written, count - written);
@@ -267,7 +286,8 @@ int FileClose(FileHandle handle) {
   int fd = FdOf(handle);
   if (fd < 0) return 6;
   g_files.fds[handle] = -1;
-  return close(fd) == 0 ? 0 : 101;
+  const bool faulted = HandleFaulted(FileFault::kClose, handle);
+  return close(fd) == 0 && !faulted ? 0 : 101;
 }
 
 int FileDelete(const std::string& name) {
@@ -382,8 +402,9 @@ int FindFiles(const std::string& mask, uint8_t attr, std::vector<FoundFile>& fou
   }
   if (pattern.empty()) pattern.push_back('*');
   const std::string dir = dir_name.empty() ? g_files.cwd : Resolve(dir_name);
+  if (Faulted(FileFault::kReadDirectory, dir)) return 5;
   DIR* d = opendir(dir.c_str());
-  if (!d) return 3;
+  if (!d) return errno == EACCES ? 5 : 3;
   const bool want_dirs = (attr & kAttrDirectory) != 0;
   const bool want_hidden = (attr & kAttrHidden) != 0;
   while (dirent* e = readdir(d)) {
@@ -436,6 +457,64 @@ std::string ProgramDir() {
   ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
   if (n <= 0) return "";
   return ParentOf(std::string(buf, size_t(n)));
+}
+
+// --- Replacing files and disk faults ---------------------------------------------
+
+int FileRename(const std::string& from, const std::string& to) {
+  if (from.empty() || to.empty()) return 2;
+  const std::string source = Resolve(from), target = Resolve(to);
+  if (Faulted(FileFault::kRename, target)) return 5;
+  if (rename(source.c_str(), target.c_str()) != 0) return ErrorOf(errno, target);
+  return 0;
+}
+
+int WriteFileReplacing(const std::string& name, const std::string& bytes) {
+  if (name.empty()) return 2;
+  const std::string target = Resolve(name);
+  if (IsDirectory(target)) return 5;
+  const std::string dir = ParentOf(target);
+  if (!IsDirectory(dir)) return 3;
+  int slot = 0;
+  while (slot < kMaxHandles && g_files.fds[slot] >= 0) ++slot;
+  if (slot == kMaxHandles) return 4;
+
+  // A hidden name, so that a directory listing never shows a leftover.
+  std::string temp = (dir == "/" ? std::string() : dir) + "/.talx1-XXXXXX";
+  const int fd = mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return ErrorOf(errno, target);
+  // The new file keeps the permissions of the one it replaces; a new one gets
+  // those of any file the program creates.
+  struct stat st;
+  mode_t mode = 0;
+  if (stat(target.c_str(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    mode = umask(0);
+    umask(mode);
+    mode = 0666 & ~mode;
+  }
+  fchmod(fd, mode);
+  g_files.fds[slot] = fd;
+  g_faults.paths[slot] = target;
+
+  size_t written = 0;
+  int error = FileWrite(slot, bytes.data(), bytes.size(), written);
+  const int close_error = FileClose(slot);
+  if (error == 0) error = close_error;
+  if (error == 0) {
+    if (Faulted(FileFault::kRename, target)) {
+      error = 5;
+    } else if (rename(temp.c_str(), target.c_str()) != 0) {
+      error = ErrorOf(errno, target);
+    }
+  }
+  if (error != 0) unlink(temp.c_str());
+  return error;
+}
+
+void SetFileFaultHook(FileFaultHook hook) {
+  g_faults.hook = std::move(hook);
 }
 
 // --- Time -------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,25 @@ std::string CurrentDir();                       // absolute path
 int ChangeDir(const std::string& path);         // relative to CurrentDir()
 std::string FullPath(const std::string& name);  // absolute, normalised ("." and ".." removed)
 std::string ProgramDir();  // directory of the running executable ("" if unknown)
+
+// --- Replacing files and disk faults ---------------------------------------------
+// Renames from to to, replacing a file of that name in one step (both names
+// found without regard to case as FileOpen finds them).
+int FileRename(const std::string& from, const std::string& to);
+// Writes bytes as the whole new content of the file name: into a temporary
+// file beside it, closed (a failure at close counts as a write error, as a full
+// disk usually shows there), then renamed over it. On any error the temporary
+// file is removed and an existing file stays as it was.
+int WriteFileReplacing(const std::string& name, const std::string& bytes);
+
+// Faults of the disk made to happen on purpose (tests run as root, which
+// ignores permissions). Before each such operation the hook is asked with the
+// host path of the file or directory; true makes the operation fail as the
+// disk would: a write or a close with 101, a rename with 5, reading a
+// directory (FindFiles) with 5.
+enum class FileFault { kWrite, kClose, kRename, kReadDirectory };
+using FileFaultHook = std::function<bool(FileFault, const std::string& path)>;
+void SetFileFaultHook(FileFaultHook hook);  // an empty hook: no faults
 
 // --- Time ---------------------------------------------------------------------
 struct TimeOfDay {
