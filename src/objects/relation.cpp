@@ -31,8 +31,8 @@ void SetLabel(std::array<uint8_t, 6>& label, std::string_view text) {
 // Puts a text on the keypad's "E" key for as long as it lives.
 class SecondVariableKey {
  public:
-  explicit SecondVariableKey(std::string_view text) : before_(ui::SetSecondVariableKey(text)) {}
-  ~SecondVariableKey() { ui::SetSecondVariableKey(before_); }
+  explicit SecondVariableKey(std::string_view text) : before_(ui::SetSecondKey(text)) {}
+  ~SecondVariableKey() { ui::SetSecondKey(before_); }
   SecondVariableKey(const SecondVariableKey&) = delete;
   SecondVariableKey& operator=(const SecondVariableKey&) = delete;
 

@@ -7,6 +7,8 @@
 #include <cctype>
 
 #include "analysis/arithmetic.h"
+#include "analysis/graph_cursor.h"
+#include "analysis/inequality.h"
 #include "formula/evaluator.h"
 #include "objects/default_formulas.h"
 #include "objects/selection.h"
@@ -43,6 +45,8 @@ void InitModules() {
   formula::InitEvaluator();
   objects::InitSelection();
   analysis::InitArithmetic();
+  analysis::InitGraphCursor();
+  analysis::InitInequality();
   InitShell();
 }
 

@@ -20,9 +20,8 @@ namespace ui {
 namespace {
 
 constexpr int kArgumentColumn = 3, kArgumentRow = 2;
-constexpr int kEnterColumn = 7, kEnterRow = 4;    // "Ввод"
-constexpr int kBsColumn = 7, kBsRow = 3;          // "Bs"
-constexpr int kSecondColumn = 7, kSecondRow = 0;  // "E", or the second variable
+constexpr int kEnterColumn = 7, kEnterRow = 4;  // "Ввод"
+constexpr int kBsColumn = 7, kBsRow = 3;        // "Bs"
 
 // The keys other than "Ввод" (from the catalogue) and the argument key.
 constexpr const char* kKeys[kKeypadRows][kKeypadColumns] = {
@@ -35,9 +34,7 @@ constexpr const char* kKeys[kKeypadRows][kKeypadColumns] = {
 
 struct FormulaWindowState {
   char argument = 'x';
-  // A text put on the key in row 0, column 7 in place of "E" (the second
-  // variable of a relation); empty: the key's own text.
-  std::string second_variable;
+  std::string second_key = "E";  // row 0, column 7: "E", or "Y" while two variables are typed
 };
 FormulaWindowState state;
 
@@ -118,15 +115,14 @@ std::string KeypadKey(int column, int row) {
   if (column < 0 || column >= kKeypadColumns || row < 0 || row >= kKeypadRows) return {};
   if (column == kArgumentColumn && row == kArgumentRow) return std::string(1, state.argument);
   if (column == kEnterColumn && row == kEnterRow) return std::string(Msg(MsgId::kKeypadEnter));
-  if (column == kSecondColumn && row == kSecondRow && !state.second_variable.empty())
-    return state.second_variable;
+  if (column == kSecondKeyColumn && row == kSecondKeyRow) return state.second_key;
   return kKeys[row][column];
 }
 
-std::string SetSecondVariableKey(std::string_view text) {
-  std::string before = KeypadKey(kSecondColumn, kSecondRow);
-  state.second_variable = text == kKeys[kSecondRow][kSecondColumn] ? "" : std::string(text);
-  return before;
+std::string SetSecondKey(std::string_view label) {
+  std::string previous = state.second_key;
+  state.second_key = std::string(label);
+  return previous;
 }
 
 void OpenFormulaWindow(char argument_letter, std::string_view title) {

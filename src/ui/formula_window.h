@@ -23,10 +23,10 @@ void InitFormulaWindow();
 // by OpenFormulaWindow ("Ввод" and "Bs" are the accept and delete keys).
 std::string KeypadKey(int column, int row);
 
-// Puts text on the key in row 0, column 7 (normally "E"; a relation puts its
-// second variable there while G is typed) and returns the text it had, so that
-// the caller can put it back.
-std::string SetSecondVariableKey(std::string_view text);
+// The key in row 0, column 7 ("E" normally): formulas in x and y put "Y"
+// there while they are typed. Returns the label it had.
+inline constexpr int kSecondKeyColumn = 7, kSecondKeyRow = 0;
+std::string SetSecondKey(std::string_view label);
 
 // Sets the argument key (a blank for plain numbers), shows the editing hint,
 // opens the window titled title ("Введите виражение" when empty) and draws
