@@ -23,7 +23,8 @@ using formula::Real;
 
 // The kinds with a stored record built so far: a kind joins by adding its code
 // here (and a seed record under corpus/fuzz_records/).
-constexpr int kKinds[] = {objects::kKindExplicit};
+constexpr int kKinds[] = {objects::kKindExplicit, objects::kKindPolar, objects::kKindParametric,
+                          objects::kKindRelation};
 
 [[noreturn]] void Fail(const char* what, int kind) {
   std::fprintf(stderr, "kind %d: %s\n", kind, what);

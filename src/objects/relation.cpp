@@ -1,5 +1,7 @@
 #include "objects/relation.h"
 
+#include <cmath>
+
 #include "formula/evaluator.h"
 #include "formula/format_number.h"
 #include "objects/default_formulas.h"
@@ -69,7 +71,18 @@ void Relation::Draw() {
 }
 
 void Relation::Recompute() {
-  SetExtent({DomainMin(), DomainMax(), DomainMinY(), DomainMaxY()});
+  // The domain's ends, each pair only when it is a defined range: ends read
+  // from a damaged file may be anything, and the extent holds no undefined value.
+  auto range = [](Real lo, Real hi, Real& min, Real& max) {
+    const bool usable = std::fabs(lo) < formula::UndefinedValue &&
+                        std::fabs(hi) < formula::UndefinedValue && lo <= hi;
+    min = usable ? lo : kNoExtent;
+    max = usable ? hi : -kNoExtent;
+  };
+  Extent e;
+  range(DomainMin(), DomainMax(), e.MinX, e.MaxX);
+  range(DomainMinY(), DomainMaxY(), e.MinY, e.MaxY);
+  SetExtent(e);
 }
 
 bool Relation::EditParameters() {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <numbers>
 #include <random>
 
@@ -154,6 +155,28 @@ TEST_F(CurveKinds, AStoredLabelLongerThanFiveIsHeldToFive) {
   ASSERT_TRUE(o);
   EXPECT_EQ(static_cast<objects::Relation&>(*o).Label(), "   0=");
   EXPECT_EQ(Saved(*o), record);  // still kept as it was
+}
+
+TEST_F(CurveKinds, ARelationWithDamagedEndsHasNoExtentOnThatAxis) {
+  // Ends a damaged file may hold: undefined, out of order, not a number.
+  struct Case {
+    Real lo, hi;
+    bool usable;
+  } cases[] = {{-2, 3, true},
+               {1, 1, true},
+               {3, -2, false},
+               {-1e300L, 1, false},
+               {0, std::numeric_limits<Real>::quiet_NaN(), false}};
+  for (const Case& c : cases) {
+    objects::Relation rel(Compiled("X*Y"), Compiled("-1"), Compiled("1"), 10);
+    rel.DomainMinYExpr.value = c.lo;
+    rel.DomainMaxYExpr.value = c.hi;
+    rel.Recompute();
+    EXPECT_EQ(rel.ExtentMinX, -1);
+    EXPECT_EQ(rel.ExtentMaxX, 1);
+    EXPECT_EQ(rel.ExtentMinY, c.usable ? c.lo : objects::kNoExtent) << double(c.lo);
+    EXPECT_EQ(rel.ExtentMaxY, c.usable ? c.hi : -objects::kNoExtent) << double(c.hi);
+  }
 }
 
 TEST_F(CurveKinds, NewObjectsTakeTheirDefaults) {
