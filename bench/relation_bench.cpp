@@ -3,7 +3,8 @@
 // of evaluating G at the very corners the scan asks for, with the same call:
 //   Relation/Plot/G          PlotRelation: planning, the coarse and fine sign
 //                            scans, the marked pixels drawn, the polls
-//   Relation/Evaluate/G      EvaluateFormula at every corner the scan evaluates
+//   Relation/Evaluate/G      the batch EvaluateFormula over every row of corners
+//                            the scan evaluates
 //   Relation/Ratio/G         both, in alternating blocks of the same run;
 //                            reports ratio = plot / evaluate
 // The counter "evaluations" is the number of corners a plot evaluates.
@@ -81,10 +82,10 @@ Scene& SetUp(int which) {
   const objects::ScaleState& sc = objects::Scale();
   const objects::RelationPlan plan =
       objects::PlanRelation(s.relation->Domain(), sc.window, sc.W, sc.H, sc.PlotPoints);
-  auto record = [&](std::span<const Real> xs, Real y, std::span<int8_t> signs) {
+  auto record = [&](std::span<const Real> xs, Real y, std::span<Real> values) {
     s.rows.push_back({{xs.begin(), xs.end()}, y});
     s.evaluations += xs.size();
-    objects::RelationCornerSigns(g, xs, y, signs);
+    objects::RelationCornerValues(g, xs, y, values);
   };
   objects::ScanRelation(plan, sc.window, sc.W, sc.H, record, {}, [](int, int) {});
   return s;
@@ -94,10 +95,15 @@ void Plot(Scene& s) {
   objects::PlotRelation(*s.relation, s.relation->Domain());
 }
 
+// The rows of corners with the batch call the scan makes, into one buffer.
 void EvaluateAll(const Scene& s) {
   const formula::FormulaCode& g = s.relation->Formula;
-  for (const Row& r : s.rows)
-    for (Real x : r.xs) benchmark::DoNotOptimize(formula::EvaluateFormula(x, r.y, g));
+  static std::vector<Real> out;
+  for (const Row& r : s.rows) {
+    out.resize(r.xs.size());
+    formula::EvaluateFormula(r.xs, r.y, g, out);
+    benchmark::DoNotOptimize(out.data());
+  }
 }
 
 void BM_Plot(benchmark::State& state) {

@@ -1,6 +1,7 @@
 #include "objects/parametric_curve.h"
 
 #include "formula/evaluator.h"
+#include "objects/curve_points.h"
 #include "objects/default_formulas.h"
 #include "objects/explicit_function.h"
 #include "objects/plot_curve.h"
@@ -16,12 +17,6 @@ namespace objects {
 namespace {
 
 using M = ui::MsgId;
-
-// The extent over the whole parameter interval. (The one place the extent's
-// evaluations go through.)
-Extent ExtentOf(const ParametricCurve& o) {
-  return ComputeExtent(o, Scale().PlotPoints);
-}
 
 std::string XLine(const ParametricCurve& o) {
   return std::string(ui::Msg(M::kLabelParametricX)) + std::string(o.XFormula.text.View());
@@ -54,6 +49,11 @@ Real ParametricCurve::PointY(Real t) const {
   return formula::EvaluateFormula(t, 0, Formula);
 }
 
+void ParametricCurve::PointsXY(std::span<const Real> t, std::span<Real> x,
+                               std::span<Real> y) const {
+  ParametricPoints(XFormula, Formula, t, x, y);
+}
+
 std::string ParametricCurve::Caption() const {
   return std::string(ui::Msg(M::kCaptionParametric)) + std::string(Formula.text.View());
 }
@@ -63,7 +63,7 @@ void ParametricCurve::Draw() {
 }
 
 void ParametricCurve::Recompute() {
-  SetExtent(ExtentOf(*this));
+  SetExtent(ComputeExtent(*this, Scale().PlotPoints));
 }
 
 bool ParametricCurve::EditParameters() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 
 #include "formula/records.h"
@@ -30,6 +31,7 @@ class ParametricCurve : public GraphObject {
   void Save(formula::RecordWriter& out) const override;
   Real PointX(Real t) const override;
   Real PointY(Real t) const override;
+  void PointsXY(std::span<const Real> t, std::span<Real> x, std::span<Real> y) const override;
   bool PointXIsParameter() const override { return false; }
   const FormulaCode* PointYFormula() const override { return &Formula; }
   int KindCode() const override { return kKindParametric; }

@@ -6,7 +6,7 @@
 // are shared between neighbouring cells: every corner of the coarse grid, and
 // of each fine grid, is evaluated once.
 //
-// The scan is pure: it asks a CornerSigns call for the signs of whole rows of
+// The scan is pure: it asks a CornerValues call for the values of whole rows of
 // corners and hands the pixels to mark to a sink. PlotRelation draws them.
 #pragma once
 
@@ -31,7 +31,8 @@ struct RelationPlan {
   int m = 1;            // fine factor: fine cells of m x m pixels
   Real xa = 0, xb = 0;  // the visible part of the domain
   Real ya = 0, yb = 0;
-  Real dx = 0, dy = 0;  // one pixel in world units
+  int columns = 0, rows = 0;  // its width and height in pixels
+  Real dx = 0, dy = 0;        // one pixel in world units
 };
 
 // The plan of a scan of the domain in a window drawn W x H with N plot
@@ -40,22 +41,23 @@ struct RelationPlan {
 // size would be infinite or 0/0).
 RelationPlan PlanRelation(const RelationDomain& d, const Window& w, int W, int H, int N);
 
-// Fills signs[i] with the sign class of G at (xs[i], y): 1, -1 or 0 by the
-// sign, 2 where G is undefined. (The two spans have the same size.)
-using CornerSigns = FunctionRef<void(std::span<const Real> xs, Real y, std::span<int8_t> signs)>;
+// Fills values[i] with G at (xs[i], y). (The two spans have the same size.)
+using CornerValues = FunctionRef<void(std::span<const Real> xs, Real y, std::span<Real> values)>;
 // A pixel to mark, in the window's columns and rows.
 using PixelSink = FunctionRef<void(int x, int y)>;
 
-// The sign classes of G over a row of corners, as the plot computes them.
-void RelationCornerSigns(const FormulaCode& g, std::span<const Real> xs, Real y,
-                         std::span<int8_t> signs);
+// G over a row of corners, as the plot evaluates it (one batch call); the
+// scan takes the sign classes of the values (formula::SignClass).
+void RelationCornerValues(const FormulaCode& g, std::span<const Real> xs, Real y,
+                          std::span<Real> values);
 
 // Scans the plan in the window, from the top row of cells down and each row
-// from the left. `stop` is asked after every fine and every coarse cell; true
-// ends the scan at once. Every loop also ends when its step no longer moves
-// its variable. Returns true when the scan went to the end.
-bool ScanRelation(const RelationPlan& plan, const Window& w, int W, int H, const CornerSigns& signs,
-                  const StopPoll& stop, const PixelSink& mark);
+// from the left; the corners are the points of the visible domain's pixel
+// grid (formula::GridPoint), counted, not summed. `stop` is asked after every
+// coarse cell and after every row of fine cells (at most 11 fine cells); true
+// ends the scan at once. Returns true when the scan went to the end.
+bool ScanRelation(const RelationPlan& plan, const Window& w, int W, int H,
+                  const CornerValues& values, const StopPoll& stop, const PixelSink& mark);
 
 struct RelationPixel {
   int x = 0, y = 0;
@@ -67,10 +69,10 @@ std::vector<RelationPixel> RelationPixels(const FormulaCode& g, const RelationDo
                                           const StopPoll& stop = {}, bool* completed = nullptr);
 
 // Plots G on the domain in the current scale and the object's colour, in the
-// graph area. Esc or the right button (looked at every kPollCells cells, fine
-// or coarse) ends the plot at once and leaves the object not plotted;
+// graph area. Esc or the right button (looked at on every kPollAsks-th ask
+// of the scan) ends the plot at once and leaves the object not plotted;
 // otherwise Plotted is set.
-inline constexpr int kPollCells = 32;
+inline constexpr int kPollAsks = 32;
 void PlotRelation(GraphObject& o, const RelationDomain& d);
 
 }  // namespace objects

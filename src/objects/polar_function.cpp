@@ -1,8 +1,6 @@
 #include "objects/polar_function.h"
 
-#include <cmath>
-
-#include "formula/evaluator.h"
+#include "objects/curve_points.h"
 #include "objects/default_formulas.h"
 #include "objects/explicit_function.h"
 #include "objects/plot_curve.h"
@@ -10,16 +8,6 @@
 #include "ui/messages.h"
 
 namespace objects {
-namespace {
-
-// The extent over the whole angle interval. (The one place the extent's
-// evaluations go through.)
-Extent ExtentOf(const PolarFunction& o) {
-  return ComputeExtent(o, Scale().PlotPoints);
-}
-
-}  // namespace
-
 PolarFunction::PolarFunction(const FormulaCode& r, const FormulaCode& start, const FormulaCode& end,
                              uint8_t colour)
     : GraphObject(r, start, end, colour) {
@@ -31,11 +19,15 @@ void PolarFunction::Save(formula::RecordWriter& out) const {
 }
 
 Real PolarFunction::PointX(Real f) const {
-  return formula::EvaluateFormula(f, 0, Formula) * std::cos(f);
+  return PolarX(Formula, f);
 }
 
 Real PolarFunction::PointY(Real f) const {
-  return formula::EvaluateFormula(f, 0, Formula) * std::sin(f);
+  return PolarY(Formula, f);
+}
+
+void PolarFunction::PointsXY(std::span<const Real> f, std::span<Real> x, std::span<Real> y) const {
+  PolarPoints(Formula, f, x, y);
 }
 
 std::string PolarFunction::Caption() const {
@@ -47,7 +39,7 @@ void PolarFunction::Draw() {
 }
 
 void PolarFunction::Recompute() {
-  SetExtent(ExtentOf(*this));
+  SetExtent(ComputeExtent(*this, Scale().PlotPoints));
 }
 
 bool PolarFunction::EditParameters() {

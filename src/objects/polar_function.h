@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 
 #include "formula/records.h"
@@ -29,6 +30,7 @@ class PolarFunction : public GraphObject {
   // undefined coordinate except where the cosine or the sine is exactly 0.
   Real PointX(Real f) const override;
   Real PointY(Real f) const override;
+  void PointsXY(std::span<const Real> f, std::span<Real> x, std::span<Real> y) const override;
   bool PointXIsParameter() const override { return false; }
   int KindCode() const override { return kKindPolar; }
   std::string Caption() const override;

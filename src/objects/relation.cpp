@@ -4,6 +4,7 @@
 
 #include "formula/evaluator.h"
 #include "formula/format_number.h"
+#include "objects/curve_points.h"
 #include "objects/default_formulas.h"
 #include "objects/explicit_function.h"
 #include "platform/graphics.h"
@@ -60,6 +61,10 @@ void Relation::Save(formula::RecordWriter& out) const {
 
 Real Relation::PointY(Real t) const {
   return formula::EvaluateFormula(t, 0, Formula);
+}
+
+void Relation::PointsXY(std::span<const Real> t, std::span<Real> x, std::span<Real> y) const {
+  FunctionPoints(Formula, t, x, y);
 }
 
 std::string Relation::Caption() const {

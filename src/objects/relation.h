@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "formula/records.h"
@@ -31,6 +32,7 @@ class Relation : public GraphObject {
 
   void Save(formula::RecordWriter& out) const override;
   Real PointY(Real t) const override;  // G on the x axis
+  void PointsXY(std::span<const Real> t, std::span<Real> x, std::span<Real> y) const override;
   const FormulaCode* PointYFormula() const override { return &Formula; }
   int KindCode() const override { return kKindRelation; }
   std::string Caption() const override;  // "0=" and the text of G

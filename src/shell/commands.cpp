@@ -15,6 +15,7 @@
 #include "analysis/inequality.h"
 #include "analysis/integral_commands.h"
 #include "analysis/regions.h"
+#include "geometry/transform.h"
 #include "objects/object_commands.h"
 #include "objects/scale.h"
 #include "objects/selection.h"
@@ -24,6 +25,7 @@
 #include "shell/main_screen.h"
 #include "shell/menus.h"
 #include "shell/shell_state.h"
+#include "stats/polyline.h"
 #include "ui/calculator.h"
 #include "ui/help.h"
 #include "ui/input.h"
@@ -213,6 +215,16 @@ void ArithmeticMenu(int, int) {
 void Tangent(int, int) {
   objects::TangentCommand();
 }
+// The polyline measures.
+void PolylineLength(int, int) {
+  stats::PolylineLengthCommand();
+}
+void PolygonArea(int, int) {
+  stats::PolygonAreaCommand();
+}
+void TransformMenu(int, int) {
+  geometry::TransformMenuCommand();
+}
 // The label cell of the kind selector under the mouse.
 void KindUnderMouse(int x, int) {
   objects::SetCurrentKind(ui::Layout().KindAt(x));
@@ -273,9 +285,9 @@ constexpr CommandRow kCommands[] = {
   {174, 2, 4, 0,              0,                        M::kMenuRelationSystem,  PlottedRelation,            W, nullptr},
   {175, 2, 5, 0,              0,                        M::kMenuFunctionSystem,  PlottedExplicit,            W, SystemInequality},
   {176, 2, 6, 0,              0,                        M::kMenuRelationValue,   CurrentRelation,            W, RelationValue},
-  {177, 2, 7, 0,              0,                        M::kMenuPolylineLength,  CurrentPolyline,            W, nullptr},
+  {177, 2, 7, 0,              0,                        M::kMenuPolylineLength,  CurrentPolyline,            W, PolylineLength},
   {178, 2, 8, 0,              0,                        M::kMenuDistance,        FreeSlot,                   W, nullptr},
-  {179, 2, 9, 0,              0,                        M::kMenuTransform,       FreeSlotAndCurrentPolyline, D, nullptr},
+  {179, 2, 9, 0,              0,                        M::kMenuTransform,       FreeSlotAndCurrentPolyline, D, TransformMenu},
   // "Интегралы"
   {180, 3, 0, scan::kScanF10, 0,                        M::kMenuIntegral,        SomeFunction,               W, Integral<1>},
   {181, 3, 1, 0,              0,                        M::kMenuArea,            TwoFunctions,               W, TwoFunctionIntegral<1>},
@@ -284,7 +296,7 @@ constexpr CommandRow kCommands[] = {
   {184, 3, 4, 0,              0,                        M::kMenuVolumeOx,        SomeFunction,               W, Integral<2>},
   {185, 3, 5, 0,              0,                        M::kMenuVolumeOy,        SomeFunction,               W, Integral<3>},
   {186, 3, 6, 0,              0,                        M::kMenuAreaByPoints,    Always,                      W, AreaByPoints},
-  {187, 3, 7, 0,              0,                        M::kMenuPolygonArea,     CurrentClosedPolyline,      W, nullptr},
+  {187, 3, 7, 0,              0,                        M::kMenuPolygonArea,     CurrentClosedPolyline,      W, PolygonArea},
   // "Установки"
   {190, 4, 0, 0,              0,                        M::kMenuSetKind,         Always,                      D, KindSetting},
   {191, 4, 1, 0,              0,                        M::kMenuSetScale,        Always,                      D, ScaleSetting},

@@ -11,6 +11,7 @@
 #include "analysis/graph_cursor.h"
 #include "analysis/inequality.h"
 #include "formula/evaluator.h"
+#include "objects/cursor_hook.h"
 #include "objects/default_formulas.h"
 #include "objects/selection.h"
 #include "platform/codepage.h"
@@ -22,6 +23,7 @@
 #include "shell/main_screen.h"
 #include "shell/menus.h"
 #include "shell/shell_state.h"
+#include "stats/value_table.h"
 #include "ui/formula_window.h"
 #include "ui/help.h"
 #include "ui/help_context.h"
@@ -33,6 +35,17 @@
 
 namespace shell {
 namespace {
+
+// The graph cursor as the value tables and polyline transformations run it:
+// the strip with x and y only, the guide lines, no rubber box.
+void PlainGraphCursor(int& column, int& row, const ui::ByteSet& stop_keys, int help_context,
+                      uint8_t& key) {
+  analysis::GraphCursorState& state = analysis::CursorState();
+  const int mode = state.CursorDisplayMode;
+  state.CursorDisplayMode = analysis::kDisplayPlain;
+  analysis::GraphCursor(column, row, stop_keys, help_context, key, false);
+  state.CursorDisplayMode = mode;
+}
 
 // The module initialisations in the order of start-up: files, the window
 // module (colour roles and bevel pairs, an empty window stack), the
@@ -50,6 +63,8 @@ bool InitModules() {
   analysis::InitArithmetic();
   analysis::InitGraphCursor();
   analysis::InitInequality();
+  stats::RegisterTableKinds();
+  objects::SetCursorRunner(PlainGraphCursor);
   InitShell();
   return files;
 }

@@ -163,12 +163,12 @@ struct Row {
 std::vector<Row> CornerRows(const char* g, const RelationDomain& d, const Window& w, int W, int H) {
   const formula::FormulaCode f = Compiled(g);
   std::vector<Row> rows;
-  auto signs = [&](std::span<const Real> xs, Real y, std::span<int8_t> s) {
+  auto values = [&](std::span<const Real> xs, Real y, std::span<Real> v) {
     rows.push_back({{xs.begin(), xs.end()}, y});
-    objects::RelationCornerSigns(f, xs, y, s);
+    objects::RelationCornerValues(f, xs, y, v);
   };
   const objects::RelationPlan plan = objects::PlanRelation(d, w, W, H, 100);
-  objects::ScanRelation(plan, w, W, H, signs, {}, [](int, int) {});
+  objects::ScanRelation(plan, w, W, H, values, {}, [](int, int) {});
   return rows;
 }
 
@@ -207,14 +207,18 @@ TEST(RelationScan, TheCoarseRowsReachTheRightEndWhateverTheRounding) {
 
 TEST(RelationScan, StoppingKeepsWhatWasMarked) {
   const formula::FormulaCode g = Compiled("X^2+Y^2-4");
-  const std::vector<RelationPixel> all = Pixels("X^2+Y^2-4");
+  int asks = 0;
+  const std::vector<RelationPixel> all =
+      objects::RelationPixels(g, kSquare, kDefault, kW, kH, 100, [&asks] { return ++asks < 0; });
+  // Stopped half-way: at the first true.
+  const int half = asks / 2;
   int calls = 0;
-  auto stop = [&calls] { return ++calls >= 2000; };
+  auto stop = [&calls, half] { return ++calls >= half; };
   bool completed = true;
   const std::vector<RelationPixel> part =
       objects::RelationPixels(g, kSquare, kDefault, kW, kH, 100, stop, &completed);
   EXPECT_FALSE(completed);
-  EXPECT_EQ(calls, 2000);  // it ended at the first true
+  EXPECT_EQ(calls, half);
   ASSERT_FALSE(part.empty());
   ASSERT_LT(part.size(), all.size());
   EXPECT_TRUE(std::equal(part.begin(), part.end(), all.begin()));
