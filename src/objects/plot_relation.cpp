@@ -112,6 +112,8 @@ class Scan {
     const int row_count = p_.rows / 10 + 1;
     Grid(p_.xa, p_.xb, p_.columns, 10 * cells + p_.m, columns_);
     Grid(p_.yb, p_.ya, p_.rows, 10 * row_count + p_.m, rows_);
+    column_pixels_.assign(columns_.size(), kUnmapped);
+    row_pixels_.assign(rows_.size(), kUnmapped);
     const size_t corners = static_cast<size_t>(cells) + 1;
     xs_.resize(corners);
     for (size_t j = 0; j < corners; ++j) xs_[j] = columns_[10 * j];
@@ -191,7 +193,8 @@ class Scan {
           differ &= ~(uint64_t{0xFF} << (8 * byte));
           const size_t k = k0 + static_cast<size_t>(byte);
           if (top[k] != 2 && top[k + 1] != 2 && bottom[k] != 2)
-            mark_(map_.X(fine_xs_[k]) + shift, map_.Y(rows_[static_cast<size_t>(yy)]) + shift);
+            mark_(Column(static_cast<size_t>(column) + static_cast<size_t>(m) * k) + shift,
+                  Row(static_cast<size_t>(yy)) + shift);
         }
       }
       if (stop_()) return false;
@@ -199,6 +202,17 @@ class Scan {
     return true;
   }
 
+  // The pixel of grid column i and of grid row i, mapped at first use.
+  int Column(size_t i) {
+    if (column_pixels_[i] == kUnmapped) column_pixels_[i] = map_.X(columns_[i]);
+    return column_pixels_[i];
+  }
+  int Row(size_t i) {
+    if (row_pixels_[i] == kUnmapped) row_pixels_[i] = map_.Y(rows_[i]);
+    return row_pixels_[i];
+  }
+
+  static constexpr int kUnmapped = std::numeric_limits<int>::min();
   static constexpr size_t kStride = 16;  // more than the 12 corners of a fine row
 
   const RelationPlan& p_;
@@ -207,6 +221,7 @@ class Scan {
   Stop& stop_;
   Mark& mark_;
   std::vector<Real> columns_, rows_;  // the grid's points
+  std::vector<int> column_pixels_, row_pixels_;
   std::vector<Real> xs_, values_, fine_xs_, fine_values_;
   std::vector<int8_t> top_, bottom_, fine_signs_;
 };

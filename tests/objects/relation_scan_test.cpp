@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <set>
 
@@ -222,6 +223,31 @@ TEST(RelationScan, StoppingKeepsWhatWasMarked) {
   ASSERT_FALSE(part.empty());
   ASSERT_LT(part.size(), all.size());
   EXPECT_TRUE(std::equal(part.begin(), part.end(), all.begin()));
+}
+
+TEST(RelationScan, SignClassesAreThoseOfTheEvaluator) {
+  // Values the evaluator may give, left and right of x = 0: the boundary is
+  // marked exactly where their classes (formula::SignClass) differ and
+  // neither is the undefined class.
+  const Real below = std::nextafter(formula::UndefinedValue, Real(0));
+  const Real tiny = std::numeric_limits<Real>::denorm_min();
+  const Real inf = std::numeric_limits<Real>::infinity();
+  const Real values[] = {0,      -Real(0), tiny,    -tiny,  1,   -1,   below,
+                         -below, 1e100,    -1e100L, 3e303L, inf, -inf, 1e-4000L};
+  const Window w{-1, 1, -1, 1};
+  const RelationDomain d{-1, 1, -1, 1};
+  const objects::RelationPlan plan = objects::PlanRelation(d, w, 40, 40, 100);
+  for (Real left : values) {
+    for (Real right : values) {
+      auto corner_values = [&](std::span<const Real> xs, Real, std::span<Real> out) {
+        for (size_t i = 0; i < xs.size(); ++i) out[i] = xs[i] < 0 ? left : right;
+      };
+      int marks = 0;
+      objects::ScanRelation(plan, w, 40, 40, corner_values, {}, [&marks](int, int) { ++marks; });
+      const int a = formula::SignClass(left), b = formula::SignClass(right);
+      EXPECT_EQ(marks > 0, a != b && a != 2 && b != 2) << double(left) << " | " << double(right);
+    }
+  }
 }
 
 TEST(RelationScan, TheObjectIsPlottedUnlessStopped) {
