@@ -1,5 +1,5 @@
 // The plot of a relation on the default VGA window (-5..5 both ways, 100
-// plot points, the real keyboard poll after every cell), beside the bare cost
+// plot points, the real keyboard poll as the plot makes it), beside the bare cost
 // of evaluating G at the very corners the scan asks for, with the same call:
 //   Relation/Plot/G          PlotRelation: planning, the coarse and fine sign
 //                            scans, the marked pixels drawn, the polls
