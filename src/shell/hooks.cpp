@@ -2,6 +2,7 @@
 
 #include "objects/scale.h"
 #include "objects/slots.h"
+#include "shell/desktop.h"
 #include "shell/shell_state.h"
 
 namespace shell {
@@ -9,8 +10,12 @@ namespace shell {
 void OpenHelpFile(const std::string&) {}
 void CloseHelpFile() {}
 
-void LoadStartupDesktop() {}
-void SaveDesktop() {}
+void LoadStartupDesktop() {
+  LoadDesktopAtStart();
+}
+void SaveDesktop() {
+  SaveDesktopAtShutdown();
+}
 void DestroySlots() {
   objects::DestroySlots();
 }
@@ -21,7 +26,7 @@ void DrawStatusArea() {
   objects::DrawKindSelector();
 }
 void ShowScaleAndFileName() {
-  objects::ShowScaleMode("");  // no desktop name until the desktop file is built
+  objects::ShowScaleMode(DesktopNameLine());
 }
 void ClearPicture() {
   objects::ClearPicture();

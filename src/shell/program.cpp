@@ -14,6 +14,7 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "shell/commands.h"
+#include "shell/desktop.h"
 #include "shell/hooks.h"
 #include "shell/main_screen.h"
 #include "shell/menus.h"
@@ -44,6 +45,7 @@ void InitModules() {
   objects::InitSelection();
   analysis::InitArithmetic();
   InitShell();
+  InitDesktop();
 }
 
 std::string Upper(const std::string& word) {
