@@ -4,11 +4,16 @@
 #include "objects/slots.h"
 #include "shell/desktop.h"
 #include "shell/shell_state.h"
+#include "ui/help.h"
 
 namespace shell {
 
-void OpenHelpFile(const std::string&) {}
-void CloseHelpFile() {}
+void OpenHelpFile(const std::string& path) {
+  if (!path.empty()) ui::OpenHelpFile(path);
+}
+void CloseHelpFile() {
+  ui::CloseHelpFile();
+}
 
 void LoadStartupDesktop() {
   LoadDesktopAtStart();

@@ -14,6 +14,7 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "shell/commands.h"
+#include "shell/data_files.h"
 #include "shell/desktop.h"
 #include "shell/hooks.h"
 #include "shell/main_screen.h"
@@ -83,7 +84,7 @@ bool StartGraphics(const std::vector<std::string>& words) {
   platform::DetectGraph(driver, mode);
   ChooseGraphicsMode(words, driver, mode);
 
-  s.help_file = platform::FullPath(std::string(ui::Msg(ui::MsgId::kHelpFileName)));
+  s.help_file = FindDataFile(std::string(ui::Msg(ui::MsgId::kHelpFileName)), false);
   OpenHelpFile(s.help_file);
 
   if (!platform::InitGraph(driver, mode)) return false;
