@@ -5,12 +5,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/sdl_keys.h"
+#include "platform/window_title.h"
 
 namespace platform {
 namespace {
@@ -104,10 +106,12 @@ struct SdlState {
   int shown_x = -1, shown_y = -1;
   bool shown_pointer = false;
   uint32_t last_present = 0;
+  std::string shown_title = "TALX1";
 };
 
 class SdlBackendImpl final : public Backend {
  public:
+  void UpdateTitle();
   bool Open() override;
   void Close() override;
   void Pump(bool wait) override;
@@ -337,6 +341,13 @@ void SdlBackendImpl::PresentIfNeeded(bool now) {
   Present();
 }
 
+void SdlBackendImpl::UpdateTitle() {
+  const std::string title = CurrentWindowTitle();
+  if (title == s_.shown_title) return;
+  SDL_SetWindowTitle(s_.window, title.c_str());
+  s_.shown_title = title;
+}
+
 void SdlBackendImpl::Pump(bool wait) {
   if (!s_.window) return;
   SDL_Event e;
@@ -344,9 +355,18 @@ void SdlBackendImpl::Pump(bool wait) {
     if (HandleEvent(e)) break;
   }
   PresentIfNeeded(wait);
+  UpdateTitle();
   if (!wait) return;
   while (!EventPending()) {
-    if (!SDL_WaitEvent(&e)) return;
+    // While a note is in the title, wake now and then to put the name back.
+    if (WindowTitleNoteShown()) {
+      if (!SDL_WaitEventTimeout(&e, 250)) {
+        UpdateTitle();
+        continue;
+      }
+    } else if (!SDL_WaitEvent(&e)) {
+      return;
+    }
     bool pressed = HandleEvent(e);
     while (!pressed && SDL_PollEvent(&e)) pressed = HandleEvent(e);
     PresentIfNeeded(true);

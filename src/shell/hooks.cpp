@@ -4,6 +4,7 @@
 #include "objects/slots.h"
 #include "shell/desktop.h"
 #include "shell/shell_state.h"
+#include "shell/title_screen.h"
 #include "ui/help.h"
 
 namespace shell {
@@ -39,9 +40,11 @@ void ClearPicture() {
 
 void ShowTitleScreen() {
   ++Shell().title_screen_calls;
+  TitleScreen();
 }
 void ShowAboutBox() {
   ++Shell().about_box_calls;
+  AboutBox();
 }
 
 }  // namespace shell

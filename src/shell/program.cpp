@@ -19,6 +19,7 @@
 #include "shell/hooks.h"
 #include "shell/main_screen.h"
 #include "shell/menus.h"
+#include "shell/print_screen.h"
 #include "shell/shell_state.h"
 #include "ui/formula_window.h"
 #include "ui/help.h"
@@ -47,6 +48,7 @@ void InitModules() {
   analysis::InitArithmetic();
   InitShell();
   InitDesktop();
+  InstallPrintScreen();
 }
 
 std::string Upper(const std::string& word) {
