@@ -43,6 +43,7 @@ bool DecodePcx(std::span<const uint8_t> bytes, int max_width, int max_height,
       }
       for (; count > 0 && filled < planes.size(); --count) planes[filled++] = b;
     }
+    if (filled == 0) break;  // no data left for this line
     if (filled < planes.size()) {
       std::fill(planes.begin() + static_cast<long>(filled), planes.end(), 0);
     }

@@ -41,7 +41,7 @@ std::string Cursor(const std::string& state, int k) {
 class Menus : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = e2e::FreshDir("menus");
+    dir_ = e2e::WithEmptyDesktop(e2e::FreshDir("menus"));
     ASSERT_TRUE(d.Start(Options({"VGA"}, dir_)));
   }
   void TearDown() override { d.Stop(); }
