@@ -18,8 +18,10 @@ TEST(PrintScreen, StreamFramesBandsAndPassesForEveryScreenSize) {
   const struct {
     int width, max_y, bands;
     uint8_t lo, hi;
-  } cases[] = {{640, 479, 54, 0x80, 0x02}, {640, 349, 39, 0x80, 0x02},
-               {720, 347, 39, 0xD0, 0x02}, {640, 199, 23, 0x80, 0x02}};
+  } cases[] = {{640, 479, 54, 0x80, 0x02},
+               {640, 349, 39, 0x80, 0x02},
+               {720, 347, 39, 0xD0, 0x02},
+               {640, 199, 23, 0x80, 0x02}};
   for (const auto& c : cases) {
     const Bytes b = shell::PrintScreenBytes(c.width, c.max_y, 7, [](int, int) { return 7; });
     // Per band: 3 + 3 passes of (4 + width) + 2 + 2 + 5 bytes; 9 in front, 6 at the end.
@@ -60,7 +62,8 @@ TEST(PrintScreen, InkRuleAndPinsOfAPass) {
 Bytes Picture(int w, int h) {
   Bytes p(static_cast<size_t>(w * h));
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) p[static_cast<size_t>(y * w + x)] = static_cast<uint8_t>((x + 3 * y) % 16);
+    for (int x = 0; x < w; ++x)
+      p[static_cast<size_t>(y * w + x)] = static_cast<uint8_t>((x + 3 * y) % 16);
   return p;
 }
 
@@ -86,10 +89,12 @@ TEST(Pcx, RoundTripClipsToItsWindowAndStopsAtTheEndOfTheData) {
   Bytes lying = file;
   lying[10] = 0xE7, lying[11] = 0x03;
   lowest = -1;
-  EXPECT_TRUE(shell::DecodePcx(lying, 320, 132, [&](int, int y, int) { lowest = std::max(lowest, y); }));
+  EXPECT_TRUE(
+      shell::DecodePcx(lying, 320, 132, [&](int, int y, int) { lowest = std::max(lowest, y); }));
   EXPECT_EQ(lowest, h - 1);
   // Cut inside the header, or not 4 planes of at most 2 bits: refused.
-  EXPECT_FALSE(shell::DecodePcx(Bytes(file.begin(), file.begin() + 100), 320, 132, [](int, int, int) {}));
+  EXPECT_FALSE(
+      shell::DecodePcx(Bytes(file.begin(), file.begin() + 100), 320, 132, [](int, int, int) {}));
   Bytes planes8 = file;
   planes8[65] = 1, planes8[3] = 8;  // 256 colours
   EXPECT_FALSE(shell::DecodePcx(planes8, 320, 132, [](int, int, int) {}));
@@ -151,7 +156,8 @@ TEST(HelpFile, EveryContextOfBothEditionsOpensATopic) {
     const int counts[7] = {9, 4, 10, 8, 4, 4, 3};
     std::vector<int> topics;
     for (int context = 1; context <= 21; ++context)
-      if (context != ui::kHelpPullDown) topics.push_back(ui::HelpTopicOf(context, 0, 0, counts, 46));
+      if (context != ui::kHelpPullDown)
+        topics.push_back(ui::HelpTopicOf(context, 0, 0, counts, 46));
     for (int menu = 1; menu <= 7; ++menu)
       for (int row = 0; row < counts[menu - 1]; ++row)
         topics.push_back(ui::HelpTopicOf(ui::kHelpPullDown, row, menu, counts, 46));
