@@ -82,6 +82,7 @@ bool DrawTitlePicture(const std::string& path, int x, int y) {
 }
 
 void TitleScreen() {
+  if (!platform::GraphActive()) return;  // nothing to show it on
   const platform::DrawState before = platform::SaveDrawState();
   const int h = ui::CellHeight();
   const int colour = ui::Colours().FormulaWindow;
@@ -107,6 +108,7 @@ void TitleScreen() {
 }
 
 void AboutBox() {
+  if (!platform::GraphActive()) return;
   const platform::DrawState before = platform::SaveDrawState();
   const int h = ui::CellHeight();
   const int colour = ui::Colours().FormulaWindow;

@@ -296,7 +296,7 @@ TEST(Commands, WrappedAndCloseTopCommandsCloseThePullDownFirst) {
     int windows_after;
   } cases[] = {
       {212, 1},  // "Exit": direct
-      {154, 1},  // F2 from the menu: direct, not built yet
+      {179, 1},  // polyline transformations: direct, not built yet
       {161, 0},  // "Zoom": wrapped, not built yet
       {121, 0},  // Alt-2: closes the top window
   };
