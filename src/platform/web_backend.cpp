@@ -38,10 +38,13 @@ struct WebState {
   uint32_t shown_palette[16] = {};
   int cursor_shown = -1;
   double last_yield = 0;
+  double woke = 0;     // when the last wait ended
   bool altgr = false;  // an AltGraph key is down
 };
 WebState s;
 
+// The bodies of EM_JS are JavaScript, laid out by hand.
+// clang-format off
 // Puts the framebuffer on the canvas: 16 palette entries as 0xRRGGBB.
 EM_JS(void, talx1_show_picture, (const uint8_t* fb, int w, int h, const uint32_t* palette), {
   var canvas = Module['canvas'];
@@ -52,7 +55,7 @@ EM_JS(void, talx1_show_picture, (const uint8_t* fb, int w, int h, const uint32_t
     if (Module['talx1Layout']) Module['talx1Layout']();
   }
   var ctx = Module['talx1Ctx'];
-  if (!ctx || ctx.canvas != = canvas) ctx = Module['talx1Ctx'] = canvas.getContext('2d');
+  if (!ctx || ctx.canvas !== canvas) ctx = Module['talx1Ctx'] = canvas.getContext('2d');
   var img = Module['talx1Image'];
   if (!img || img.width != w || img.height != h)
     img = Module['talx1Image'] = ctx.createImageData(w, h);
@@ -73,9 +76,24 @@ EM_JS(void, talx1_show_cursor, (int visible), {
   if (canvas) canvas.style.cursor = visible ? 'default' : 'none';
 });
 
+// The page (and its tests) see when the program waits, and how long the work
+// between its last two waits took.
+EM_JS(void, talx1_note_wait, (int waiting, double busy_ms), {
+  Module['talx1Waiting'] = waiting;
+  if (waiting) {
+    Module['talx1Waits'] = (Module['talx1Waits'] || 0) + 1;
+    Module['talx1BusyMs'] = busy_ms;
+  }
+});
+
 EM_JS(void, talx1_sync_storage, (), {
   if (Module['talx1Sync']) Module['talx1Sync']();
 });
+
+// Set by the page while it replaces the desktop file and reloads: the
+// program takes no more input then.
+EM_JS(int, talx1_frozen, (), { return Module['talx1Frozen'] ? 1 : 0; });
+// clang-format on
 
 void CssSize(double& w, double& h) {
   w = h = 0;
@@ -91,6 +109,7 @@ void ToScreen(long tx, long ty, int& x, int& y) {
 }
 
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
+  if (talx1_frozen()) return EM_TRUE;
   const std::string_view key = e->key, code = e->code;
   const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
   if (key == "AltGraph") s.altgr = down;
@@ -126,6 +145,7 @@ int ButtonOf(unsigned short b) {
 }
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
+  if (talx1_frozen()) return EM_TRUE;
   int x = 0, y = 0;
   ToScreen(e->targetX, e->targetY, x, y);
   if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
@@ -181,10 +201,14 @@ class WebBackendImpl final : public Backend {
       Yield(0);
       return;
     }
+    if (EventPending()) return;
+    talx1_note_wait(1, now - s.woke);
     while (!EventPending()) {
       if (PresentNeeded()) Present();
       Yield(kWaitStepMs);
     }
+    talx1_note_wait(0, 0);
+    s.woke = emscripten_get_now();
   }
   void Delay(int ms) override {
     if (PresentNeeded()) Present();

@@ -90,7 +90,11 @@ SdlKeyOfWeb SdlKeyOf(const WebKeyEvent& e) {
   }
   if (e.shift) k.mod |= kSdlModLShift;
   if (e.caps) k.mod |= kSdlModCaps;
-  if (e.num) k.mod |= kSdlModNum;
+  // The browser says NumLock by what a keypad key types: a digit or the point.
+  const bool keypad = e.code.substr(0, 6) == "Numpad";
+  const bool keypad_digit =
+      keypad && k.text.size() == 1 && ((k.text[0] >= '0' && k.text[0] <= '9') || k.text[0] == '.');
+  if (e.num || keypad_digit) k.mod |= kSdlModNum;
   if (e.altgr) {
     // AltGr types the character the layout gives; its own key character is
     // not known here, so any printable one counts as AltGr's.

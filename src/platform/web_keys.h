@@ -15,6 +15,7 @@ namespace platform {
 struct WebKeyEvent {
   std::string_view code;  // "KeyA", "Digit1", "F5", "ArrowLeft", ...
   std::string_view key;   // "a", "ф", "@", "Dead", "Enter", "AltGraph", ...
+  // num: NumLock where known; a keypad key's value tells it too.
   bool shift = false, ctrl = false, alt = false, caps = false, num = false;
   // AltGr is held (a "AltGraph" key went down and has not come up): the
   // browser then also reports Ctrl and Alt on some systems; they are not the
