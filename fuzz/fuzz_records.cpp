@@ -16,6 +16,7 @@
 #include "objects/graph_object.h"
 #include "objects/kinds.h"
 #include "objects/scale.h"
+#include "stats/value_table.h"
 
 namespace {
 
@@ -23,11 +24,23 @@ using formula::Real;
 
 // The kinds with a stored record built so far: a kind joins by adding its code
 // here (and a seed record under corpus/fuzz_records/).
-constexpr int kKinds[] = {objects::kKindExplicit};
+constexpr int kKinds[] = {objects::kKindExplicit, objects::kKindTable, objects::kKindPolyline};
 
 [[noreturn]] void Fail(const char* what, int kind) {
   std::fprintf(stderr, "kind %d: %s\n", kind, what);
   std::abort();
+}
+
+// Value tables and polylines take a fresh scratch-file name on every load:
+// the stored one is never compared.
+constexpr size_t kScratchName = 2818, kHasData = 2561;
+bool HasScratchFile(int kind) {
+  return kind == objects::kKindTable || kind == objects::kKindPolyline;
+}
+std::vector<uint8_t> MaskScratchName(int kind, std::vector<uint8_t> bytes) {
+  if (HasScratchFile(kind))
+    for (size_t i = kScratchName; i < kScratchName + 256 && i < bytes.size(); ++i) bytes[i] = 0;
+  return bytes;
 }
 
 // The input as a load normalises it: in the common part every kind starts
@@ -42,7 +55,13 @@ std::vector<uint8_t> Normalised(int kind, std::span<const uint8_t> record) {
     out[kMarker] = static_cast<uint8_t>(objects::kKindMarker[kind]);
     out[kMarker + 1] = static_cast<uint8_t>(objects::kKindMarker[kind] >> 8);
   }
-  return out;
+  // Value tables and polylines write their reference as zeros, and hasData
+  // as 0 or 1.
+  if (HasScratchFile(kind) && out.size() >= kScratchName) {
+    for (size_t i = objects::kBaseRecordSize; i < objects::kBaseRecordSize + 4; ++i) out[i] = 0;
+    out[kHasData] = out[kHasData] != 0;
+  }
+  return MaskScratchName(kind, out);
 }
 
 std::vector<uint8_t> Saved(const objects::GraphObject& o) {
@@ -71,6 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = [] {
     formula::InitEvaluator();
     objects::InitScale();
+    stats::RegisterTableKinds();
     for (int kind : kKinds) {
       if (!objects::KindBuilt(kind)) Fail("listed but not built", kind);
     }
@@ -86,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!o) return 0;
   if (o->KindCode() != kind) Fail("loaded as another kind", kind);
 
-  const std::vector<uint8_t> first = Saved(*o);
+  const std::vector<uint8_t> first = MaskScratchName(kind, Saved(*o));
   if (first.size() != in.Position()) Fail("saves another length than it read", kind);
   if (first != Normalised(kind, record.first(in.Position()))) {
     Fail("saves other bytes than it read", kind);
@@ -101,6 +121,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   formula::RecordReader again(second);
   std::unique_ptr<objects::GraphObject> reloaded = objects::LoadKind(kind, again);
   if (!reloaded) Fail("refuses its own record", kind);
-  if (Saved(*reloaded) != second) Fail("its own record does not survive a round trip", kind);
+  if (MaskScratchName(kind, Saved(*reloaded)) != MaskScratchName(kind, second)) Fail("its own record does not survive a round trip", kind);
   return 0;
 }
