@@ -21,6 +21,7 @@
 #include "objects/selection.h"
 #include "objects/tangent.h"
 #include "platform/input.h"
+#include "shell/desktop.h"
 #include "shell/hooks.h"
 #include "shell/main_screen.h"
 #include "shell/menus.h"
@@ -136,6 +137,15 @@ void Calculator(int, int) {
 }
 void HelpContents(int, int) {
   ui::ShowHelpContents();
+}
+void LoadDesktop(int, int) {
+  LoadDesktopCommand();
+}
+void SaveDesktop(int, int) {
+  SaveDesktopCommand(false);
+}
+void SaveDesktopAs(int, int) {
+  SaveDesktopCommand(true);
 }
 void AboutBox(int, int) {
   ShowAboutBox();
@@ -269,9 +279,9 @@ constexpr CommandRow kCommands[] = {
   {150, 0, 0, scan::kScanF4,  0,                        M::kMenuNewObject,       FreeSlot,                   W, NewObject},
   {151, 0, 1, 0,              ui::kZoneFormulaLine,     M::kMenuEditObject,      HasCurrent,                 W, EditObject},
   {152, 0, 2, 0,              ui::kZoneSecondLine,      M::kMenuEditParams,      CurrentNotPolyline,         W, EditParameters},
-  {153, 0, 3, scan::kScanF3,  0,                        M::kMenuLoad,            Always,                      W, nullptr},
-  {154, 0, 4, scan::kScanF2,  0,                        M::kMenuSave,            Always,                      D, nullptr},
-  {155, 0, 5, 0,              0,                        M::kMenuSaveAs,          Always,                      D, nullptr},
+  {153, 0, 3, scan::kScanF3,  0,                        M::kMenuLoad,            Always,                      W, LoadDesktop},
+  {154, 0, 4, scan::kScanF2,  0,                        M::kMenuSave,            Always,                      W, SaveDesktop},
+  {155, 0, 5, 0,              0,                        M::kMenuSaveAs,          Always,                      W, SaveDesktopAs},
   {156, 0, 6, scan::kScanF8,  0,                        M::kMenuDelete,          HasCurrent,                 W, DeleteObject},
   {157, 0, 7, 0,              0,                        M::kMenuChoose,          Always,                      W, ChooseObjects},
   {158, 0, 8, 0,              0,                        M::kMenuCircle,          FreeSlot,                   W, nullptr},

@@ -19,9 +19,12 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "shell/commands.h"
+#include "shell/data_files.h"
+#include "shell/desktop.h"
 #include "shell/hooks.h"
 #include "shell/main_screen.h"
 #include "shell/menus.h"
+#include "shell/print_screen.h"
 #include "shell/shell_state.h"
 #include "stats/value_table.h"
 #include "ui/formula_window.h"
@@ -32,6 +35,9 @@
 #include "ui/messages.h"
 #include "ui/screen_layout.h"
 #include "ui/windows.h"
+#ifdef TALX1_WEB_PAGE
+#include "shell/web_persist.h"
+#endif
 
 namespace shell {
 namespace {
@@ -66,6 +72,8 @@ bool InitModules() {
   stats::RegisterTableKinds();
   objects::SetCursorRunner(PlainGraphCursor);
   InitShell();
+  InitDesktop();
+  InstallPrintScreen();
   return files;
 }
 
@@ -104,7 +112,7 @@ bool StartGraphics(const std::vector<std::string>& words) {
   platform::DetectGraph(driver, mode);
   ChooseGraphicsMode(words, driver, mode);
 
-  s.help_file = platform::FullPath(std::string(ui::Msg(ui::MsgId::kHelpFileName)));
+  s.help_file = FindDataFile(std::string(ui::Msg(ui::MsgId::kHelpFileName)), false);
   OpenHelpFile(s.help_file);
 
   if (!platform::InitGraph(driver, mode)) return false;
@@ -130,6 +138,9 @@ void MainLoop() {
       s.exit = true;
       break;
     }
+#ifdef TALX1_WEB_PAGE
+    KeepDesktopInBrowser();  // in a page, a reload runs no shutdown
+#endif
     UpdateMenuTexts();
     ui::ShowHint(ui::Msg(ui::MsgId::kMenuHintBar));
     ui::SetMenuBarViewPort();
