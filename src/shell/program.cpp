@@ -18,6 +18,7 @@
 #include "shell/main_screen.h"
 #include "shell/menus.h"
 #include "shell/shell_state.h"
+#include "stats/sample.h"
 #include "ui/formula_window.h"
 #include "ui/help.h"
 #include "ui/help_context.h"
@@ -43,6 +44,7 @@ void InitModules() {
   formula::InitEvaluator();
   objects::InitSelection();
   analysis::InitArithmetic();
+  stats::InitStats();
   InitShell();
 }
 
