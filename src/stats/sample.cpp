@@ -39,15 +39,6 @@ std::string Text(M id) {
   return std::string(ui::Msg(id));
 }
 
-// The numbers of an open data file, one field at a time.
-NumberSource FileNumbers(platform::TextFile& file) {
-  return [&file](Real& v) {
-    if (file.Eof()) return false;
-    formula::ReadNumberField(file, v);
-    return true;
-  };
-}
-
 // The lines of a text file as the editor takes them: each cut to 26
 // characters, at most 1000.
 ui::LineList ReadLines(const std::string& name) {

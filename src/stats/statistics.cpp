@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "formula/evaluator.h"
 #include "formula/format_number.h"
+#include "platform/files.h"
 
 namespace stats {
 namespace {
@@ -60,6 +62,14 @@ int SturgesIntervals(int n) {
   if (n < 1) n = 1;
   return static_cast<int>(
       RoundHalfEven(std::log(static_cast<Real>(n)) * 3.322L / std::log(10.0L) + 1));
+}
+
+NumberSource FileNumbers(platform::TextFile& file) {
+  return [&file](Real& v) {
+    if (file.Eof()) return false;
+    formula::ReadNumberField(file, v);
+    return true;
+  };
 }
 
 // --- Readers --------------------------------------------------------------------------

@@ -15,6 +15,10 @@
 
 #include "formula/formula_code.h"
 
+namespace platform {
+class TextFile;
+}
+
 namespace stats {
 
 using formula::Real;
@@ -50,6 +54,8 @@ int SturgesIntervals(int n);
 // The next number of a data file: false at its end; otherwise v is the number
 // or UndefinedValue (a run that does not compile).
 using NumberSource = std::function<bool(Real& v)>;
+// The numbers of an open data file (formula::ReadNumberField, field by field).
+NumberSource FileNumbers(platform::TextFile& file);
 
 enum class ReadStatus {
   kAccepted,
