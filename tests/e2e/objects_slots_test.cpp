@@ -167,8 +167,8 @@ TEST_F(Slots, F4TakesTheFirstEmptySlotAndACancelRestoresTheCurrentOne) {
 }
 
 TEST_F(Slots, AKindNotBuiltYetCreatesNothing) {
-  ASSERT_TRUE(d.Key("Alt-S"));
-  EXPECT_EQ(S().CurrentKind, objects::kKindSample);
+  ASSERT_TRUE(d.Key("Alt-P"));
+  EXPECT_EQ(S().CurrentKind, objects::kKindTable);
   ASSERT_TRUE(d.Key("F4"));
   EXPECT_FALSE(Slot(1));
   ASSERT_TRUE(d.Click(431 + 2, 3 * kH + 24));  // the kind selector, first cell
