@@ -183,6 +183,8 @@ ShortString RecordReader::ReadString() {
 }
 
 void RecordReader::ReadBytes(std::span<uint8_t> out) {
+  // An empty span may have no buffer at all: nothing to copy into.
+  if (out.empty()) return;
   const uint8_t* p = Take(out.size());
   if (p) {
     std::memcpy(out.data(), p, out.size());

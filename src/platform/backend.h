@@ -24,6 +24,14 @@ struct Backend {
 Backend& CurrentBackend();
 void SetBackend(Backend* backend);  // nullptr restores the null backend
 Backend& SdlBackend();              // defined in sdl_backend.cpp, the only file that includes SDL
+// Events put into SDL's own queue as the window system would deliver them, for
+// the tests of the window: a key press (SDL scancode, keycode and modifier
+// bits; the text it types, if any, follows as a text event), a text event of
+// its own (an input method), and the window's close button. False when SDL
+// refused the event.
+bool SdlPushKeyEvent(int scancode, int32_t keycode, uint16_t mod, const char* text);
+bool SdlPushTextEvent(const char* text);
+bool SdlPushCloseEvent();
 
 // --- Event sinks for backends -----------------------------------------------
 void PostKey(uint16_t key_word);

@@ -3,7 +3,7 @@
 // case, and a current directory of the module's own.
 //
 // Index: path helpers (normalise, resolve with case lookup) - handles - TextFile -
-// FindFiles and masks - directories - time.
+// FindFiles (its masks in file_mask.cpp) - directories - time.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/file_mask.h"
 #include "platform/files.h"
 
 namespace platform {
@@ -74,6 +75,8 @@ std::vector<std::string> SplitPath(const std::string& path) {
 
 // Absolute and without "." and ".." (".." at the root stays at the root).
 std::string Normalise(const std::string& name) {
+  const bool absolute = !name.empty() && name[0] == '/';
+  if (!absolute && g_files.cwd.empty()) return "";  // no current directory
   std::string joined = (!name.empty() && name[0] == '/') ? name : g_files.cwd + "/" + name;
   std::vector<std::string> out;
   for (std::string& part : SplitPath(joined)) {
@@ -117,8 +120,10 @@ std::string FindNoCase(const std::string& dir, const std::string& part) {
 // not exist as written replaced by an entry that matches it without regard to
 // case. Parts with no match stay as written (a file about to be created).
 std::string Resolve(const std::string& name) {
+  const std::string normalised = Normalise(name);
+  if (normalised.empty()) return "";
   std::string path;
-  for (const std::string& part : SplitPath(Normalise(name))) {
+  for (const std::string& part : SplitPath(normalised)) {
     std::string candidate = path + "/" + part;
     if (!Exists(candidate)) {
       std::string match = FindNoCase(path, part);
@@ -164,6 +169,7 @@ int OpenPath(const std::string& name, int flags, FileHandle& handle) {
   while (slot < kMaxHandles && g_files.fds[slot] >= 0) ++slot;
   if (slot == kMaxHandles) return 4;
   const std::string path = Resolve(name);
+  if (path.empty()) return 3;
   if (IsDirectory(path)) return 5;
   int fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
   if (fd < 0) return ErrorOf(errno, path);
@@ -173,51 +179,27 @@ int OpenPath(const std::string& name, int flags, FileHandle& handle) {
   return 0;
 }
 
-// Pattern match without regard to case: * any run, ? any one character.
-bool MatchMask(const char* mask, const char* name) {
-  const char* star = nullptr;
-  const char* resume = nullptr;
-  while (*name) {
-    if (*mask == '*') {
-      star = mask++;
-      resume = name;
-    } else if (*mask == '?' || Fold(*mask) == Fold(*name)) {
-      ++mask;
-      ++name;
-    } else if (star) {
-      mask = star + 1;
-      name = ++resume;
-    } else {
-      return false;
-    }
-  }
-  while (*mask == '*') ++mask;
-  return *mask == 0;
-}
-
-// As on DOS, "NAME.*" also matches NAME without an extension, so "*.*" is everything.
-bool MatchDosMask(const std::string& mask, const std::string& name) {
-  if (MatchMask(mask.c_str(), name.c_str())) return true;
-  if (mask.size() >= 2 && mask.compare(mask.size() - 2, 2, ".*") == 0 &&
-      name.find('.') == std::string::npos) {
-    return MatchMask(mask.substr(0, mask.size() - 2).c_str(), name.c_str());
-  }
-  return false;
-}
-
 }  // namespace
 
-void InitFiles() {
+bool InitFiles() {
   for (int& fd : g_files.fds) {
     if (fd >= 0) close(fd);
     fd = -1;
   }
   if (!g_files.start_dir.empty()) {
     g_files.cwd = g_files.start_dir;
-    return;
+    return true;
   }
+  // A directory whose path cannot be named (longer than PATH_MAX, or removed
+  // under us) is no reason to work in another one: the module then has no
+  // current directory and every relative name fails with "path not found".
   char buf[PATH_MAX];
-  g_files.cwd = getcwd(buf, sizeof buf) ? std::string(buf) : std::string("/");
+  if (getcwd(buf, sizeof buf) && buf[0] == '/') {
+    g_files.cwd = buf;
+    return true;
+  }
+  g_files.cwd.clear();
+  return false;
 }
 
 void SetStartDirectory(const std::string& absolute_dir) {
@@ -293,6 +275,7 @@ int FileClose(FileHandle handle) {
 int FileDelete(const std::string& name) {
   if (name.empty()) return 2;
   const std::string path = Resolve(name);
+  if (path.empty()) return 3;
   if (IsDirectory(path)) return 5;
   if (unlink(path.c_str()) != 0) return ErrorOf(errno, path);
   return 0;
@@ -300,8 +283,11 @@ int FileDelete(const std::string& name) {
 
 bool FileExists(const std::string& name) {
   if (name.empty()) return false;
+  const std::string path = Resolve(name);
   struct stat st;
-  return stat(Resolve(name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  // Only a regular file (or a link to one): opening a FIFO or a device to
+  // read it would block or read for ever.
+  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // --- TextFile -------------------------------------------------------------------
@@ -402,6 +388,7 @@ int FindFiles(const std::string& mask, uint8_t attr, std::vector<FoundFile>& fou
   }
   if (pattern.empty()) pattern.push_back('*');
   const std::string dir = dir_name.empty() ? g_files.cwd : Resolve(dir_name);
+  if (dir.empty()) return 3;
   if (Faulted(FileFault::kReadDirectory, dir)) return 5;
   DIR* d = opendir(dir.c_str());
   if (!d) return errno == EACCES ? 5 : 3;
@@ -443,7 +430,7 @@ std::string CurrentDir() {
 int ChangeDir(const std::string& path) {
   if (path.empty()) return 3;
   const std::string resolved = Resolve(path);
-  if (!IsDirectory(resolved)) return 3;
+  if (resolved.empty() || !IsDirectory(resolved)) return 3;
   g_files.cwd = resolved;
   return 0;
 }

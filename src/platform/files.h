@@ -19,8 +19,11 @@
 namespace platform {
 
 // Closes every handle and takes the start directory as the current one: the
-// process's current directory, or the one set by SetStartDirectory.
-void InitFiles();
+// process's current directory, or the one set by SetStartDirectory. False
+// when the process's directory cannot be named (getcwd fails, as for a path
+// longer than PATH_MAX): there is then no current directory, CurrentDir() is
+// "" and every relative name fails with 3 (path not found).
+bool InitFiles();
 // The directory InitFiles starts in ("" for the process's own): the headless
 // driver runs each program in a directory of its own this way.
 void SetStartDirectory(const std::string& absolute_dir);
@@ -36,7 +39,7 @@ int FileSeek(FileHandle handle, int64_t offset);  // from the start
 int64_t FileSize(FileHandle handle);
 int FileClose(FileHandle handle);
 int FileDelete(const std::string& name);
-bool FileExists(const std::string& name);
+bool FileExists(const std::string& name);  // a regular file (not a directory, FIFO or device)
 
 // A text file read character by character, as Pascal's Text files are read.
 class TextFile {

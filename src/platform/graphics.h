@@ -224,7 +224,8 @@ struct DrawnText {
 size_t TranscriptMark();
 std::vector<DrawnText> TranscriptSince(size_t mark);
 
-// Writes the screen as an 8-bit RGB PNG in the current palette. False on failure.
+// Writes the screen as a PNG of 4-bit indices into the current palette of 16
+// colours (the colours exact). False on failure, a full disk included.
 bool SavePng(const std::string& path);
 // Reads any PNG as 0xRRGGBB pixels, row-major. False on failure.
 bool LoadPngRgb(const std::string& path, int& width, int& height, std::vector<uint32_t>& rgb);

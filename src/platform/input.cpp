@@ -26,8 +26,17 @@ struct MouseState {
   int press_y[2] = {0, 0};
 };
 
+// A key of the type-ahead buffer, and whether it came in while the program
+// was busy: let in by the poll of a computation rather than by a wait.
+struct TypedKey {
+  uint16_t word;
+  bool while_busy;
+};
+
 struct InputState {
-  std::deque<uint16_t> keys;
+  std::deque<TypedKey> keys;
+  // Set by PumpEvents (a computation polls), cleared by WaitForInput.
+  bool busy = false;
   uint8_t shift = 0;
   MouseState mouse;
   int print_screens = 0;
@@ -125,13 +134,17 @@ bool KeyAvailable() {
 
 uint16_t ReadKey() {
   if (g_input.keys.empty()) return 0;
-  uint16_t word = g_input.keys.front();
+  const uint16_t word = g_input.keys.front().word;
   g_input.keys.pop_front();
   return word;
 }
 
 void FlushKeyboard() {
   g_input.keys.clear();
+}
+
+void DropKeysTypedWhileBusy() {
+  std::erase_if(g_input.keys, [](const TypedKey& k) { return k.while_busy; });
 }
 
 uint8_t ShiftState() {
@@ -203,9 +216,11 @@ bool QuitRequested() {
 
 // --- Waiting and time -------------------------------------------------------------
 void WaitForInput() {
+  g_input.busy = false;
   CurrentBackend().Pump(true);
 }
 void PumpEvents() {
+  g_input.busy = true;
   CurrentBackend().Pump(false);
 }
 void Delay(int ms) {
@@ -217,7 +232,7 @@ uint32_t TicksMs() {
 
 // --- Event sinks ------------------------------------------------------------------
 void PostKey(uint16_t key_word) {
-  if (g_input.keys.size() < kTypeAheadLimit) g_input.keys.push_back(key_word);
+  if (g_input.keys.size() < kTypeAheadLimit) g_input.keys.push_back({key_word, g_input.busy});
 }
 
 void PostShiftState(uint8_t shift_state) {

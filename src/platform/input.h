@@ -2,7 +2,7 @@
 //
 // Keys: a key word with the character code in the low byte and the scan code
 // in the high byte; character 0 marks an extended key (F1..F10, arrows, ...).
-// Letters come from the key's position, not the keyboard layout.
+// The SDL window types the characters of the keyboard's layout (sdl_keys.h).
 //
 // The events come from a backend (the SDL window or the headless queue). The
 // only places that wait are WaitForInput and Delay; everything else polls.
@@ -82,6 +82,11 @@ inline uint8_t KeyScan(uint16_t word) {
 bool KeyAvailable();   // a key word is in the type-ahead buffer
 uint16_t ReadKey();    // takes the next key word; 0 when none (never waits)
 void FlushKeyboard();  // empties the type-ahead buffer
+// Empties the type-ahead buffer of the keys that came in while the program
+// was busy: those let in by PumpEvents, the poll of a long computation, since
+// the last WaitForInput. Keys that came in while it waited (all the keys of a
+// burst that reached the window at once, typed fast or pasted) stay, in order.
+void DropKeysTypedWhileBusy();
 // Shift-state byte: bit 0 right Shift, bit 1 left Shift, bit 2 Ctrl, bit 3 Alt.
 uint8_t ShiftState();
 
@@ -114,7 +119,8 @@ bool QuitRequested();
 // Shows the framebuffer and blocks until at least one event (key, button,
 // Print-Screen, quit) is pending. The one blocking point of the program.
 void WaitForInput();
-// Shows the framebuffer and lets pending window events in without waiting.
+// Shows the framebuffer and lets pending window events in without waiting;
+// the keys it lets in count as typed while the program was busy.
 void PumpEvents();
 // Waits ms milliseconds (the headless backend does not sleep).
 void Delay(int ms);

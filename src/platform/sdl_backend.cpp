@@ -1,10 +1,17 @@
 // The SDL2 window: shows the framebuffer through the palette as a 4:3 picture,
-// scaled by whole factors and letterboxed, draws the mouse pointer over it,
-// and turns SDL events into the input module's keys and mouse presses. The
-// only file of the program that includes SDL.
+// scaled by whole factors and letterboxed, with the program's arrow as the
+// system's mouse cursor, and turns SDL events into the input module's keys
+// and mouse presses. The only file of the program that includes SDL.
+//
+// Cost: SDL's software renderer (no OpenGL stack, no threads of its own);
+// the picture is presented only when it changed, at most once per display
+// refresh; moving the mouse moves the system cursor and presents nothing.
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/backend.h"
@@ -70,6 +77,7 @@ constexpr int kSamePairs[][2] = {
     {kSdlModRAlt, KMOD_RALT},
     {kSdlModNum, KMOD_NUM},
     {kSdlModCaps, KMOD_CAPS},
+    {kSdlModMode, KMOD_MODE},
 };
 constexpr bool AllSame() {
   for (const auto& pair : kSamePairs)
@@ -87,23 +95,37 @@ constexpr const char* kArrow[kArrowH] = {
     "     XooX   ", "      XooX  ", "      XooX  ", "       XX   ",
 };
 
-// Between two waits the picture is shown at most this often while the program draws.
+// While the program draws between two waits, the picture is shown at most
+// this often; the display's refresh interval when it is known and longer.
 constexpr uint32_t kMinPresentGapMs = 15;
+
+// A key press that waits for the text it types (the text event follows it).
+struct PendingKey {
+  bool active = false;
+  int scancode = 0;
+  int32_t keycode = 0;
+  uint16_t mod = 0;
+};
 
 struct SdlState {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* picture = nullptr;
-  SDL_Texture* pointer = nullptr;
+  SDL_Cursor* cursor = nullptr;
+  int cursor_factor = 0;  // the pixel size the cursor was made for
   int tex_w = 0, tex_h = 0;
   bool video_started = false;
+  uint32_t present_gap_ms = kMinPresentGapMs;
   // What the window shows now.
   bool dirty = true;
   uint64_t shown_generation = 0;
   uint32_t shown_palette[16] = {};
-  int shown_x = -1, shown_y = -1;
-  bool shown_pointer = false;
+  int cursor_shown = -1;  // -1 unknown, else SDL_ENABLE or SDL_DISABLE
   uint32_t last_present = 0;
+  // Keyboard: a press waiting for its text, and whether the event just
+  // handled was a press translated at once (its text, if any, is not typed).
+  PendingKey pending;
+  bool drop_next_text = false;
 };
 
 class SdlBackendImpl final : public Backend {
@@ -115,23 +137,66 @@ class SdlBackendImpl final : public Backend {
   uint32_t TicksMs() override { return SDL_GetTicks(); }
 
  private:
+  bool StartVideo();
   bool EnsureTexture(int w, int h);
   bool HandleEvent(const SDL_Event& e);  // true after a mouse button press
-  void PresentIfNeeded(bool now);
+  bool Drain();                          // handles queued events; true after a press
+  void PostTranslated(int scancode, int32_t keycode, uint16_t mod, const char* text, bool repeat);
+  void ResolvePendingKey();  // the press got no text
+  bool PresentNeeded();
+  uint32_t PresentDueInMs();  // 0: a present may happen now
   void Present();
+  void UpdateCursor(int factor);
   void WindowToScreen(int wx, int wy, int& x, int& y);
   SdlState s_;
 };
 
+size_t CharacterCount(const char* utf8) {
+  size_t n = 0;
+  for (const char* p = utf8; *p; ++p) n += (static_cast<unsigned char>(*p) & 0xC0) != 0x80;
+  return n;
+}
+
+// Without a display SDL would pick a driver that shows nothing (offscreen,
+// dummy) and the program would run unseen; those only when asked for by name.
+bool ExplicitlyAsked(const char* driver) {
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (!asked || !driver) return false;
+  const std::string list = asked;
+  size_t at = 0;
+  while (at <= list.size()) {
+    size_t comma = list.find(',', at);
+    if (comma == std::string::npos) comma = list.size();
+    if (SDL_strcasecmp(list.substr(at, comma - at).c_str(), driver) == 0) return true;
+    at = comma + 1;
+  }
+  return false;
+}
+
+bool SdlBackendImpl::StartVideo() {
+  if (s_.video_started) return true;
+  // The software renderer and the system's own window framebuffer: a 640-pixel
+  // picture needs no OpenGL stack (and its threads and memory). The
+  // environment still overrides these.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  // A start without a display fails: the program says so and ends.
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver &&
+      (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0) &&
+      !ExplicitlyAsked(driver)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  s_.video_started = true;
+  return true;
+}
+
 bool SdlBackendImpl::Open() {
   const int fb_w = std::max(ScreenWidth(), 1), fb_h = std::max(ScreenHeight(), 1);
-  if (!s_.video_started) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      SDL_Log("%s", SDL_GetError());
-      return false;
-    }
-    s_.video_started = true;
-  }
+  if (!StartVideo()) return false;
   if (!s_.window) {
     // The largest whole factor of the 4:3 picture that leaves room on the desktop.
     const int pic_h = fb_w * 3 / 4;
@@ -149,30 +214,20 @@ bool SdlBackendImpl::Open() {
       return false;
     }
     SDL_SetWindowMinimumSize(s_.window, fb_w / 2, pic_h / 2);
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    s_.renderer = SDL_CreateRenderer(s_.window, -1, SDL_RENDERER_PRESENTVSYNC);
+    s_.renderer = SDL_CreateRenderer(s_.window, -1, SDL_RENDERER_SOFTWARE);
     if (!s_.renderer) s_.renderer = SDL_CreateRenderer(s_.window, -1, 0);
     if (!s_.renderer) {
       SDL_Log("%s", SDL_GetError());
       Close();
       return false;
     }
-    SDL_ShowCursor(SDL_DISABLE);  // the program draws its own pointer
-    SDL_StopTextInput();
-  }
-  if (!s_.pointer) {
-    s_.pointer = SDL_CreateTexture(s_.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                   kArrowW, kArrowH);
-    if (s_.pointer) {
-      uint32_t pixels[kArrowW * kArrowH];
-      for (int y = 0; y < kArrowH; ++y)
-        for (int x = 0; x < kArrowW; ++x) {
-          const char c = kArrow[y][x];
-          pixels[y * kArrowW + x] = c == 'X' ? 0xFF000000u : c == 'o' ? 0xFFFFFFFFu : 0u;
-        }
-      SDL_UpdateTexture(s_.pointer, nullptr, pixels, kArrowW * 4);
-      SDL_SetTextureBlendMode(s_.pointer, SDL_BLENDMODE_BLEND);
+    SDL_DisplayMode mode;
+    const int display = std::max(SDL_GetWindowDisplayIndex(s_.window), 0);
+    if (SDL_GetDesktopDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+      s_.present_gap_ms = std::max<uint32_t>(kMinPresentGapMs, uint32_t(1000 / mode.refresh_rate));
     }
+    // Characters come from the text events, as the keyboard's layout types them.
+    SDL_StartTextInput();
   }
   if (!EnsureTexture(fb_w, fb_h)) {
     Close();
@@ -183,7 +238,7 @@ bool SdlBackendImpl::Open() {
 }
 
 void SdlBackendImpl::Close() {
-  if (s_.pointer) SDL_DestroyTexture(s_.pointer);
+  if (s_.cursor) SDL_FreeCursor(s_.cursor);
   if (s_.picture) SDL_DestroyTexture(s_.picture);
   if (s_.renderer) SDL_DestroyRenderer(s_.renderer);
   if (s_.window) SDL_DestroyWindow(s_.window);
@@ -219,28 +274,71 @@ void SdlBackendImpl::WindowToScreen(int wx, int wy, int& x, int& y) {
   WindowToFrame(r, s_.tex_w, s_.tex_h, wx, wy, x, y);
 }
 
+void SdlBackendImpl::PostTranslated(int scancode, int32_t keycode, uint16_t mod, const char* text,
+                                    bool repeat) {
+  uint16_t word = 0;
+  switch (TranslateSdlKey(scancode, keycode, mod, text, word)) {
+    case KeyResult::kKey:
+      PostKey(word);  // auto-repeats count as further presses, as the BIOS typematic did
+      break;
+    case KeyResult::kPrintScreen:
+      if (!repeat) PostPrintScreen();
+      break;
+    case KeyResult::kNone:
+      break;
+  }
+}
+
+void SdlBackendImpl::ResolvePendingKey() {
+  if (!s_.pending.active) return;
+  const PendingKey k = s_.pending;
+  s_.pending = PendingKey{};
+  PostTranslated(k.scancode, k.keycode, k.mod, "", false);
+}
+
 bool SdlBackendImpl::HandleEvent(const SDL_Event& e) {
+  const bool after_press = s_.drop_next_text;
+  s_.drop_next_text = false;
   switch (e.type) {
     case SDL_QUIT:
       PostQuit();
       break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_CLOSE) PostQuit();
-      s_.dirty = true;
+      // The close button, and Alt-F4 where the window manager takes it.
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          PostQuit();
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+          s_.dirty = true;  // the picture is drawn anew (focus and pointer changes need nothing)
+          break;
+        default:
+          break;
+      }
       break;
     case SDL_KEYDOWN: {
-      PostShiftState(SdlShiftState(e.key.keysym.mod));
-      uint16_t word = 0;
-      // Auto-repeats count as further presses, as the BIOS typematic did.
-      switch (TranslateSdlKey(e.key.keysym.scancode, e.key.keysym.sym, e.key.keysym.mod, word)) {
-        case KeyResult::kKey:
-          PostKey(word);
-          break;
-        case KeyResult::kPrintScreen:
-          if (!e.key.repeat) PostPrintScreen();
-          break;
-        case KeyResult::kNone:
-          break;
+      ResolvePendingKey();  // a dead key: the previous press typed nothing
+      const SDL_Keysym& k = e.key.keysym;
+      PostShiftState(SdlShiftState(k.mod));
+      if (SdlKeyWaitsForText(k.scancode, k.mod)) {
+        s_.pending = PendingKey{true, k.scancode, k.sym, k.mod};
+        break;
+      }
+      PostTranslated(k.scancode, k.sym, k.mod, "", e.key.repeat);
+      s_.drop_next_text = true;  // Alt-X, a keypad digit: their text is not typed again
+      break;
+    }
+    case SDL_TEXTINPUT: {
+      const PendingKey k = s_.pending;
+      s_.pending = PendingKey{};
+      const char* text = e.text.text;
+      if (k.active && CharacterCount(text) == 1) {
+        PostTranslated(k.scancode, k.keycode, k.mod, text, false);
+      } else if (k.active || !after_press) {
+        for (uint16_t w : TranslateSdlText(text)) PostKey(w);
       }
       break;
     }
@@ -272,15 +370,67 @@ bool SdlBackendImpl::HandleEvent(const SDL_Event& e) {
   return false;
 }
 
+bool SdlBackendImpl::Drain() {
+  SDL_Event e;
+  bool pressed = false;
+  while (!pressed && SDL_PollEvent(&e)) pressed = HandleEvent(e);
+  // A press's text event comes right behind it in the same batch: a press
+  // still waiting now typed nothing.
+  ResolvePendingKey();
+  return pressed;
+}
+
+void SdlBackendImpl::UpdateCursor(int factor) {
+  factor = std::clamp(factor, 1, 8);
+  if (s_.cursor_factor != factor) {
+    s_.cursor_factor = factor;  // tried once per size (a video driver may have no cursors)
+    // The arrow at the size of the picture's pixels, as the old pointer was.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kArrowW * factor, kArrowH * factor, 32,
+                                                          SDL_PIXELFORMAT_ARGB8888);
+    if (surface) {
+      for (int y = 0; y < surface->h; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                                    size_t(y) * size_t(surface->pitch));
+        for (int x = 0; x < surface->w; ++x) {
+          const char c = kArrow[y / factor][x / factor];
+          row[x] = c == 'X' ? 0xFF000000u : c == 'o' ? 0xFFFFFFFFu : 0u;
+        }
+      }
+      if (SDL_Cursor* cursor = SDL_CreateColorCursor(surface, 0, 0)) {
+        SDL_SetCursor(cursor);
+        if (s_.cursor) SDL_FreeCursor(s_.cursor);
+        s_.cursor = cursor;
+      }
+      SDL_FreeSurface(surface);
+    }
+  }
+  // Shown and hidden with the program's show count.
+  const int wanted = MouseVisible() ? SDL_ENABLE : SDL_DISABLE;
+  if (wanted != s_.cursor_shown) {
+    SDL_ShowCursor(wanted);
+    s_.cursor_shown = wanted;
+  }
+}
+
+bool SdlBackendImpl::PresentNeeded() {
+  if (s_.dirty || FrameGeneration() != s_.shown_generation) return true;
+  for (int i = 0; i < 16; ++i)
+    if ((0xFF000000u | (ColorRGB(i) & 0xFFFFFFu)) != s_.shown_palette[i]) return true;
+  return false;
+}
+
+uint32_t SdlBackendImpl::PresentDueInMs() {
+  const uint32_t since = SDL_GetTicks() - s_.last_present;
+  return since >= s_.present_gap_ms ? 0 : s_.present_gap_ms - since;
+}
+
 void SdlBackendImpl::Present() {
   const int w = ScreenWidth(), h = ScreenHeight();
   const uint8_t* fb = FrameBuffer();
   uint32_t palette[16];
   for (int i = 0; i < 16; ++i) palette[i] = 0xFF000000u | (ColorRGB(i) & 0xFFFFFFu);
   const uint64_t generation = FrameGeneration();
-  const bool picture_changed = s_.dirty || generation != s_.shown_generation ||
-                               !std::equal(palette, palette + 16, s_.shown_palette);
-  if (fb && w > 0 && h > 0 && EnsureTexture(w, h) && picture_changed) {
+  if (fb && w > 0 && h > 0 && EnsureTexture(w, h)) {
     void* dst = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(s_.picture, nullptr, &dst, &pitch) == 0) {
@@ -301,55 +451,39 @@ void SdlBackendImpl::Present() {
     const SDL_Rect dst{r.x, r.y, r.w, r.h};
     SDL_RenderCopy(s_.renderer, s_.picture, nullptr, &dst);
   }
-  int px = 0, py = 0;
-  MouseButtons(px, py);
-  const bool pointer = MouseVisible();
-  if (pointer && s_.pointer && r.w > 0 && s_.tex_w > 0 && s_.tex_h > 0) {
-    // The pointer has the size of its pixels on the old screen.
-    const SDL_Rect dst{r.x + int((long long)px * r.w / s_.tex_w),
-                       r.y + int((long long)py * r.h / s_.tex_h),
-                       std::max(1, int((long long)kArrowW * r.w / s_.tex_w)),
-                       std::max(1, int((long long)kArrowH * r.h / s_.tex_h))};
-    SDL_RenderCopy(s_.renderer, s_.pointer, nullptr, &dst);
-  }
   SDL_RenderPresent(s_.renderer);
   s_.dirty = false;
   s_.shown_generation = generation;
   std::copy(palette, palette + 16, s_.shown_palette);
-  s_.shown_x = px;
-  s_.shown_y = py;
-  s_.shown_pointer = pointer;
   s_.last_present = SDL_GetTicks();
-}
-
-void SdlBackendImpl::PresentIfNeeded(bool now) {
-  int px = 0, py = 0;
-  MouseButtons(px, py);
-  const bool pointer = MouseVisible();
-  bool needed = s_.dirty || FrameGeneration() != s_.shown_generation ||
-                pointer != s_.shown_pointer || (pointer && (px != s_.shown_x || py != s_.shown_y));
-  if (!needed) {
-    for (int i = 0; i < 16 && !needed; ++i)
-      needed = (0xFF000000u | (ColorRGB(i) & 0xFFFFFFu)) != s_.shown_palette[i];
+  // The cursor's pixels follow the picture's (window points to output pixels).
+  int win_w = 0;
+  SDL_GetWindowSize(s_.window, &win_w, nullptr);
+  if (s_.tex_w > 0 && out_w > 0 && win_w > 0) {
+    UpdateCursor(int((long long)r.w * win_w / out_w / s_.tex_w));
   }
-  if (!needed) return;
-  if (!now && SDL_GetTicks() - s_.last_present < kMinPresentGapMs) return;
-  Present();
 }
 
 void SdlBackendImpl::Pump(bool wait) {
   if (!s_.window) return;
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    if (HandleEvent(e)) break;
-  }
-  PresentIfNeeded(wait);
+  Drain();
+  UpdateCursor(s_.cursor_factor);
+  if (PresentNeeded() && PresentDueInMs() == 0) Present();
   if (!wait) return;
+  // Waiting: a picture still owed is shown once its refresh comes round.
+  SDL_Event e;
   while (!EventPending()) {
-    if (!SDL_WaitEvent(&e)) return;
-    bool pressed = HandleEvent(e);
-    while (!pressed && SDL_PollEvent(&e)) pressed = HandleEvent(e);
-    PresentIfNeeded(true);
+    const bool owed = PresentNeeded();
+    const uint32_t due = owed ? PresentDueInMs() : 0;
+    if (owed && due == 0) {
+      Present();
+      continue;
+    }
+    const int got = owed ? SDL_WaitEventTimeout(&e, int(due)) : SDL_WaitEvent(&e);
+    if (!got && !owed) return;  // the event queue failed
+    if (got && !HandleEvent(e)) Drain();
+    ResolvePendingKey();
+    UpdateCursor(s_.cursor_factor);
   }
 }
 
@@ -372,6 +506,34 @@ void SdlBackendImpl::Delay(int ms) {
 Backend& SdlBackend() {
   static SdlBackendImpl backend;
   return backend;
+}
+
+bool SdlPushKeyEvent(int scancode, int32_t keycode, uint16_t mod, const char* text) {
+  SDL_Event e;
+  std::memset(&e, 0, sizeof e);
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
+  e.key.keysym.sym = keycode;
+  e.key.keysym.mod = mod;
+  if (SDL_PushEvent(&e) != 1) return false;
+  return text == nullptr || SdlPushTextEvent(text);
+}
+
+bool SdlPushTextEvent(const char* text) {
+  SDL_Event e;
+  std::memset(&e, 0, sizeof e);
+  e.type = SDL_TEXTINPUT;
+  std::strncpy(e.text.text, text, sizeof e.text.text - 1);
+  return SDL_PushEvent(&e) == 1;
+}
+
+bool SdlPushCloseEvent() {
+  SDL_Event e;
+  std::memset(&e, 0, sizeof e);
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_CLOSE;
+  return SDL_PushEvent(&e) == 1;
 }
 
 }  // namespace platform

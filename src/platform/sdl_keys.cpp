@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/codepage.h"
 #include "platform/input.h"
 
 namespace platform {
@@ -102,16 +103,129 @@ KeyResult Nav(int sdl, const Mods& m, uint16_t& word) {
   return KeyResult::kNone;
 }
 
+bool IsLetterKey(int sc) {
+  return sc >= kSdlScanA && sc < kSdlScanA + 26;
+}
+
+const SymbolKey* SymbolKeyOf(int sc) {
+  for (const SymbolKey& k : kSymbols)
+    if (k.sdl == sc) return &k;
+  return nullptr;
+}
+
+bool IsTypingKey(int sc) {
+  return IsLetterKey(sc) || SymbolKeyOf(sc) != nullptr || sc == kSdlScanSpace;
+}
+
+// The code points of UTF-8 text (a malformed byte counts as U+FFFD).
+std::vector<char32_t> CodePoints(std::string_view text) {
+  std::vector<char32_t> out;
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char b = static_cast<unsigned char>(text[i]);
+    const int n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + size_t(n) > text.size()) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    char32_t c = n == 1 ? b : char32_t(b & (0x7F >> n));
+    bool ok = true;
+    for (int k = 1; k < n; ++k) {
+      const unsigned char t = static_cast<unsigned char>(text[i + size_t(k)]);
+      ok = ok && (t >> 6) == 2;
+      c = c << 6 | (t & 0x3F);
+    }
+    out.push_back(ok ? c : 0xFFFD);
+    i += ok ? size_t(n) : 1;
+  }
+  return out;
+}
+
+bool PrintableAscii(char32_t c) {
+  return c >= 0x20 && c < 0x7F;
+}
+
+// The character typed as it stands, its scan code that of its US key.
+KeyResult Typed(char32_t c, uint16_t& word) {
+  return Key(uint8_t(c), ScanOfChar(uint8_t(c)), word);
+}
+
+// The Cyrillic letter's key as the US layout labels it: the letter (in the
+// letter's case) or the symbol (shifted for a capital); 0 for none.
+uint16_t LatinOfCyrillic(char32_t c) {
+  if (c < 0x400 || c > 0x4FF) return 0;
+  char utf8[3] = {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F)), 0};
+  const std::string cp = ToCp1125(utf8);
+  if (cp.size() != 1 || uint8_t(cp[0]) < 0x80) return 0;
+  const uint8_t byte = uint8_t(cp[0]);
+  const uint8_t scan = ScanOfChar(byte);
+  if (scan == 0) return 0;
+  // Capitals: 0x80..0x9F and the even codes of 0xF0..0xF9.
+  const bool capital = byte <= 0x9F || (byte >= 0xF0 && byte % 2 == 0);
+  for (char l = 'A'; l <= 'Z'; ++l) {
+    if (ScanOfLetter(l) == scan) return KeyWord(uint8_t(capital ? l : l - 'A' + 'a'), scan);
+  }
+  for (const SymbolKey& k : kSymbols) {
+    if (k.scan == scan) return KeyWord(uint8_t(capital ? k.shifted : k.plain), scan);
+  }
+  return 0;
+}
+
+KeyResult ByPosition(int sc, int32_t keycode, const Mods& m, uint16_t& word);
+
 }  // namespace
 
-KeyResult TranslateSdlKey(int scancode, int32_t keycode, uint16_t mod, uint16_t& word) {
+bool SdlKeyWaitsForText(int scancode, uint16_t mod) {
+  const Mods m = ModsOf(mod);
+  if (m.ctrl || (mod & kSdlModLAlt)) return false;
+  return IsTypingKey(scancode);
+}
+
+KeyResult TranslateSdlKey(int scancode, int32_t keycode, uint16_t mod, std::string_view text,
+                          uint16_t& word) {
   word = 0;
   const Mods m = ModsOf(mod);
   const int sc = scancode;
+  if (SdlKeyWaitsForText(sc, mod)) {
+    const std::vector<char32_t> typed = CodePoints(text);
+    const char32_t c = typed.size() == 1 ? typed[0] : 0;
+    if (mod & kSdlModRAlt) {
+      // AltGr types a character that the key alone does not.
+      const char32_t own =
+          keycode >= 'A' && keycode <= 'Z' ? char32_t(keycode - 'A' + 'a') : char32_t(keycode);
+      const char32_t lower = c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
+      if (PrintableAscii(c) && lower != own) return Typed(c, word);
+      return ByPosition(sc, keycode, m, word);  // right Alt as Alt
+    }
+    if (typed.empty()) return KeyResult::kNone;  // a dead key
+    if (PrintableAscii(c)) return Typed(c, word);
+    return ByPosition(sc, keycode, m, word);  // no character of the formula language
+  }
+  return ByPosition(sc, keycode, m, word);
+}
 
+std::vector<uint16_t> TranslateSdlText(std::string_view text) {
+  std::vector<uint16_t> words;
+  for (char32_t c : CodePoints(text)) {
+    uint16_t word = 0;
+    if (PrintableAscii(c)) {
+      Typed(c, word);
+    } else {
+      word = LatinOfCyrillic(c);
+    }
+    if (word != 0) words.push_back(word);
+  }
+  return words;
+}
+
+namespace {
+
+// The key by its position on the US layout, with the modifiers as the BIOS
+// applied them.
+KeyResult ByPosition(int sc, int32_t keycode, const Mods& m, uint16_t& word) {
   if (sc == kSdlScanPrintScreen || sc == kSdlScanSysReq) return KeyResult::kPrintScreen;
 
-  if (sc >= kSdlScanA && sc < kSdlScanA + 26) {
+  if (IsLetterKey(sc)) {
     const char upper = char('A' + (sc - kSdlScanA));
     const uint8_t scan = ScanOfLetter(upper);
     if (m.alt) return Key(0, scan, word);
@@ -194,6 +308,8 @@ KeyResult TranslateSdlKey(int scancode, int32_t keycode, uint16_t mod, uint16_t&
   }
   return KeyResult::kNone;
 }
+
+}  // namespace
 
 uint8_t SdlShiftState(uint16_t mod) {
   uint8_t s = 0;

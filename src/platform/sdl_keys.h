@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -65,16 +67,45 @@ enum SdlMod : uint16_t {
   kSdlModRAlt = 0x0200,
   kSdlModNum = 0x1000,
   kSdlModCaps = 0x2000,
+  kSdlModMode = 0x4000,  // AltGr on some systems
 };
 
 enum class KeyResult { kNone, kKey, kPrintScreen };
 
+// Whether a key press waits for the text it types (SDL's text event, which
+// follows it) before it becomes a key word: the keys of the typing block
+// (letters, digits, symbols, Space) without Ctrl or left Alt. With right
+// Alt they wait too: it may be AltGr, which types a character.
+bool SdlKeyWaitsForText(int scancode, uint16_t mod);
+
 // A key press (or an auto-repeat) as the BIOS reports it: character and scan
-// code in word. Letters and symbols come from the key's position (scancode) on
-// the US layout, whatever layout the keycode reflects; the keycode is used only
-// for keys SDL cannot place (scancode 0) that carry a printable ASCII keycode.
-// Modifier keys alone and keys the PC keyboard lacks give kNone.
-KeyResult TranslateSdlKey(int scancode, int32_t keycode, uint16_t mod, uint16_t& word);
+// code in word. text is the UTF-8 text the press typed on the keyboard's
+// layout (one character; "" when none came, as after a dead key). For the keys
+// that wait for their text:
+//  - a printable ASCII character is typed as it stands, with the scan code of
+//    the key that types it on the US layout (the scan code follows the
+//    character, so "y" on a German layout is scan 21);
+//  - any other character (a Cyrillic letter, "é", "ß") falls back to the
+//    key's position on the US layout, as the formula language needs Latin
+//    letters: on a Russian layout the С key types "c";
+//  - no text types nothing (a dead key waiting for the next one);
+//  - with right Alt a character other than the key's own is AltGr's, typed
+//    as above; otherwise right Alt is Alt.
+// With Ctrl or Alt held, digits, letters, symbols and function keys go by
+// position, so Alt-1..Alt-5 and Alt-C work on every layout. The other keys
+// (function, navigation, keypad, Enter, Esc, ...) go by position and ignore
+// text. keycode is SDL's key symbol, used for keys SDL cannot place
+// (scancode 0) and to tell AltGr from right Alt. Modifier keys alone and keys
+// the PC keyboard lacks give kNone.
+KeyResult TranslateSdlKey(int scancode, int32_t keycode, uint16_t mod, std::string_view text,
+                          uint16_t& word);
+
+// Text that came without a key press of its own (an input method, several
+// characters at once): a key word for each printable ASCII character (its US
+// key's scan code) and each Cyrillic letter (the Latin letter or symbol of its
+// key on the standard Russian and Ukrainian layouts); other characters give
+// none.
+std::vector<uint16_t> TranslateSdlText(std::string_view text);
 
 // The BIOS shift-state byte for SDL modifiers: bit 0 right Shift, bit 1 left
 // Shift, bit 2 Ctrl, bit 3 Alt, bit 5 NumLock, bit 6 CapsLock.

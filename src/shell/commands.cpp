@@ -11,8 +11,11 @@
 
 #include "analysis/arc_length.h"
 #include "analysis/arithmetic.h"
+#include "analysis/graph_cursor.h"
+#include "analysis/inequality.h"
 #include "analysis/integral_commands.h"
 #include "analysis/integrate.h"
+#include "analysis/regions.h"
 #include "objects/object_commands.h"
 #include "objects/scale.h"
 #include "objects/selection.h"
@@ -237,6 +240,29 @@ void KindUnderMouse(int x, int) {
   objects::SetCurrentKind(ui::Layout().KindAt(x));
 }
 
+// Pointing at the graph.
+void CoordinatesAt(int x, int y) {
+  analysis::CoordinatesAtCommand(x, y);
+}
+void Coordinates(int, int) {
+  analysis::CoordinatesCommand();
+}
+void RelationValue(int, int) {
+  analysis::RelationValueCommand();
+}
+void Zoom(int, int) {
+  analysis::ZoomCommand();
+}
+void Inequality(int, int) {
+  analysis::InequalityCommand();
+}
+void SystemInequality(int, int) {
+  analysis::SystemInequalityCommand();
+}
+void AreaByPoints(int, int) {
+  analysis::AreaByPointsCommand();
+}
+
 // --- The table ------------------------------------------------------------------
 using M = ui::MsgId;
 constexpr Start D = Start::kDirect, W = Start::kWrapped, C = Start::kCloseTop;
@@ -258,17 +284,17 @@ constexpr CommandRow kCommands[] = {
   {158, 0, 8, 0,              0,                        M::kMenuCircle,          FreeSlot,                   W, nullptr},
   // "График"
   {160, 1, 0, scan::kScanF5,  0,                        M::kMenuPlot,            SomeMarked,                 W, DrawMarked},
-  {161, 1, 1, scan::kScanF6,  0,                        M::kMenuZoom,            Always,                      W, nullptr},
+  {161, 1, 1, scan::kScanF6,  0,                        M::kMenuZoom,            Always,                      W, Zoom},
   {162, 1, 2, scan::kScanF7,  0,                        M::kMenuClear,           Always,                      W, ClearPicture},
-  {163, 1, 3, scan::kScanF9,  0,                        M::kMenuCoordinates,     Always,                      W, nullptr},
+  {163, 1, 3, scan::kScanF9,  0,                        M::kMenuCoordinates,     Always,                      W, Coordinates},
   // "Операции"
   {170, 2, 0, 0,              0,                        M::kMenuArithmetic,      TwoExplicitFunctions,       D, ArithmeticMenu},
-  {171, 2, 1, 0,              0,                        M::kMenuInequality,      SomeFunction,               D, nullptr},
+  {171, 2, 1, 0,              0,                        M::kMenuInequality,      SomeFunction,               D, Inequality},
   {172, 2, 2, 0,              0,                        M::kMenuTangent,         CurrentExplicit,            W, Tangent},
   {173, 2, 3, 0,              0,                        M::kMenuArcLength,       SomeCurve,                  W, ArcLength},
   {174, 2, 4, 0,              0,                        M::kMenuRelationSystem,  PlottedRelation,            W, nullptr},
-  {175, 2, 5, 0,              0,                        M::kMenuFunctionSystem,  PlottedExplicit,            W, nullptr},
-  {176, 2, 6, 0,              0,                        M::kMenuRelationValue,   CurrentRelation,            W, nullptr},
+  {175, 2, 5, 0,              0,                        M::kMenuFunctionSystem,  PlottedExplicit,            W, SystemInequality},
+  {176, 2, 6, 0,              0,                        M::kMenuRelationValue,   CurrentRelation,            W, RelationValue},
   {177, 2, 7, 0,              0,                        M::kMenuPolylineLength,  CurrentPolyline,            W, nullptr},
   {178, 2, 8, 0,              0,                        M::kMenuDistance,        FreeSlot,                   W, nullptr},
   {179, 2, 9, 0,              0,                        M::kMenuTransform,       FreeSlotAndCurrentPolyline, D, nullptr},
@@ -279,7 +305,7 @@ constexpr CommandRow kCommands[] = {
   {183, 3, 3, 0,              0,                        M::kMenuV2Oy,            TwoFunctions,               W, TwoFunctionIntegral<3>},
   {184, 3, 4, 0,              0,                        M::kMenuVolumeOx,        SomeFunction,               W, Integral<2>},
   {185, 3, 5, 0,              0,                        M::kMenuVolumeOy,        SomeFunction,               W, Integral<3>},
-  {186, 3, 6, 0,              0,                        M::kMenuAreaByPoints,    Always,                      W, nullptr},
+  {186, 3, 6, 0,              0,                        M::kMenuAreaByPoints,    Always,                      W, AreaByPoints},
   {187, 3, 7, 0,              0,                        M::kMenuPolygonArea,     CurrentClosedPolyline,      W, nullptr},
   // "Установки"
   {190, 4, 0, 0,              0,                        M::kMenuSetKind,         Always,                      D, KindSetting},
@@ -297,7 +323,7 @@ constexpr CommandRow kCommands[] = {
   {212, 6, 2, 0,              0,                        M::kMenuExit,            Always,                      D, Exit},
   // Without a menu item: the toolbar's about box, keys and screen zones.
   {213, -1, -1, 0,            0,                        kNoText,                 Always,                      D, AboutBox},
-  {17,  -1, -1, 0,            ui::kZoneGraph,           kNoText,                 Always,                      D, nullptr},  // graph cursor at the point
+  {17,  -1, -1, 0,            ui::kZoneGraph,           kNoText,                 Always,                      D, CoordinatesAt},  // graph cursor at the point
   {18,  -1, -1, 0,            ui::kZoneMarkRow,         kNoText,                 Always,                      D, ToggleMarkUnderMouse},
   {19,  -1, -1, 0,            ui::kZoneSlotRow,         kNoText,                 Always,                      D, SelectSlotUnderMouse},
   {29,  -1, -1, 0,            ui::kZoneKindSelector,    kNoText,                 Always,                      D, KindUnderMouse},

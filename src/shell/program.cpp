@@ -5,11 +5,15 @@
 #include "shell/program.h"
 
 #include <cctype>
+#include <cstdio>
 
 #include "analysis/arithmetic.h"
+#include "analysis/graph_cursor.h"
+#include "analysis/inequality.h"
 #include "formula/evaluator.h"
 #include "objects/default_formulas.h"
 #include "objects/selection.h"
+#include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
@@ -34,8 +38,9 @@ namespace {
 // The module initialisations in the order of start-up: files, the window
 // module (colour roles and bevel pairs, an empty window stack), the
 // user-interface toolkit, the evaluator, the object layer, the shell itself.
-void InitModules() {
-  platform::InitFiles();
+// False when the files module has no current directory to work in.
+bool InitModules() {
+  const bool files = platform::InitFiles();
   ui::InitLook();
   ui::InitWindows();
   ui::InitInput();
@@ -44,8 +49,11 @@ void InitModules() {
   formula::InitEvaluator();
   objects::InitSelection();
   analysis::InitArithmetic();
+  analysis::InitGraphCursor();
+  analysis::InitInequality();
   stats::InitStats();
   InitShell();
+  return files;
 }
 
 std::string Upper(const std::string& word) {
@@ -150,9 +158,19 @@ void MainLoop() {
   }
 }
 
+static int SayStartFailed(ui::MsgId text) {
+  const std::string line = platform::ToUtf8(ui::Msg(text)) + "\n";
+  std::fputs(line.c_str(), stderr);
+  return 1;
+}
+
 int RunProgram(const ProgramOptions& options) {
-  InitModules();
-  if (!StartGraphics(options.words)) return 0;
+  // A start that fails says why in one line on standard error and ends with
+  // a non-zero code: the desktop and the help file are never looked for
+  // elsewhere than in the real current directory, and without a display the
+  // program does not run on unseen.
+  if (!InitModules()) return SayStartFailed(ui::MsgId::kStartNoDirectory);
+  if (!StartGraphics(options.words)) return SayStartFailed(ui::MsgId::kStartNoDisplay);
   objects::InitDefaultFormulas();
   BuildMainScreen();
   MainLoop();

@@ -34,6 +34,7 @@ constexpr const char* kKeys[kKeypadRows][kKeypadColumns] = {
 
 struct FormulaWindowState {
   char argument = 'x';
+  std::string second_key = "E";  // row 0, column 7: "E", or "Y" while two variables are typed
 };
 FormulaWindowState state;
 
@@ -114,7 +115,14 @@ std::string KeypadKey(int column, int row) {
   if (column < 0 || column >= kKeypadColumns || row < 0 || row >= kKeypadRows) return {};
   if (column == kArgumentColumn && row == kArgumentRow) return std::string(1, state.argument);
   if (column == kEnterColumn && row == kEnterRow) return std::string(Msg(MsgId::kKeypadEnter));
+  if (column == kSecondKeyColumn && row == kSecondKeyRow) return state.second_key;
   return kKeys[row][column];
+}
+
+std::string SetSecondKey(std::string_view label) {
+  std::string previous = state.second_key;
+  state.second_key = std::string(label);
+  return previous;
 }
 
 void OpenFormulaWindow(char argument_letter, std::string_view title) {

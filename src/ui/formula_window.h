@@ -23,6 +23,11 @@ void InitFormulaWindow();
 // by OpenFormulaWindow ("Ввод" and "Bs" are the accept and delete keys).
 std::string KeypadKey(int column, int row);
 
+// The key in row 0, column 7 ("E" normally): formulas in x and y put "Y"
+// there while they are typed. Returns the label it had.
+inline constexpr int kSecondKeyColumn = 7, kSecondKeyRow = 0;
+std::string SetSecondKey(std::string_view label);
+
 // Sets the argument key (a blank for plain numbers), shows the editing hint,
 // opens the window titled title ("Введите виражение" when empty) and draws
 // the keypad. The caller closes the window with CloseWindow.

@@ -131,7 +131,9 @@ bool Waiting() {
 // --- Reading -------------------------------------------------------------------
 uint16_t ReadKeyOrClick(int& x, int& y) {
   if (platform::QuitRequested()) return kEscWord;
-  platform::FlushKeyboard();
+  // Keys pressed while a computation ran are dropped; keys that came while
+  // the program waited are the user's typing and stay.
+  platform::DropKeysTypedWhileBusy();
   if (state.mouse_present) {
     int px = 0, py = 0;
     platform::MousePresses(0, px, py);

@@ -21,6 +21,7 @@ enum class MsgId : int {
 #include "ui/messages_shell.def"
 #include "ui/messages_objects.def"
 #include "ui/messages_calculus.def"
+#include "ui/messages_analysis.def"
 #include "ui/messages_stats.def"
 // clang-format on
 #undef TALX1_MSG

@@ -21,6 +21,7 @@ constexpr const char* kUtf8[] = {
 #include "ui/messages_shell.def"
 #include "ui/messages_objects.def"
 #include "ui/messages_calculus.def"
+#include "ui/messages_analysis.def"
 #include "ui/messages_stats.def"
     // clang-format on
     ""};

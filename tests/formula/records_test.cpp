@@ -76,6 +76,22 @@ TEST(RecordPrimitives, ReadingPastTheEndGivesZerosAndFails) {
   EXPECT_TRUE(empty.Failed());
 }
 
+// No bytes into a span without a buffer (an empty array's), before and after
+// a failure: the reader stays where it is (the sanitizer build sees the copy).
+TEST(RecordPrimitives, ReadingNoBytesIntoNoBuffer) {
+  const std::vector<uint8_t> data = {7, 8};
+  RecordReader r(data);
+  std::vector<uint8_t> none;
+  r.ReadBytes(none);
+  EXPECT_FALSE(r.Failed());
+  EXPECT_EQ(r.Position(), 0u);
+  EXPECT_EQ(r.ReadU8(), 7);
+  EXPECT_EQ(r.ReadU16(), 0);
+  r.ReadBytes(none);
+  EXPECT_TRUE(r.Failed());
+  EXPECT_EQ(r.Remaining(), 0u);
+}
+
 // Known x87 patterns, through both conversions.
 TEST(RecordPrimitives, RealPatterns) {
   struct Row {

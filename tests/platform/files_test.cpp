@@ -1,5 +1,6 @@
 // The DOS file services over POSIX: names without regard to case, the
 // module's own current directory, directory search, handles and text files.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "shell/program.h"
 
 namespace platform {
 namespace {
@@ -246,6 +248,55 @@ TEST_F(Files, TextFileWritesThroughItsBuffer) {
   EXPECT_EQ(Get("OUT.LOM"), text);
   TextFile g;
   EXPECT_EQ(g.Write("x"), 6);
+}
+
+TEST_F(Files, OnlyARegularFileExists) {
+  ASSERT_EQ(mkfifo((dir_ + "/TALX1.DSK").c_str(), 0600), 0);  // opening it would block
+  fs::create_directory(dir_ + "/dir.sta");
+  fs::create_symlink("/dev/null", dir_ + "/null.sta");
+  Put("real.sta", "1");
+  fs::create_symlink(dir_ + "/real.sta", dir_ + "/link.sta");
+  EXPECT_FALSE(FileExists("TALX1.DSK"));
+  EXPECT_FALSE(FileExists("dir.sta"));
+  EXPECT_FALSE(FileExists("null.sta"));
+  EXPECT_TRUE(FileExists("real.sta"));
+  EXPECT_TRUE(FileExists("link.sta"));
+}
+
+// A current directory deeper than PATH_MAX cannot be named: the module keeps
+// no other directory in its place, and the program refuses to start.
+TEST_F(Files, AnUnnameableDirectoryIsNeverReplacedByAnother) {
+  const int back = open(".", O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(back, 0);
+  ASSERT_EQ(chdir(dir_.c_str()), 0);
+  const std::string part(200, 'd');
+  int depth = 0;
+  for (; depth < 30; ++depth) {  // 30 x 201 bytes > PATH_MAX
+    ASSERT_EQ(mkdir(part.c_str(), 0700), 0);
+    ASSERT_EQ(chdir(part.c_str()), 0);
+  }
+  SetStartDirectory("");
+  EXPECT_FALSE(InitFiles());
+  EXPECT_EQ(CurrentDir(), "");
+  FileHandle h = -1;
+  EXPECT_EQ(FileCreate("TALX1.DSK", h), 3);
+  EXPECT_EQ(FileOpen("TALX1.DSK", kOpenRead, h), 3);
+  EXPECT_FALSE(FileExists("TALX1.DSK"));
+  EXPECT_EQ(FileDelete("x"), 3);
+  std::vector<FoundFile> found;
+  EXPECT_EQ(FindFiles("*.*", 0, found), 3);
+  EXPECT_EQ(FullPath("x.sta"), "");
+  EXPECT_EQ(FullPath("/tmp/x.sta"), "/tmp/x.sta");  // absolute names still work
+  EXPECT_EQ(ChangeDir(".."), 3);
+  EXPECT_EQ(ChangeDir(dir_), 0);
+  EXPECT_EQ(CurrentDir(), dir_);
+
+  EXPECT_EQ(shell::RunProgram({}), 1);  // refuses before anything is read or written
+  EXPECT_FALSE(fs::exists(part + "/TALX1.DSK"));
+
+  ASSERT_EQ(fchdir(back), 0);
+  close(back);
+  EXPECT_TRUE(InitFiles());
 }
 
 TEST(FilesTime, TimeOfDayIsInRange) {

@@ -183,6 +183,7 @@ TEST(GraphicsModes, PngFilesHoldTheScreenInThePalette) {
   SetFillStyle(kSolidFill, 2);
   Bar(1, 0, 2, 0);
   PutPixel(639, 349, 15);
+  for (int c = 0; c < 16; ++c) PutPixel(100 + c, 7, c);  // every colour, odd and even columns
   const std::string path =
       (std::filesystem::temp_directory_path() / "talx1_graphics_test.png").string();
   ASSERT_TRUE(SavePng(path));
@@ -195,6 +196,19 @@ TEST(GraphicsModes, PngFilesHoldTheScreenInThePalette) {
   EXPECT_EQ(rgb[1], 0xFF0000u);
   EXPECT_EQ(rgb[2], 0xFF0000u);
   EXPECT_EQ(rgb[640 * 350 - 1], 0xFFFFFFu);
+  for (int c = 0; c < 16; ++c) EXPECT_EQ(rgb[7 * 640 + 100 + c], ColorRGB(c)) << c;
+  {
+    // 4-bit indices into a palette (IHDR bit depth and colour type), a PLTE of 16.
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(bytes.size(), 26u);
+    EXPECT_EQ(bytes[24], 4);
+    EXPECT_EQ(bytes[25], 3);
+    const size_t plte = bytes.find("PLTE");
+    ASSERT_NE(plte, std::string::npos);
+    EXPECT_EQ(uint8_t(bytes[plte - 1]), 48u);
+  }
+  EXPECT_FALSE(SavePng("/dev/full")) << "a full device is a failure";
   // Files that are no PNG, or missing, are refused.
   {
     std::ofstream junk(path, std::ios::binary);

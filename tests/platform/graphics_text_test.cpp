@@ -70,8 +70,27 @@ TEST_F(Text, EveryCodeButTheBlanksHasAGlyph) {
     }
     shapes.insert(Mask(x, y, x + 7, y + 7));
   }
-  // All distinct, but for the three blanks.
-  EXPECT_EQ(shapes.size(), 254u);
+  // All distinct, but for the three blanks and the capital Ukrainian I,
+  // which is the Latin capital I.
+  EXPECT_EQ(shapes.size(), 253u);
+}
+
+TEST_F(Text, TheCapitalUkrainianIHasNoDot) {
+  OutTextXY(0, 0, "I");
+  OutTextXY(8, 0, "\xF6");   // І
+  OutTextXY(16, 0, "\xF7");  // і
+  EXPECT_EQ(Mask(8, 0, 15, 7), Mask(0, 0, 7, 7));
+  EXPECT_EQ(Mask(8, 0, 15, 7), (Rows{
+                                   "..####..",
+                                   "...##...",
+                                   "...##...",
+                                   "...##...",
+                                   "...##...",
+                                   "...##...",
+                                   "..####..",
+                                   "........",
+                               }));
+  EXPECT_NE(Mask(16, 0, 23, 7), Mask(0, 0, 7, 7));
 }
 
 TEST_F(Text, SizeTwoDoublesEachPixel) {

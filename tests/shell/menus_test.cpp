@@ -296,17 +296,26 @@ TEST(Commands, EveryMenuItemHasExactlyOneRowAndEveryCodeOneCommand) {
 // How each kind of start treats a pull-down still open: wrapped commands and
 // the slot keys close it before their handler runs, direct ones leave it.
 TEST(Commands, WrappedAndCloseTopCommandsCloseThePullDownFirst) {
+  // A wrapped command that nothing handles yet closes the pull-down and
+  // returns at once (the first such row of the table).
+  int unbuilt_wrapped = -1;
+  for (const shell::CommandRow& row : shell::CommandTable())
+    if (row.start == shell::Start::kWrapped && row.run == nullptr) {
+      unbuilt_wrapped = row.code;
+      break;
+    }
   struct {
     int code;
     int windows_after;
   } cases[] = {
       {212, 1},  // "Exit": direct
       {154, 1},  // F2 from the menu: direct, not built yet
-      {161, 0},  // "Zoom": wrapped, not built yet
       {121, 0},  // Alt-2: closes the top window
+      {unbuilt_wrapped, 0},
   };
   ASSERT_TRUE(platform::InitGraph(platform::kDriverVGA, 2));
   for (const auto& c : cases) {
+    if (c.code < 0) continue;  // every wrapped command is built
     shell::InitShell();
     ui::InitWindows();
     ui::OpenWindow(10, 10, 100, 100, 7, "");

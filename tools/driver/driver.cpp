@@ -122,12 +122,28 @@ bool Driver::Keys(const std::vector<std::string>& names) {
 }
 
 bool Driver::Type(std::string_view utf8) {
-  // One character at a time: each read of the program empties the type-ahead
-  // buffer first, as the BIOS programs did, so nothing is queued ahead.
+  // One character at a time, each once the program waits again.
   for (unsigned char c : platform::ToCp1125(utf8)) {
     if (!Send({KeyEvent(platform::KeyWord(c, platform::ScanOfChar(c)), 0)})) return false;
   }
   return true;
+}
+
+bool Driver::TypeBurst(std::string_view utf8) {
+  return TypeBursts({std::string(utf8)});
+}
+
+bool Driver::TypeBursts(const std::vector<std::string>& utf8_texts) {
+  std::vector<Event> events;
+  for (const std::string& text : utf8_texts) {
+    for (unsigned char c : platform::ToCp1125(text)) {
+      events.push_back(KeyEvent(platform::KeyWord(c, platform::ScanOfChar(c)), 0));
+      events.back().with_next = true;
+    }
+    if (!events.empty()) events.back().with_next = false;
+  }
+  if (events.empty()) return WaitIdle();
+  return Send(events);
 }
 
 bool Driver::Click(int x, int y) {

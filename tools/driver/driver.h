@@ -59,7 +59,14 @@ class Driver {
   bool Key(std::string_view name);             // a replay key name ("F1", "Shift-Left", ...)
   bool Key(uint16_t word, uint8_t shift = 0);  // a key word, read with that shift state
   bool Type(std::string_view utf8);            // each character with its key's scan code
-  bool Click(int x, int y);                    // left press and release at screen pixel x, y
+  // Types the text as one burst: all its characters reach the program's
+  // type-ahead buffer in the same look at its input, as a paste or very fast
+  // typing reaches the window's event queue.
+  bool TypeBurst(std::string_view utf8);
+  // Queues each text as one burst, the bursts one after another without
+  // waiting between them: the program takes one burst per look at its input.
+  bool TypeBursts(const std::vector<std::string>& utf8_texts);
+  bool Click(int x, int y);  // left press and release at screen pixel x, y
   bool RightClick(int x, int y);
   // Queues keys without waiting between them: the program takes them one per
   // look at its input, so Keys({"Enter", "Esc"}) stops what Enter started.

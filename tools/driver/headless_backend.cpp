@@ -27,19 +27,24 @@ void HeadlessBackend::Deliver(const Event& e) {
   }
 }
 
-void HeadlessBackend::Pump(bool wait) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  // One event per call, so that a loop polling between two reads sees the
-  // queued events one by one, in order.
-  if (!queue_.empty()) {
+void HeadlessBackend::DeliverNext() {
+  bool more = true;
+  while (more && !queue_.empty()) {
+    more = queue_.front().with_next;
     Deliver(queue_.front());
     queue_.pop_front();
   }
+}
+
+void HeadlessBackend::Pump(bool wait) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  // One event (or burst) per call, so that a loop polling between two reads
+  // sees the queued events one by one, in order.
+  if (!queue_.empty()) DeliverNext();
   if (!wait) return;
   while (!platform::EventPending()) {
     if (!queue_.empty()) {
-      Deliver(queue_.front());
-      queue_.pop_front();
+      DeliverNext();
       continue;
     }
     idle_ = true;

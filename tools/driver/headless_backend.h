@@ -21,6 +21,9 @@ struct Event {
   int button = 0;     // kButton: 0 left, 1 right
   bool down = false;  // kButton
   int x = 0, y = 0;   // kButton
+  // Reaches the program in the same pump as the event after it: a burst of
+  // keys that arrive in the window's queue together (fast typing, a paste).
+  bool with_next = false;
 };
 
 class HeadlessBackend final : public platform::Backend {
@@ -28,7 +31,7 @@ class HeadlessBackend final : public platform::Backend {
   // --- The program's side (platform::Backend) ---
   bool Open() override { return true; }
   void Close() override {}
-  // Moves one queued event into the input module. With wait set, goes on
+  // Moves one queued event (or one burst) into the input module. With wait set, goes on
   // until an event is pending; when the queue is empty it marks the program
   // idle and blocks until the driver queues more.
   void Pump(bool wait) override;
@@ -52,6 +55,7 @@ class HeadlessBackend final : public platform::Backend {
 
  private:
   void Deliver(const Event& event);
+  void DeliverNext();  // the front event and the rest of its burst; queue_ not empty
 
   std::mutex mutex_;
   std::condition_variable program_cv_;  // the driver queued events

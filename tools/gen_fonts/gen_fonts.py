@@ -8,7 +8,9 @@ Sources (Debian packages, see NOTICE):
     its Unicode value and from there to the font's glyph.
   - hershey-fonts-data: /usr/share/hershey-fonts/futural.jhf, the simplex sans
     serif strokes, for the printable ASCII codes of the stroked font.
-Code 127 of the stroked font is drawn here as a small triangle.
+Code 127 of the stroked font is drawn here as a small triangle; the capital
+Ukrainian I (0xF6) of the bitmap font takes the glyph of the Latin capital I
+(the console font draws it with a dot).
 
 Usage: python3 tools/gen_fonts/gen_fonts.py [output.cpp]
 The build does not run this script; the generated file is committed.
@@ -43,6 +45,11 @@ def cp1125_table():
 # Glyphs the console font lacks under the code point of the table, and the
 # code point of an equivalent glyph it has.
 FALLBACK = {0x25BA: 0x25B6, 0x25C4: 0x25C0, 0x00A0: 0x0020}
+
+# Glyphs the console font draws wrongly, and the code point whose glyph is
+# the right shape: its capital Ukrainian I carries the dot of the small one,
+# where the letter has none (it looks like the Latin capital I).
+SAME_AS = {0x0406: 0x0049}
 
 
 def load_psf(path):
@@ -94,7 +101,7 @@ def bitmap_font():
         if u == 0:
             out.append(bytes(8))
             continue
-        idx = umap.get(u)
+        idx = umap.get(SAME_AS.get(u, u))
         if idx is None and u in FALLBACK:
             idx = umap.get(FALLBACK[u])
         if idx is None:

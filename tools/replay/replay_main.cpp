@@ -3,13 +3,17 @@
 // Runs the program headless through a script of keys, typed texts and clicks,
 // writing screenshots, drawn texts and state dumps where the script says (see
 // driver/script.h and the README). Exit code 0 when the script ran to its
-// end, 1 when the program did not respond in time or a file could not be
-// written, 2 for a malformed command line or script (nothing is run then).
+// end, 1 when the program did not respond in time, a file could not be
+// written (to its last byte) or a shot came after the program had ended, 2 for
+// a malformed command line or a script that cannot be read or parsed (nothing
+// is run then).
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -65,19 +69,36 @@ bool ParseArgs(int argc, char** argv, Args& args) {
   std::exit(2);
 }
 
-bool ReadFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return true;
+// The script: a file (or a FIFO, /dev/stdin) to read to its end; a directory is none.
+bool ReadFile(const std::string& path, std::string& text, std::string& why) {
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    why = "is a directory";
+    return false;
+  }
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    why = std::strerror(errno);
+    return false;
+  }
+  char buffer[4096];
+  size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+  const bool ok = !std::ferror(f);
+  if (!ok) why = "read error";
+  std::fclose(f);
+  return ok;
 }
 
+// The bytes reach the file only with the flush and the close: a full disk
+// (or /dev/full) shows there, so both are checked.
 bool WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  return bool(out);
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  const bool flushed = std::fflush(f) == 0 && !std::ferror(f);
+  const bool closed = std::fclose(f) == 0;
+  return written && flushed && closed;
 }
 
 std::string TextsReport(const std::vector<platform::DrawnText>& texts) {
@@ -106,9 +127,9 @@ int main(int argc, char** argv) {
   }
   if (!args.edition.empty() && args.edition != ui::Edition()) ExecOtherEdition(args.edition, argv);
 
-  std::string script;
-  if (!ReadFile(args.script, script)) {
-    std::fprintf(stderr, "talx1-replay: cannot read %s\n", args.script.c_str());
+  std::string script, why;
+  if (!ReadFile(args.script, script, why)) {
+    std::fprintf(stderr, "talx1-replay: cannot read %s: %s\n", args.script.c_str(), why.c_str());
     return 2;
   }
   std::vector<driver::ScriptStep> steps;
@@ -151,8 +172,10 @@ int main(int argc, char** argv) {
         ok = d.WaitIdle();
         break;
       case driver::StepKind::kShot:
-        ok = d.Shot(step.text);
-        what = "cannot write the screenshot";
+        // Once the program has ended there is no screen left to take.
+        ok = !d.Finished() && d.Shot(step.text);
+        what = d.Finished() ? "the program has ended: no screen to take"
+                            : "cannot write the screenshot";
         break;
       case driver::StepKind::kTexts:
         ok = WriteFile(step.text, TextsReport(d.TextsSince(mark)));

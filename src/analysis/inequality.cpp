@@ -1,0 +1,352 @@
+// Index: grid points and evaluation; the root rule and bisection; the scan
+// of one inequality; the scan of the system; the root box; the commands.
+#include "analysis/inequality.h"
+
+#include <array>
+#include <cmath>
+#include <functional>
+
+#include "formula/evaluator.h"
+#include "formula/format_number.h"
+#include "objects/kinds.h"
+#include "objects/scale.h"
+#include "objects/selection.h"
+#include "objects/slots.h"
+#include "platform/graphics.h"
+#include "ui/formula_window.h"
+#include "ui/input.h"
+#include "ui/look.h"
+#include "ui/messages.h"
+#include "ui/windows.h"
+
+namespace analysis {
+namespace {
+
+using M = ui::MsgId;
+
+struct InequalityState {
+  int sign = kSignLess;  // the choice of the sign list, kept until the program ends
+};
+InequalityState g_inequality;
+
+bool Defined(Real v) {
+  return std::fabs(v) < formula::UndefinedValue;
+}
+
+// The k-th of n grid points from a to b, multiplying before dividing, so
+// that the last one is b itself.
+Real GridPoint(Real a, Real b, int k, int n) {
+  return a + (k * (b - a)) / n;
+}
+
+// The grid x0..x1 in n steps and f at every point: the one place where a scan
+// evaluates its rows.
+void EvaluateRow(const RealFunction& f, Real x0, Real x1, int n, std::vector<Real>& xs,
+                 std::vector<Real>& ys) {
+  xs.resize(static_cast<size_t>(n) + 1);
+  ys.resize(xs.size());
+  for (int k = 0; k <= n; ++k) {
+    xs[static_cast<size_t>(k)] = GridPoint(x0, x1, k, n);
+    ys[static_cast<size_t>(k)] = f(xs[static_cast<size_t>(k)]);
+  }
+}
+
+bool Stopped(const StopPoll& stop) {
+  return stop && stop();
+}
+
+// Adds the report of an undefined step once per run of such steps.
+void ReportUndefinedStep(bool undefined, bool& in_run, InequalityScan& scan, Real x) {
+  if (undefined && !in_run) scan.reports.push_back({ScanReport::kAsymptote, x});
+  in_run = undefined;
+}
+
+struct Bisection {
+  Real mid = 0, value = 0;
+  bool undefined_mid = false;  // some midpoint had no value
+  bool stopped = false;
+};
+
+// Bisects the sign change of f - a on [lo, hi] (f(lo) given) until the
+// bracket is narrower than kBisectionWidth, f(mid) = a, or the midpoint no
+// longer falls between the ends.
+Bisection Bisect(const RealFunction& f, Real a, Real lo, Real hi, Real f_lo, const StopPoll& stop) {
+  Bisection b;
+  const int lo_class = formula::SignClass(f_lo - a);
+  for (;;) {
+    b.mid = (lo + hi) / 2;
+    b.value = f(b.mid);
+    if (!Defined(b.value)) b.undefined_mid = true;
+    const bool stuck = b.mid == lo || b.mid == hi;
+    if (lo_class == formula::SignClass(b.value - a))
+      lo = b.mid;
+    else
+      hi = b.mid;
+    if (Stopped(stop)) {
+      b.stopped = true;
+      return b;
+    }
+    if (stuck || hi - lo < kBisectionWidth || b.value - a == 0) return b;
+  }
+}
+
+// A bisection ended at a root (rather than at a jump through infinity) when
+// f(mid) is no farther from a than f at the end of the step nearer to a, or
+// when mid lies right beside that end (the root is then at the sample).
+bool IsRoot(const Bisection& b, Real a, Real x_left, Real f_left, Real x_right, Real f_right,
+            Real h) {
+  if (b.undefined_mid || !Defined(b.value)) return false;
+  const Real d_left = std::fabs(f_left - a), d_right = std::fabs(f_right - a);
+  const Real near_x = d_left <= d_right ? x_left : x_right;
+  const Real near_d = d_left <= d_right ? d_left : d_right;
+  if (std::fabs(b.value - a) <= near_d) return true;
+  const Real beside = h / 4 < 2 * kBisectionWidth ? h / 4 : 2 * kBisectionWidth;
+  return std::fabs(b.mid - near_x) <= beside;
+}
+
+bool Inside(Real y, Real a, int sign) {
+  return Defined(y) && (sign == kSignGreater ? y > a : y < a);
+}
+
+}  // namespace
+
+// --- The scan of one inequality -------------------------------------------------------
+InequalityScan ScanInequality(const RealFunction& f, Real a, int sign, Real x0, Real x1, int steps,
+                              const StopPoll& stop) {
+  InequalityScan scan;
+  if (!(x0 < x1) || steps < 1) return scan;
+  std::vector<Real> xs, ys;
+  EvaluateRow(f, x0, x1, steps, xs, ys);
+  scan.scanned = true;
+  scan.first = xs.front();
+  scan.last = xs.back();
+  scan.inside.reserve(xs.size());
+  const Real h = (x1 - x0) / steps;
+  bool in_undefined_run = false;
+  for (size_t k = 1; k < xs.size(); ++k) {
+    const Real xp = xs[k - 1], yp = ys[k - 1], x = xs[k], y = ys[k];
+    if (x == xp) continue;  // a step too small to advance x
+    if (Inside(yp, a, sign)) scan.inside.push_back(xp);
+    ReportUndefinedStep(!Defined(yp) || !Defined(y), in_undefined_run, scan, xp);
+    if (yp == a) scan.reports.push_back({ScanReport::kRoot, xp});
+    // A sign change between defined values: the boundary lies in the step.
+    // (A step to an undefined value is the edge of the domain, reported above.)
+    const int cp = formula::SignClass(yp - a), cx = formula::SignClass(y - a);
+    if (Defined(yp) && Defined(y) && cp != 0 && cx != 0 && cp != cx) {
+      const Bisection b = Bisect(f, a, xp, x, yp, stop);
+      if (b.stopped) {
+        scan.stopped = true;
+        return scan;
+      }
+      const bool root = IsRoot(b, a, xp, yp, x, y, h);
+      scan.reports.push_back({root ? ScanReport::kRoot : ScanReport::kAsymptote, b.mid});
+    }
+    if (Stopped(stop)) {
+      scan.stopped = true;
+      return scan;
+    }
+  }
+  return scan;
+}
+
+// --- The scan of the system -----------------------------------------------------------
+InequalityScan ScanSystem(std::span<const RealFunction> functions, Real x0, Real x1, int steps,
+                          const StopPoll& stop) {
+  InequalityScan scan;
+  if (functions.empty() || !(x0 < x1) || steps < 1) return scan;
+  const size_t n = functions.size();
+  std::vector<std::vector<Real>> ys(n);
+  std::vector<Real> xs;
+  for (size_t i = 0; i < n; ++i) EvaluateRow(functions[i], x0, x1, steps, xs, ys[i]);
+  scan.scanned = true;
+  scan.first = xs.front();
+  scan.last = xs.back();
+  // Whether the system holds at sample k: every function defined and >= 0.
+  auto holds = [&](size_t k) {
+    for (size_t i = 0; i < n; ++i)
+      if (!Defined(ys[i][k]) || ys[i][k] < 0) return false;
+    return true;
+  };
+  auto all_defined = [&](size_t k) {
+    for (size_t i = 0; i < n; ++i)
+      if (!Defined(ys[i][k])) return false;
+    return true;
+  };
+  bool in_undefined_run = false;
+  bool in_prev = holds(0);
+  for (size_t k = 1; k < xs.size(); ++k) {
+    const Real x = xs[k - 1], xn = xs[k];
+    const bool in_next = holds(k);
+    if (x == xn) continue;
+    if (in_prev) scan.inside.push_back(x);
+    ReportUndefinedStep(!all_defined(k - 1) || !all_defined(k), in_undefined_run, scan, x);
+    bool all_zero = true;
+    for (size_t i = 0; i < n; ++i) all_zero = all_zero && ys[i][k - 1] == 0;
+    if (all_zero) scan.reports.push_back({ScanReport::kRoot, x});
+    if (in_next != in_prev) {
+      // Entering: where the last function becomes non-negative; leaving:
+      // where the first one turns negative.
+      Real w = in_next ? -formula::UndefinedValue : formula::UndefinedValue;
+      bool found = false;
+      for (size_t i = 0; i < n; ++i) {
+        const Real fa = ys[i][k - 1], fb = ys[i][k];
+        const int ca = formula::SignClass(fa), cb = formula::SignClass(fb);
+        if (!Defined(fa) || !Defined(fb) || ca == cb) continue;
+        // A function that is 0 at an end of the step changes sign there.
+        if (ca == 0 || cb == 0) {
+          const Real r = ca == 0 ? x : xn;
+          if (in_next ? r > w : r < w) w = r;
+          found = true;
+          continue;
+        }
+        const Bisection b = Bisect(functions[i], 0, x, xn, fa, stop);
+        if (b.stopped) {
+          scan.stopped = true;
+          return scan;
+        }
+        if (b.undefined_mid) {
+          scan.reports.push_back({ScanReport::kAsymptote, b.mid});
+          continue;
+        }
+        if (in_next ? b.mid > w : b.mid < w) w = b.mid;
+        found = true;
+      }
+      if (found) scan.reports.push_back({ScanReport::kRoot, w});
+    }
+    in_prev = in_next;
+    if (Stopped(stop)) {
+      scan.stopped = true;
+      return scan;
+    }
+  }
+  return scan;
+}
+
+// --- Drawing and the root box -----------------------------------------------------------
+void ShowRootBox(Real x, bool with_line, const objects::GraphObject* object) {
+  const platform::DrawState saved = platform::SaveDrawState();
+  if (with_line && object && object->Plotted) {
+    objects::SetGraphViewPort();
+    platform::SetWriteMode(platform::kCopyPut);
+    platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
+    platform::SetColor(14);
+    const int c = objects::ScreenX(x);
+    platform::Line(c, objects::ScreenY(object->PointY(x)), c, objects::ScreenY(0));
+  }
+  const int h = ui::CellHeight();
+  ui::OpenWindow(400, 11 * h, 580, 15 * h, ui::Colours().ResultWindow, ui::Msg(M::kRootTitle));
+  platform::SetTextStyle(platform::kDefaultFont, platform::kHorizDir, 1);
+  platform::SetTextJustify(platform::kLeftText, platform::kTopText);
+  platform::SetColor(ui::Colours().WindowText);
+  platform::OutTextXY(8, h, std::string(ui::Msg(M::kStripX)) + formula::FormatNumber(x));
+  ui::WaitEnterOrEsc();
+  ui::CloseWindow();
+  platform::RestoreDrawState(saved);
+}
+
+namespace {
+
+// Esc or the right button ends a scan.
+constexpr auto kPollStop = [] { return ui::PollKeyOrClick() == ui::kCharEsc; };
+
+// The red circles on the x axis at the left ends of the steps in the set.
+void MarkSolution(const InequalityScan& scan) {
+  objects::SetGraphViewPort();
+  platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
+  platform::SetColor(4);
+  const int row = objects::ScreenY(0);
+  for (Real x : scan.inside) platform::Circle(objects::ScreenX(x), row, 2);
+}
+
+// Shows the reports in order; false when there were none to show.
+void ShowReports(const InequalityScan& scan, bool with_line, const objects::GraphObject* object) {
+  for (const ScanReport& r : scan.reports) {
+    if (r.kind == ScanReport::kRoot)
+      ShowRootBox(r.x, with_line, object);
+    else
+      ui::MessageBox(ui::Msg(M::kAsymptote), "");
+  }
+}
+
+}  // namespace
+
+bool SolveInequality(Real a, int sign, objects::GraphObject& object) {
+  const objects::Window& w = objects::Scale().window;
+  const Real x0 = ui::MaxOf(w.MinX, object.DomainMin());
+  const Real x1 = ui::MinOf(w.MaxX, object.DomainMax());
+  auto f = [&object](Real x) { return object.PointY(x); };
+  const InequalityScan scan =
+      ScanInequality(f, a, sign, x0, x1, objects::Scale().PlotPoints, kPollStop);
+  const platform::DrawState saved = platform::SaveDrawState();
+  if (scan.scanned && object.Plotted) {
+    objects::SetGraphViewPort();
+    platform::SetWriteMode(platform::kCopyPut);
+    platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
+    platform::SetColor(14);
+    const int row = objects::ScreenY(a);
+    platform::Line(objects::ScreenX(scan.first), row, objects::ScreenX(scan.last), row);
+  }
+  MarkSolution(scan);
+  platform::RestoreDrawState(saved);
+  ShowReports(scan, true, &object);
+  return !scan.stopped;
+}
+
+void InitInequality() {
+  g_inequality = InequalityState{};
+}
+
+void InequalityCommand() {
+  objects::RefreshSelection();
+  const objects::SelectionState& s = objects::Selection();
+  if (s.MarkedFunctionCount == 0) return;
+  std::array<ui::MenuItem, 2> items;
+  items[0].text = std::string(ui::Msg(M::kSignLess));
+  items[1].text = std::string(ui::Msg(M::kSignGreater));
+  int choice = g_inequality.sign;
+  const uint8_t key = ui::PopupMenu(260, 4 * ui::CellHeight() - 4, 88, 1, items.data(), choice);
+  if (key != ui::kCharEnter && key != ui::kZoneMenu) return;
+  g_inequality.sign = choice == kSignGreater ? kSignGreater : kSignLess;
+
+  Real a = 0;
+  bool ok = false;
+  ui::OpenFormulaWindow(' ', ui::Msg(M::kFunctionValueTitle));
+  ui::InputNumber(ui::Msg(M::kLabelComparison), a, ok);
+  ui::CloseWindow();
+  if (!ok) return;
+
+  // The list first: the scans show boxes, which do not change the slots.
+  std::vector<int> list;
+  for (int i = 1; i <= s.MarkedCount; ++i) list.push_back(s.MarkedList[static_cast<size_t>(i)]);
+  for (int n : list) {
+    objects::GraphObject* o = objects::SlotObject(n);
+    if (o && o->IsFunctionOfX()) SolveInequality(a, g_inequality.sign, *o);
+  }
+}
+
+void SystemInequalityCommand() {
+  std::vector<objects::GraphObject*> list;
+  for (int n = 1; n <= 5; ++n) {
+    objects::GraphObject* o = objects::SlotObject(n);
+    if (o && o->Marked && o->KindCode() == objects::kKindExplicit && o->Plotted) list.push_back(o);
+  }
+  if (list.empty()) return;
+  const objects::Window& w = objects::Scale().window;
+  Real lo = w.MinX, hi = w.MaxX;
+  for (const objects::GraphObject* o : list) {
+    lo = ui::MaxOf(lo, o->DomainMin());
+    hi = ui::MinOf(hi, o->DomainMax());
+  }
+  std::vector<std::function<Real(Real)>> bodies;
+  std::vector<RealFunction> functions;
+  bodies.reserve(list.size());
+  for (objects::GraphObject* o : list) bodies.push_back([o](Real x) { return o->PointY(x); });
+  for (const auto& b : bodies) functions.emplace_back(b);
+  const InequalityScan scan = ScanSystem(functions, lo, hi, objects::Scale().PlotPoints, kPollStop);
+  const platform::DrawState saved = platform::SaveDrawState();
+  MarkSolution(scan);
+  platform::RestoreDrawState(saved);
+  ShowReports(scan, false, nullptr);
+}
+
+}  // namespace analysis

@@ -1,0 +1,122 @@
+// The region numerics: the state of a point for a list of relations, the
+// shading scan (the unit disc, disjoint sets, the clip to the common
+// rectangle, one state per grid point) and the count of filled pixels.
+#include "analysis/regions.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "formula/compiler.h"
+
+namespace {
+
+using analysis::Real;
+using formula::FormulaCode;
+
+FormulaCode Compile(const std::string& text) {
+  FormulaCode f;
+  EXPECT_TRUE(formula::CompileText(text, f)) << text;
+  return f;
+}
+
+TEST(Regions, RelationState) {
+  const FormulaCode disc = Compile("1-X*X-Y*Y"), root = Compile("SQRT(X)"), line = Compile("X-2");
+  struct Case {
+    std::vector<const FormulaCode*> list;
+    Real x, y;
+    int state;
+  } cases[] = {
+      {{&disc}, 0, 0, analysis::kStateInside},
+      {{&disc}, 1, 0, analysis::kStateInside},  // G = 0 satisfies G >= 0
+      {{&disc}, 2, 0, analysis::kStateOutside},
+      {{&disc, &root}, -0.5L, 0, analysis::kStateUndefined},
+      {{&disc, &root}, 0.5L, 0, analysis::kStateInside},
+      {{&root, &line}, -1, 0, analysis::kStateOutside},  // the last one decides
+      {{&line, &root}, -1, 0, analysis::kStateUndefined},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(analysis::RelationState(c.list, c.x, c.y), c.state) << double(c.x);
+}
+
+const objects::Window kDefault{-5, 5, -5, 5};
+constexpr int kW = 361, kH = 401;
+
+TEST(Regions, TheUnitDiscIsDottedInsideTheCircle) {
+  const FormulaCode disc = Compile("1-X*X-Y*Y");
+  const FormulaCode* list[] = {&disc};
+  for (int fine : {1, 2}) {
+    const auto shading =
+        analysis::ScanRegion(list, {-5, 5, -5, 5}, kDefault, kW, kH, fine, {}, true);
+    SCOPED_TRACE(fine);
+    // About a fifth of the disc's pixels (a quarter of that with the step of 2).
+    const double disc_pixels = 3.14159 * 36.1 * 40.1;
+    const double expected = disc_pixels / 5 / (fine * fine);
+    EXPECT_NEAR(double(shading.pixels.size()), expected, expected * 0.1);
+    for (const auto& p : shading.pixels) {
+      const int c = p.column - (fine - 1), r = p.row - (fine - 1);
+      EXPECT_EQ((c + r) % 5, 0);
+      const double x = -5 + 10.0 * c / kW, y = 5 - 10.0 * r / kH;
+      EXPECT_LE(x * x + y * y, 1.0001);
+    }
+    // Each grid point's state is computed once.
+    std::set<std::pair<Real, Real>> distinct(shading.evaluated.begin(), shading.evaluated.end());
+    EXPECT_EQ(distinct.size(), shading.evaluated.size());
+  }
+}
+
+TEST(Regions, DisjointSetsShadeNothing) {
+  const FormulaCode a = Compile("1-(X-2)^2-Y*Y"), b = Compile("1-(X+2)^2-Y*Y");
+  const FormulaCode* list[] = {&a, &b};
+  EXPECT_TRUE(analysis::ScanRegion(list, {-5, 5, -5, 5}, kDefault, kW, kH, 1).pixels.empty());
+}
+
+TEST(Regions, ShadingStaysInsideTheCommonRectangle) {
+  const FormulaCode all = Compile("X*0+1");
+  const FormulaCode* list[] = {&all};
+  const int left = objects::ScreenX(kDefault, kW, 0), right = objects::ScreenX(kDefault, kW, 1);
+  const int top = objects::ScreenY(kDefault, kH, 1), bottom = objects::ScreenY(kDefault, kH, 0);
+  for (int fine : {1, 2}) {
+    const auto shading = analysis::ScanRegion(list, {0, 1, 0, 1}, kDefault, kW, kH, fine);
+    ASSERT_FALSE(shading.pixels.empty());
+    for (const auto& p : shading.pixels) {
+      EXPECT_GE(p.column, left);
+      EXPECT_LE(p.column, right);
+      EXPECT_GE(p.row, top);
+      EXPECT_LE(p.row, bottom);
+    }
+  }
+  // Empty and sub-pixel rectangles shade nothing.
+  EXPECT_TRUE(analysis::ScanRegion(list, {1, 1, 0, 1}, kDefault, kW, kH, 1).pixels.empty());
+  EXPECT_TRUE(
+      analysis::ScanRegion(list, {0.1L, 0.1001L, 0, 1}, kDefault, kW, kH, 1).pixels.empty());
+}
+
+TEST(Regions, EscEndsTheShading) {
+  const FormulaCode all = Compile("X*0+1");
+  const FormulaCode* list[] = {&all};
+  auto stop = [] { return true; };
+  const auto shading = analysis::ScanRegion(list, {-5, 5, -5, 5}, kDefault, kW, kH, 1, stop);
+  EXPECT_TRUE(shading.stopped);
+  EXPECT_LT(shading.pixels.size(), 40u);
+}
+
+TEST(Regions, CountAreaCountsFilledPixelsOfTheRectangleOnly) {
+  // Columns 1..3 are the rectangle; 0 and 4 lie outside it.
+  analysis::PixelMap map{5,
+                         2,
+                         {14, 8, 1, 8, 14,  // fills outside do not make boundaries count
+                          1, 14, 8, 14, 1}};
+  EXPECT_EQ(analysis::CountArea(map, 1, 3, 0, 1, nullptr, 0, 0, 1, 1), 3);
+  EXPECT_EQ(analysis::CountArea(map, 1, 3, 0, 0, nullptr, 0, 0, 1, 1), 0);
+  // Weighted: x is 0, 1, 2 over the columns; undefined weights add nothing.
+  const FormulaCode x = Compile("X"), ln = Compile("LN(X)+Y");
+  EXPECT_EQ(analysis::CountArea(map, 1, 3, 1, 1, &x, 0, 0, 1, 1), 3);
+  EXPECT_NEAR(double(analysis::CountArea(map, 1, 3, 1, 1, &ln, 0, 5, 1, 1)), 10 + std::log(2.0),
+              1e-15);
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// What the scenario tests of pointing at the graph share: the program on the
+// VGA screen with an empty desktop, typing objects in, the menus, the texts
+// of the coordinate strip, the graph area's pixels, and a stand-in relation
+// object for the commands that read G(x, y).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "driver/driver.h"
+#include "e2e_util.h"
+#include "formula/compiler.h"
+#include "formula/evaluator.h"
+#include "objects/graph_object.h"
+#include "objects/kinds.h"
+#include "objects/scale.h"
+#include "objects/slots.h"
+#include "shell/shell_state.h"
+#include "ui/screen_layout.h"
+
+namespace e2e {
+
+using formula::Real;
+
+inline constexpr int kH = 14;  // CellHeight on the VGA screen
+
+// A relation G(x, y) = formula over a domain, drawing nothing: enough for
+// the commands that evaluate the current or marked relations.
+class StandInRelation : public objects::GraphObject {
+ public:
+  explicit StandInRelation(std::string_view g) {
+    EXPECT_TRUE(formula::CompileText(g, Formula)) << g;
+    DomainMinExpr.value = -5;
+    DomainMaxExpr.value = 5;
+    Marked = true;
+    Color = 11;
+  }
+  void Save(formula::RecordWriter&) const override {}
+  Real PointY(Real t) const override { return formula::EvaluateFormula(t, 0, Formula); }
+  int KindCode() const override { return objects::kKindRelation; }
+  std::string Caption() const override { return "0=" + std::string(Formula.text.View()); }
+  void Draw() override { Plotted = true; }
+  void Recompute() override {}
+  bool EditParameters() override { return false; }
+  bool EditDefinition() override { return false; }
+  void ShowInfo() override {}
+  Real DomainMinY = -5, DomainMaxY = 5;
+};
+
+class Pointing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = FreshDir("pointing");
+    std::ofstream(dir_ + "/TALX1.DSK", std::ios::binary)
+        .write("\x00\xff\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00", 12);
+    ASSERT_TRUE(d.Start(Options({"VGA"}, dir_)));
+  }
+  void TearDown() override { d.Stop(); }
+
+  void NewFunction(const std::string& y, const std::string& a = "", const std::string& b = "") {
+    ASSERT_TRUE(d.Key("F4"));
+    Answer(y);
+    Answer(a);
+    Answer(b);
+  }
+  void Answer(const std::string& text) {
+    if (!text.empty()) {
+      ASSERT_TRUE(d.Type(text));
+    }
+    ASSERT_TRUE(d.Key("Enter"));
+  }
+  // Opens pull-down `menu` from the bar and chooses row `row`.
+  void Menu(int menu, int row) {
+    const int column = shell::Shell().cursors[0].column;
+    for (int i = column; i < menu; ++i) ASSERT_TRUE(d.Key("Right"));
+    for (int i = menu; i < column; ++i) ASSERT_TRUE(d.Key("Left"));
+    ASSERT_TRUE(d.Key("Enter"));
+    const int at = shell::Shell().cursors[static_cast<size_t>(menu) + 1].row;
+    for (int i = at; i < row; ++i) ASSERT_TRUE(d.Key("Down"));
+    for (int i = row; i < at; ++i) ASSERT_TRUE(d.Key("Up"));
+    ASSERT_TRUE(d.Key("Enter"));
+  }
+  // Puts a stand-in relation into slot n (the program is idle) and makes it current.
+  StandInRelation* PlaceRelation(int n, std::string_view g) {
+    auto o = std::make_unique<StandInRelation>(g);
+    StandInRelation* p = o.get();
+    objects::PlaceObject(n, std::move(o));
+    objects::Selection().CurrentSlot = n;
+    objects::RefreshSelection();
+    return p;
+  }
+
+  // The screen pixel of graph-area pixel (column, row).
+  static int ScreenXOf(int column) { return kPlot.x1 + column; }
+  static int ScreenYOf(int row) { return kPlot.y1 + row; }
+
+  // The texts of the coordinate strip drawn since the mark, in order.
+  std::vector<std::string> StripTexts(size_t mark) {
+    std::vector<std::string> out;
+    for (const auto& t : d.TextsSince(mark))
+      if (t.x == 50 && t.y == kH + 17 && t.color == 0) out.push_back(t.text);
+    return out;
+  }
+  // The last strip text after the key (or "" when none was written).
+  std::string StripAfter(const std::string& key) {
+    const size_t mark = d.Mark();
+    EXPECT_TRUE(d.Key(key)) << key;
+    const auto texts = StripTexts(mark);
+    return texts.empty() ? "" : texts.back();
+  }
+  std::string StripAfterClick(int x, int y) {
+    const size_t mark = d.Mark();
+    EXPECT_TRUE(d.Click(x, y));
+    const auto texts = StripTexts(mark);
+    return texts.empty() ? "" : texts.back();
+  }
+  // The pixels of the graph area and the strip above it.
+  std::vector<int> Picture() {
+    std::vector<int> p;
+    for (int y = kH + 16; y <= kPlot.y2; ++y)
+      for (int x = kPlot.x1; x <= kPlot.x2; ++x) p.push_back(d.Pixel(x, y));
+    return p;
+  }
+  int CountInGraph(int colour) {
+    int n = 0;
+    for (int y = kPlot.y1; y <= kPlot.y2; ++y)
+      for (int x = kPlot.x1; x <= kPlot.x2; ++x) n += d.Pixel(x, y) == colour;
+    return n;
+  }
+  bool Drew(size_t mark, std::string_view utf8) {
+    for (const auto& t : d.TextsSince(mark))
+      if (t.text == utf8) return true;
+    return false;
+  }
+
+  static inline const ui::Rect kPlot = ui::ComputeLayout(639, 479, kH).PlotArea;
+  objects::ScaleState& Scale() { return objects::Scale(); }
+  objects::GraphObject* Slot(int n) { return objects::SlotObject(n); }
+
+  std::string dir_;
+  driver::Driver d;
+};
+
+}  // namespace e2e
