@@ -13,9 +13,11 @@
 
 #include "formula/evaluator.h"
 #include "formula/records.h"
+#include "objects/default_formulas.h"
 #include "objects/graph_object.h"
 #include "objects/kinds.h"
 #include "objects/scale.h"
+#include "stats/sample.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ using formula::Real;
 
 // The kinds with a stored record built so far: a kind joins by adding its code
 // here (and a seed record under corpus/fuzz_records/).
-constexpr int kKinds[] = {objects::kKindExplicit};
+constexpr int kKinds[] = {objects::kKindExplicit, objects::kKindSample};
 
 [[noreturn]] void Fail(const char* what, int kind) {
   std::fprintf(stderr, "kind %d: %s\n", kind, what);
@@ -42,7 +44,23 @@ std::vector<uint8_t> Normalised(int kind, std::span<const uint8_t> record) {
     out[kMarker] = static_cast<uint8_t>(objects::kKindMarker[kind]);
     out[kMarker + 1] = static_cast<uint8_t>(objects::kKindMarker[kind] >> 8);
   }
+  // A sample writes its three array references and the reserved byte as 0,
+  // its flag as 0 or 1.
+  if (kind == objects::kKindSample && out.size() >= objects::kStoredRecordSize[kind]) {
+    for (size_t i = 2474; i < 2486; ++i) out[i] = 0;
+    out[3146] = out[3146] != 0;
+    out[3147] = 0;
+  }
   return out;
+}
+
+// The record without what every load makes anew: a sample's scratch-file name.
+std::vector<uint8_t> WithoutScratchName(int kind, std::vector<uint8_t> bytes) {
+  constexpr size_t kSampleScratchName = 2743, kStringSize = 256;
+  if (kind == objects::kKindSample && bytes.size() >= kSampleScratchName + kStringSize) {
+    for (size_t i = 0; i < kStringSize; ++i) bytes[kSampleScratchName + i] = 0;
+  }
+  return bytes;
 }
 
 std::vector<uint8_t> Saved(const objects::GraphObject& o) {
@@ -71,6 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = [] {
     formula::InitEvaluator();
     objects::InitScale();
+    objects::InitDefaultFormulas();
+    stats::InitStats();
     for (int kind : kKinds) {
       if (!objects::KindBuilt(kind)) Fail("listed but not built", kind);
     }
@@ -88,7 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::vector<uint8_t> first = Saved(*o);
   if (first.size() != in.Position()) Fail("saves another length than it read", kind);
-  if (first != Normalised(kind, record.first(in.Position()))) {
+  if (WithoutScratchName(kind, first) !=
+      WithoutScratchName(kind, Normalised(kind, record.first(in.Position())))) {
     Fail("saves other bytes than it read", kind);
   }
 
@@ -101,6 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   formula::RecordReader again(second);
   std::unique_ptr<objects::GraphObject> reloaded = objects::LoadKind(kind, again);
   if (!reloaded) Fail("refuses its own record", kind);
-  if (Saved(*reloaded) != second) Fail("its own record does not survive a round trip", kind);
+  if (WithoutScratchName(kind, Saved(*reloaded)) != WithoutScratchName(kind, second))
+    Fail("its own record does not survive a round trip", kind);
   return 0;
 }

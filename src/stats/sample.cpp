@@ -118,11 +118,6 @@ std::unique_ptr<GraphObject> LoadSample(formula::RecordReader& in) {
   SampleObject::DescribeRecord(loader, *o);
   if (in.Failed()) return nullptr;
   if (!SampleObject::DescribeArrays(loader, *o) || !o->RecordInRange()) return nullptr;
-  // The derived arrays and fields are rebuilt from the values, so that
-  // nothing but checked values is used as an index or a divisor.
-  const Real max_y = o->ExtentMaxY;
-  o->Recompute();
-  o->ExtentMaxY = max_y;
   o->tempFileName = NewScratchName(kScratchExtension);
   return o;
 }

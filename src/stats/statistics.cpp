@@ -25,7 +25,7 @@ ReadResult Accept(ValueArray& scratch, int num, int minimum, ValueArray& values)
     return r;
   }
   std::sort(scratch.begin() + 1, scratch.begin() + 1 + num);
-  if (scratch[1] == scratch[static_cast<size_t>(num)]) {
+  if (!SpreadUsable(scratch[1], scratch[static_cast<size_t>(num)])) {
     r.status = ReadStatus::kAllEqual;
     return r;
   }
@@ -130,7 +130,12 @@ bool CanGroup(const ValueArray& x, int n, int k, Real a, Real b) {
     if (!formula::IsDefined(v)) return false;
     if (i > 1 && !(x[static_cast<size_t>(i - 1)] <= v)) return false;
   }
-  return x[1] < x[static_cast<size_t>(n)];
+  return SpreadUsable(x[1], x[static_cast<size_t>(n)]);
+}
+
+bool SpreadUsable(Real smallest, Real largest) {
+  // The highest bar of any grouping is at most 30 / (largest - smallest).
+  return largest - smallest > kMaxIntervals / formula::UndefinedValue;
 }
 
 bool GroupSample(ValueArray& x, int n, int k, Real a, Real b, CountArray& cum, GroupArray& groups,

@@ -60,7 +60,7 @@ NumberSource FileNumbers(platform::TextFile& file);
 enum class ReadStatus {
   kAccepted,
   kTooFew,    // fewer than 5 variants or 4 values: refused without a message
-  kAllEqual,  // "Недопустимая выборка"
+  kAllEqual,  // "Недопустимая выборка": all equal, or spread over 3e-99 at most
   kBadSum,    // relative frequencies not summing to 1 within 0.001
 };
 struct ReadResult {
@@ -97,8 +97,12 @@ struct Grouping {
   Real relFreqTop = 0;  // largest run count / n
 };
 
+// Whether values from smallest to largest can be grouped: they spread over
+// more than 3e-99, so that no histogram bar reaches the undefined height
+// 1e100 (the readers refuse a narrower sample as one of equal values).
+bool SpreadUsable(Real smallest, Real largest);
 // Whether n, k and the values can be grouped: 1 <= n <= 1000, 2 <= k <= 30,
-// values[1..n] ascending and defined, values[1] < values[n], a and b defined.
+// values[1..n] ascending and defined, with a usable spread; a and b defined.
 bool CanGroup(const ValueArray& values, int n, int k, Real a, Real b);
 // Groups the sample: values[0] and values[n+1] := 0, cum and groups cleared
 // whole and filled (cum[i] = values in intervals 1..i; a value on an inner
