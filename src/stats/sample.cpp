@@ -294,7 +294,8 @@ bool SampleObject::EditAndRead(std::vector<std::string> lines, int form) {
     ui::EditAndSave(saved, tempFileName, list);
     list.clear();
     if (!saved) return false;
-    if (ReadForm(form)) return true;
+    // The scratch file by its whole path (the stored name holds 255 characters).
+    if (ReadForm(form, tempFileName)) return true;
     // Only the relative form keeps the learner in the editor until the data
     // are accepted (the others go back to the dialog's caller).
     if (form != kRelative) return false;
@@ -332,6 +333,10 @@ bool SampleObject::ReadRelativeFrequenciesFile() {
 }
 
 bool SampleObject::ReadForm(int form) {
+  return ReadForm(form, std::string(inputFileName.View()));
+}
+
+bool SampleObject::ReadForm(int form, const std::string& file_name) {
   int N = count;
   if (form == kRelative) {
     Real v = count;
@@ -340,7 +345,7 @@ bool SampleObject::ReadForm(int form) {
     N = static_cast<int>(std::clamp<long>(RoundHalfEven(v), kMinVariants, kMaxSampleSize));
   }
   platform::TextFile file;
-  file.Open(std::string(inputFileName.View()));  // unreadable: read as empty
+  file.Open(file_name);  // unreadable: read as empty
   const NumberSource next = FileNumbers(file);
   ReadResult r;
   switch (form) {

@@ -141,6 +141,7 @@ class SampleObject : public GraphObject {
   // Runs the reader of a form over the file inputFileName; tells the learner
   // why the data were refused where there is something to say.
   bool ReadForm(int form);
+  bool ReadForm(int form, const std::string& file_name);
   bool EditAndRead(std::vector<std::string> lines, int form);
 };
 
