@@ -5,13 +5,19 @@
 //   Native/...      the same formula written in C++ over long double, called
 //                   through a function pointer: the limit for 80-bit arithmetic
 //   Muparser/...    muparser evaluating it in double (when it is installed)
-// Evaluator/... also reports x_native: its time over the native one, measured
-// in alternating blocks within the benchmark so that both see the same machine.
+//   Batch/...       EvaluateFormula over 1000 points in one call
+//   MuparserBulk/.. muparser's bulk evaluation of the same 1000 points, in
+//                   double, on one thread
+// Evaluator/... and Batch/... also report x_native: their time over the native
+// one's (called through the pointer at each of the same points), measured in
+// alternating blocks within the benchmark so that both see the same machine;
+// Batch/... also x_bulk, its time over muparser's bulk evaluation.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -167,6 +173,89 @@ void BM_Muparser(benchmark::State& state) {
 }
 BENCHMARK(BM_Muparser)->DenseRange(0, int(std::size(kFormulas)) - 1);
 #endif
+
+constexpr int kBatch = 1000;
+
+// One batch of kBatch points (y where the formula has it), as seconds.
+double TimeBatch(const formula::FormulaCode& f, std::array<Real, kPoints>& out, int rounds) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int r = 0; r < rounds; ++r) {
+    formula::EvaluateFormula(std::span<const Real>(kAt.x.data(), kBatch),
+                             std::span<const Real>(kAt.y.data(), kBatch), f,
+                             std::span<Real>(out.data(), kBatch));
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+#if defined(TALX1_HAVE_MUPARSER)
+// muparser runs its bulk evaluation on OpenMP threads: one thread here.
+extern "C" void omp_set_num_threads(int) __attribute__((weak));
+
+struct Bulk {
+  std::array<double, kPoints> x, y, out;
+  mu::Parser parser;
+  explicit Bulk(int index) {
+    if (omp_set_num_threads) omp_set_num_threads(1);
+    for (int k = 0; k < kPoints; ++k) {
+      x[size_t(k)] = double(kAt.x[size_t(k)]);
+      y[size_t(k)] = double(kAt.y[size_t(k)]);
+    }
+    parser.DefineVar("x", x.data());
+    parser.DefineVar("y", y.data());
+    parser.SetExpr(kFormulas[index].muparser);
+  }
+  double Time(int rounds) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int r = 0; r < rounds; ++r) {
+      parser.Eval(out.data(), kBatch);
+      benchmark::DoNotOptimize(out.data());
+      benchmark::ClobberMemory();
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+};
+
+void BM_MuparserBulk(benchmark::State& state) {
+  const int index = int(state.range(0));
+  state.SetLabel(kFormulas[index].text);
+  Bulk bulk(index);
+  for (auto _ : state) bulk.Time(1);
+  state.SetItemsProcessed(state.iterations() * kBatch);
+}
+BENCHMARK(BM_MuparserBulk)->DenseRange(0, int(std::size(kFormulas)) - 1);
+#endif
+
+void BM_Batch(benchmark::State& state) {
+  const int index = int(state.range(0));
+  const formula::FormulaCode f = CompiledFormula(index);
+  state.SetLabel(kFormulas[index].text);
+  std::array<Real, kPoints> out{};
+  for (auto _ : state) TimeBatch(f, out, 1);
+  state.SetItemsProcessed(state.iterations() * kBatch);
+  // The ratios, the best of alternating blocks of about the same length.
+  const NativeFn native = g_native[index];
+  const int rounds = 20;
+  double ours = 1e30, theirs = 1e30;
+#if defined(TALX1_HAVE_MUPARSER)
+  Bulk bulk(index);
+  double bulk_time = 1e30;
+#endif
+  for (int round = 0; round < 15; ++round) {
+    ours = std::min(ours, TimeBatch(f, out, rounds));
+    theirs =
+        std::min(theirs, TimeBlock([&](Real x, Real y) { return native(x, y); }, rounds * kBatch));
+#if defined(TALX1_HAVE_MUPARSER)
+    bulk_time = std::min(bulk_time, bulk.Time(rounds));
+#endif
+  }
+  state.counters["x_native"] = ours / theirs;
+#if defined(TALX1_HAVE_MUPARSER)
+  state.counters["x_bulk"] = ours / bulk_time;
+#endif
+}
+BENCHMARK(BM_Batch)->DenseRange(0, int(std::size(kFormulas)) - 1);
 
 BENCHMARK(BM_Evaluator)->DenseRange(0, int(std::size(kFormulas)) - 1);
 BENCHMARK(BM_Native)->DenseRange(0, int(std::size(kFormulas)) - 1);

@@ -4,8 +4,13 @@
 //   Integrate/IntegrateObject  the driver: grids, evaluations, kernels, sums,
 //                              a stop callback asked after every point
 //   Integrate/EvaluateGrids    EvaluatePoints over the five grids, prepared
-//   Integrate/Overhead         both in alternating blocks of the same run;
-//                              reports ratio = integrate / evaluate
+//                              (625 points)
+//   Integrate/EvaluateFresh    EvaluatePoints over the points the driver
+//                              evaluates itself: the first grid, then the new
+//                              (odd) points of each finer one (321 points)
+//   Integrate/Overhead         the three in alternating blocks of the same run;
+//                              reports ratio = integrate / evaluate (the five
+//                              grids) and ratio_fresh = integrate / fresh
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -24,8 +29,10 @@ using formula::Real;
 struct Scene {
   std::unique_ptr<objects::ExplicitFunction> f;
   std::vector<std::vector<Real>> grids;  // t of each pass
+  std::vector<std::vector<Real>> fresh;  // t the driver evaluates in each pass
   mutable std::vector<Real> x, y;
   size_t evaluations = 0;
+  size_t fresh_evaluations = 0;
 };
 
 const Scene& SetUp() {
@@ -42,7 +49,13 @@ const Scene& SetUp() {
       for (int k = 0; k < n; ++k) t.push_back(analysis::GridPoint(0, 1, k, n));
       t.push_back(1);
       s.evaluations += t.size();
+      std::vector<Real> fresh;
+      for (size_t k = n == analysis::kFirstPass ? 0 : 1; k < t.size();
+           k += n == analysis::kFirstPass ? 1 : 2)
+        fresh.push_back(t[k]);
+      s.fresh_evaluations += fresh.size();
       s.grids.push_back(std::move(t));
+      s.fresh.push_back(std::move(fresh));
     }
     s.x.resize(321);
     s.y.resize(321);
@@ -61,12 +74,18 @@ Real Integrate(const Scene& s) {
   return analysis::IntegrateObject(0, 1, analysis::kPlainIntegral, *s.f, stop);
 }
 
-void EvaluateGrids(const Scene& s) {
-  for (const std::vector<Real>& t : s.grids) {
+void EvaluateAll(const Scene& s, const std::vector<std::vector<Real>>& grids) {
+  for (const std::vector<Real>& t : grids) {
     analysis::EvaluatePoints(*s.f, t, std::span(s.x).first(t.size()),
                              std::span(s.y).first(t.size()));
     benchmark::DoNotOptimize(s.y.data());
   }
+}
+void EvaluateGrids(const Scene& s) {
+  EvaluateAll(s, s.grids);
+}
+void EvaluateFresh(const Scene& s) {
+  EvaluateAll(s, s.fresh);
 }
 
 void BM_IntegrateObject(benchmark::State& state) {
@@ -85,25 +104,38 @@ void BM_EvaluateGrids(benchmark::State& state) {
 }
 BENCHMARK(BM_EvaluateGrids)->Name("Integrate/EvaluateGrids")->Unit(benchmark::kMicrosecond);
 
+void BM_EvaluateFresh(benchmark::State& state) {
+  const Scene& s = SetUp();
+  for (auto _ : state) EvaluateFresh(s);
+  state.counters["evaluations"] = static_cast<double>(s.fresh_evaluations);
+}
+BENCHMARK(BM_EvaluateFresh)->Name("Integrate/EvaluateFresh")->Unit(benchmark::kMicrosecond);
+
 void BM_Overhead(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   const Scene& s = SetUp();
-  Clock::duration integrate{}, evaluate{};
+  Clock::duration integrate{}, evaluate{}, fresh{};
   for (auto _ : state) {
     const auto t0 = Clock::now();
     for (int i = 0; i < 20; ++i) benchmark::DoNotOptimize(Integrate(s));
     const auto t1 = Clock::now();
     for (int i = 0; i < 20; ++i) EvaluateGrids(s);
     const auto t2 = Clock::now();
+    for (int i = 0; i < 20; ++i) EvaluateFresh(s);
+    const auto t3 = Clock::now();
     integrate += t1 - t0;
     evaluate += t2 - t1;
+    fresh += t3 - t2;
   }
   const double d = std::chrono::duration<double>(integrate).count();
   const double e = std::chrono::duration<double>(evaluate).count();
+  const double f = std::chrono::duration<double>(fresh).count();
   const double blocks = 20.0 * static_cast<double>(state.iterations());
   state.counters["integrate_us"] = d * 1e6 / blocks;
   state.counters["evaluate_us"] = e * 1e6 / blocks;
+  state.counters["fresh_us"] = f * 1e6 / blocks;
   state.counters["ratio"] = e > 0 ? d / e : 0;
+  state.counters["ratio_fresh"] = f > 0 ? d / f : 0;
 }
 BENCHMARK(BM_Overhead)->Name("Integrate/Overhead")->Unit(benchmark::kMillisecond);
 

@@ -9,10 +9,17 @@
 //                            reports overhead = (draw - evaluate) / evaluate
 //   Plot/DrawReplayed        the whole command with objects that hand back the
 //                            recorded values instead of evaluating: what the
-//                            plotting itself costs, without the formulas
+//                            plotting itself costs, without the formulas;
+//                            reports x_native, its time over that of native
+//                            long double code evaluating the same formulas at
+//                            the same points through a pointer (alternating
+//                            blocks of the same run)
+//   Plot/NativeSamePoints    that native evaluation alone
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <vector>
 
 #include "formula/compiler.h"
@@ -34,6 +41,25 @@ using formula::Real;
 
 constexpr const char* kFormulas[5] = {"SIN(X)/X", "X*X/5-2", "SQRT(X+5)", "COS(3*X)+X/4",
                                       "EXP(-X*X)*3"};
+
+// The same five in C++, called through a pointer that the compiler cannot see through.
+using NativeFn = Real (*)(Real);
+[[gnu::noinline]] Real NativeSinc(Real x) {
+  return std::sin(x) / x;
+}
+[[gnu::noinline]] Real NativeParabola(Real x) {
+  return x * x / 5 - 2;
+}
+[[gnu::noinline]] Real NativeRoot(Real x) {
+  return std::sqrt(x + 5);
+}
+[[gnu::noinline]] Real NativeWave(Real x) {
+  return std::cos(3 * x) + x / 4;
+}
+[[gnu::noinline]] Real NativeBell(Real x) {
+  return std::exp(-x * x) * 3;
+}
+NativeFn volatile g_native[5] = {NativeSinc, NativeParabola, NativeRoot, NativeWave, NativeBell};
 
 // Records the parameters at which a plot evaluates the formula.
 class Recorder : public objects::ExplicitFunction {
@@ -124,6 +150,20 @@ void EvaluateAll(const Scene& s) {
     for (Real t : s.points[i]) benchmark::DoNotOptimize(formula::EvaluateFormula(t, 0, s.codes[i]));
 }
 
+void NativeAll(const Scene& s) {
+  for (size_t i = 0; i < s.codes.size(); ++i) {
+    const NativeFn f = g_native[i];
+    for (Real t : s.points[i]) benchmark::DoNotOptimize(f(t));
+  }
+}
+
+void BM_NativeSamePoints(benchmark::State& state) {
+  const Scene& s = SetUp();
+  for (auto _ : state) NativeAll(s);
+  state.counters["evaluations"] = static_cast<double>(s.evaluations);
+}
+BENCHMARK(BM_NativeSamePoints)->Name("Plot/NativeSamePoints")->Unit(benchmark::kMicrosecond);
+
 void BM_DrawMarked(benchmark::State& state) {
   const Scene& s = SetUp();
   for (auto _ : state) objects::DrawMarked();
@@ -166,6 +206,19 @@ void BM_DrawReplayed(benchmark::State& state) {
   for (int n = 1; n <= 5; ++n)
     objects::PlaceObject(n, std::make_unique<Replay>(*s.replays[static_cast<size_t>(n - 1)]));
   for (auto _ : state) objects::DrawMarked();
+  // The ratio to the native evaluation: the best of alternating blocks.
+  using Clock = std::chrono::steady_clock;
+  double draw = 1e30, native = 1e30;
+  for (int round = 0; round < 15; ++round) {
+    const auto t0 = Clock::now();
+    for (int i = 0; i < 20; ++i) objects::DrawMarked();
+    const auto t1 = Clock::now();
+    for (int i = 0; i < 20; ++i) NativeAll(s);
+    const auto t2 = Clock::now();
+    draw = std::min(draw, std::chrono::duration<double>(t1 - t0).count());
+    native = std::min(native, std::chrono::duration<double>(t2 - t1).count());
+  }
+  state.counters["x_native"] = draw / native;
   for (int n = 1; n <= 5; ++n) {
     const objects::ExplicitFunction& f = *s.replays[static_cast<size_t>(n - 1)];
     objects::PlaceObject(n, std::make_unique<objects::ExplicitFunction>(f));

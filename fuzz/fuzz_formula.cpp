@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string_view>
 
@@ -44,6 +45,21 @@ void Check(const formula::FormulaCode& f) {
     }
     if (std::fetestexcept(kFaultFlags) != 0) Fail("a fault flag was left raised", p[0], p[1]);
   }
+  // The batch calls over the same points: the bits of one call per point.
+  constexpr size_t kCount = std::size(kPoints);
+  Real xs[kCount], ys[kCount], many[kCount], one_y[kCount];
+  for (size_t i = 0; i < kCount; ++i) {
+    xs[i] = kPoints[i][0];
+    ys[i] = kPoints[i][1];
+  }
+  formula::EvaluateFormula(xs, ys, f, many);
+  formula::EvaluateFormula(xs, ys[1], f, one_y);
+  for (size_t i = 0; i < kCount; ++i) {
+    const Real single = formula::EvaluateFormula(xs[i], ys[i], f);
+    if (std::memcmp(&many[i], &single, 10) != 0) Fail("batch and one point differ", xs[i], ys[i]);
+    const Real single_y = formula::EvaluateFormula(xs[i], ys[1], f);
+    if (std::memcmp(&one_y[i], &single_y, 10) != 0) Fail("batch with one y differs", xs[i], ys[1]);
+  }
 }
 
 }  // namespace
@@ -57,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(f);
     // Edited in place: a changed constant must be seen by the next evaluation.
     for (Real& c : f.constants) c = c * 2 + 1;
+    formula::MarkWritten(f);
     Check(f);
   }
 

@@ -18,6 +18,7 @@
 #include "objects/kinds.h"
 #include "objects/scale.h"
 #include "stats/sample.h"
+#include "stats/value_table.h"
 
 namespace {
 
@@ -25,11 +26,25 @@ using formula::Real;
 
 // The kinds with a stored record built so far: a kind joins by adding its code
 // here (and a seed record under corpus/fuzz_records/).
-constexpr int kKinds[] = {objects::kKindExplicit, objects::kKindSample};
+constexpr int kKinds[] = {objects::kKindExplicit, objects::kKindTable, objects::kKindPolyline,
+                          objects::kKindSample};
 
 [[noreturn]] void Fail(const char* what, int kind) {
   std::fprintf(stderr, "kind %d: %s\n", kind, what);
   std::abort();
+}
+
+// Samples, value tables and polylines take a fresh scratch-file name on every
+// load: the stored one is never compared.
+constexpr size_t kScratchName = 2818, kHasData = 2561;
+constexpr size_t kSampleScratchName = 2743, kSampleHasData = 3146;
+std::vector<uint8_t> MaskScratchName(int kind, std::vector<uint8_t> bytes) {
+  size_t at = 0;
+  if (kind == objects::kKindTable || kind == objects::kKindPolyline) at = kScratchName;
+  if (kind == objects::kKindSample) at = kSampleScratchName;
+  if (at != 0)
+    for (size_t i = at; i < at + 256 && i < bytes.size(); ++i) bytes[i] = 0;
+  return bytes;
 }
 
 // The input as a load normalises it: in the common part every kind starts
@@ -44,23 +59,21 @@ std::vector<uint8_t> Normalised(int kind, std::span<const uint8_t> record) {
     out[kMarker] = static_cast<uint8_t>(objects::kKindMarker[kind]);
     out[kMarker + 1] = static_cast<uint8_t>(objects::kKindMarker[kind] >> 8);
   }
+  // Value tables and polylines write their reference as zeros, and hasData
+  // as 0 or 1.
+  if ((kind == objects::kKindTable || kind == objects::kKindPolyline) &&
+      out.size() >= kScratchName) {
+    for (size_t i = objects::kBaseRecordSize; i < objects::kBaseRecordSize + 4; ++i) out[i] = 0;
+    out[kHasData] = out[kHasData] != 0;
+  }
   // A sample writes its three array references and the reserved byte as 0,
   // its flag as 0 or 1.
   if (kind == objects::kKindSample && out.size() >= objects::kStoredRecordSize[kind]) {
-    for (size_t i = 2474; i < 2486; ++i) out[i] = 0;
-    out[3146] = out[3146] != 0;
-    out[3147] = 0;
+    for (size_t i = objects::kBaseRecordSize; i < objects::kBaseRecordSize + 12; ++i) out[i] = 0;
+    out[kSampleHasData] = out[kSampleHasData] != 0;
+    out[kSampleHasData + 1] = 0;
   }
-  return out;
-}
-
-// The record without what every load makes anew: a sample's scratch-file name.
-std::vector<uint8_t> WithoutScratchName(int kind, std::vector<uint8_t> bytes) {
-  constexpr size_t kSampleScratchName = 2743, kStringSize = 256;
-  if (kind == objects::kKindSample && bytes.size() >= kSampleScratchName + kStringSize) {
-    for (size_t i = 0; i < kStringSize; ++i) bytes[kSampleScratchName + i] = 0;
-  }
-  return bytes;
+  return MaskScratchName(kind, out);
 }
 
 std::vector<uint8_t> Saved(const objects::GraphObject& o) {
@@ -91,6 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     objects::InitScale();
     objects::InitDefaultFormulas();
     stats::InitStats();
+    stats::RegisterTableKinds();
     for (int kind : kKinds) {
       if (!objects::KindBuilt(kind)) Fail("listed but not built", kind);
     }
@@ -106,10 +120,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!o) return 0;
   if (o->KindCode() != kind) Fail("loaded as another kind", kind);
 
-  const std::vector<uint8_t> first = Saved(*o);
+  const std::vector<uint8_t> first = MaskScratchName(kind, Saved(*o));
   if (first.size() != in.Position()) Fail("saves another length than it read", kind);
-  if (WithoutScratchName(kind, first) !=
-      WithoutScratchName(kind, Normalised(kind, record.first(in.Position())))) {
+  if (first != Normalised(kind, record.first(in.Position()))) {
     Fail("saves other bytes than it read", kind);
   }
 
@@ -122,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   formula::RecordReader again(second);
   std::unique_ptr<objects::GraphObject> reloaded = objects::LoadKind(kind, again);
   if (!reloaded) Fail("refuses its own record", kind);
-  if (WithoutScratchName(kind, Saved(*reloaded)) != WithoutScratchName(kind, second))
+  if (MaskScratchName(kind, Saved(*reloaded)) != MaskScratchName(kind, second))
     Fail("its own record does not survive a round trip", kind);
   return 0;
 }

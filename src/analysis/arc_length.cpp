@@ -1,15 +1,24 @@
 #include "analysis/arc_length.h"
 
+#include <array>
 #include <cmath>
+#include <memory>
 
 #include "analysis/command_util.h"
+#include "analysis/graph_cursor.h"
 #include "analysis/integrate.h"
+#include "formula/compiler.h"
 #include "formula/evaluator.h"
 #include "formula/format_number.h"
+#include "formula/text.h"
 #include "objects/kinds.h"
+#include "objects/object_commands.h"
 #include "objects/slots.h"
 #include "platform/graphics.h"
 #include "ui/calculator.h"
+#include "ui/formula_window.h"
+#include "ui/help_context.h"
+#include "ui/input.h"
 #include "ui/look.h"
 #include "ui/messages.h"
 #include "ui/windows.h"
@@ -31,6 +40,77 @@ bool DefinedPoint(Real x, Real y) {
 // "-" and the value, or "+" and the magnitude of a negative one.
 std::string Shifted(Real v) {
   return v >= 0 ? "-" + formula::FormatNumber(v) : "+" + formula::FormatNumber(-v);
+}
+
+// The fixed point of the distance, from the screen (the cursor from the top
+// left corner until Enter or a click) or typed; false on Esc.
+bool AskDistancePoint(Real& x0, Real& y0) {
+  std::array<ui::MenuItem, 2> items;
+  items[0].text = ui::Msg(M::kPointFromScreen);
+  items[1].text = ui::Msg(M::kPointFromKeyboard);
+  int choice = 0;
+  ui::SetHelpContext(ui::kHelpNewObject);
+  if (ui::PopupMenu(150, 7 * ui::CellHeight(), 216, 1, items.data(), choice) == ui::kCharEsc)
+    return false;
+  x0 = y0 = 0;
+  if (choice == 0) {
+    ui::ShowHint(ui::Msg(M::kPickPointHint));
+    objects::SetGraphViewPort();
+    const objects::ScaleState& s = objects::Scale();
+    int column = 5, row = 5;
+    uint8_t key = 0;
+    GraphCursor(column, row, ui::MakeByteSet({kStopEnter, kStopLeftInside, kStopEsc}),
+                ui::kHelpGraphCursor, key, false);
+    if (key == kStopEsc) return false;
+    const WorldPoint p = CursorWorldPoint(s.window, s.W, s.H, column, row);
+    x0 = p.x;
+    y0 = p.y;
+    return true;
+  }
+  bool ok = false;
+  ui::OpenFormulaWindow(' ', ui::Msg(M::kPointCoordinatesTitle));
+  ui::InputNumber(ui::Msg(M::kLabelPointX), x0, ok);
+  if (ok) ui::InputNumber(ui::Msg(M::kLabelPointY), y0, ok);
+  ui::CloseWindow();
+  return ok;
+}
+
+// The slot of the distance object: the current one when empty, else the
+// first empty one (0 when all are taken).
+int DistanceSlot() {
+  const int current = objects::Selection().CurrentSlot;
+  if (!objects::SlotObject(current)) return current;
+  for (int n = 1; n <= 5; ++n)
+    if (!objects::SlotObject(n)) return n;
+  return 0;
+}
+
+// An interval end with its value: the number's text as its formula.
+void SetEnd(formula::ValuedFormula& end, Real v) {
+  formula::CompileText(formula::FormatNumber(v), end.formula);
+  end.value = v;
+}
+
+// The relation sqrt((y - y0)^2 + (x - x0)^2) over [x0 - 5, x0 + 5] x
+// [y0 - 5, y0 + 5]; nullptr when the relation kind is not there or the text
+// does not compile.
+std::unique_ptr<objects::GraphObject> MakeDistanceObject(Real x0, Real y0, uint8_t colour) {
+  std::unique_ptr<objects::GraphObject> o = objects::CreateKind(objects::kKindRelation, colour);
+  if (!o) return nullptr;
+  if (!formula::CompileText(formula::UpperCaseFormula(DistanceFormulaText(x0, y0)), o->Formula))
+    return nullptr;
+  SetEnd(o->DomainMinExpr, x0 - 5);
+  SetEnd(o->DomainMaxExpr, x0 + 5);
+  o->Recompute();
+  o->Marked = true;
+  return o;
+}
+
+// The cross that marks a point: a horizontal and a vertical line of 7
+// pixels, XOR, colour 15 (graph viewport).
+void DrawCross(int column, int row) {
+  platform::Line(column - 3, row, column + 3, row);
+  platform::Line(column, row - 3, column, row + 3);
 }
 
 }  // namespace
@@ -112,6 +192,53 @@ void ArcLengthCommand() {
   }
   ui::ShowResultBox(440, 14 * ui::CellHeight(), a, b, total, ui::Msg(M::kArcResultTitle),
                     ui::Msg(M::kResultLetterL));
+}
+
+void DistanceCommand() {
+  Real x0 = 0, y0 = 0;
+  if (!AskDistancePoint(x0, y0)) return;
+  objects::ScaleState& s = objects::Scale();
+  const objects::Window& w = s.window;
+  if (x0 < w.MinX || x0 > w.MaxX || y0 < w.MinY || y0 > w.MaxY) return;
+  const int slot = DistanceSlot();
+  if (slot == 0) return;
+  std::unique_ptr<objects::GraphObject> distance =
+      MakeDistanceObject(x0, y0, objects::SlotColour(slot));
+  if (!distance) return;
+  objects::Selection().CurrentSlot = slot;
+  objects::PlaceObject(slot, std::move(distance));
+  objects::RefreshSelection();
+  objects::DrawStatusSlots(true);
+  objects::ShowObjectPanel();
+
+  ui::ShowHint(ui::Msg(M::kPickPointHint));
+  objects::SetGraphViewPort();
+  const platform::DrawState saved = platform::SaveDrawState();
+  platform::SetWriteMode(platform::kXorPut);
+  platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
+  platform::SetColor(15);
+  int column = objects::ScreenX(x0), row = objects::ScreenY(y0);
+  DrawCross(column, row);
+
+  const bool polar = s.PolarCoordinates;
+  s.PolarCoordinates = false;
+  CursorState().CursorDisplayMode = kDisplayDistance;
+  const int first_column = column, first_row = row;
+  uint8_t key = 0;
+  GraphCursor(column, row, ui::MakeByteSet({kStopLeftOutside, kStopEnter, kStopEsc}),
+              ui::kHelpDistance, key, false);
+  CursorState().CursorDisplayMode = kDisplayPlain;
+  s.PolarCoordinates = polar;
+
+  // Enter keeps both points marked; any other way out takes the first cross away.
+  platform::SetWriteMode(platform::kXorPut);
+  platform::SetColor(15);
+  if (key == kStopEnter)
+    DrawCross(column, row);
+  else
+    DrawCross(first_column, first_row);
+  platform::RestoreDrawState(saved);
+  objects::DeleteObjectCommand();
 }
 
 std::string DistanceFormulaText(Real x0, Real y0) {

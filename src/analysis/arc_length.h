@@ -35,6 +35,13 @@ ArcHighlight PlanHighlight(Real a, Real b, const objects::GraphObject& o, const 
 // Draws the highlight of the arc in white over the graph (steps: PlotPoints div 4).
 void HighlightArc(Real a, Real b, const objects::GraphObject& o);
 
+// "Расстояние до точки": a point fixed from the screen or the keyboard, then
+// the graph cursor shows the distance from it to the arrow, with a line
+// between them. A temporary relation in a free slot holds the distance
+// formula while the cursor runs; the slot is empty again afterwards. Ends
+// silently when the point lies outside the window or no slot is free.
+void DistanceCommand();
+
 // The formula of the distance from (x0, y0) to (x, y), as the distance
 // object is given it: for (-1, 2) "Sqrt((y-2)^2+(x+1)^2)".
 std::string DistanceFormulaText(Real x0, Real y0);

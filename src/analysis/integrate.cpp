@@ -1,9 +1,11 @@
 #include "analysis/integrate.h"
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "formula/evaluator.h"
+#include "formula/grid_point.h"
 
 namespace analysis {
 namespace {
@@ -22,6 +24,19 @@ Real Min(Real a, Real b) {
 
 constexpr int kChordPoints = -1;
 
+// Room for the points of the last pass (kFirstPass doubled until above
+// kLastPassAbove), so that the passes of one integration allocate once.
+void Reserve(PassScratch& s, size_t stride) {
+  size_t n = kFirstPass;
+  while (n <= static_cast<size_t>(kLastPassAbove)) n *= 2;
+  const size_t count = n + 1;
+  s.held.reserve(count * stride);
+  s.next.reserve(count * stride);
+  s.t.reserve(count);
+  s.x.reserve(count);
+  s.y.reserve(count);
+}
+
 // Fills s.held for the grid of n subintervals of [a, b]: `stride` values per
 // point made by `store(x, y, out)` from the object's point. Only the odd
 // points are evaluated when s holds the grid of n / 2 of the same work.
@@ -37,17 +52,20 @@ void HoldGrid(const GraphObject& o, Real a, Real b, int n, int kind, size_t stri
   s.x.resize(fresh);
   s.y.resize(fresh);
   for (size_t i = 0, k = halves ? 1 : 0; i < fresh; ++i, k += step)
-    s.t[i] = k == count - 1 ? b : GridPoint(a, b, static_cast<int>(k), n);
+    s.t[i] = GridPoint(a, b, static_cast<int>(k), n);
   EvaluatePoints(o, s.t, s.x, s.y);
   s.next.resize(count * stride);
   Real* out = s.next.data();
   if (halves) {
     const Real* old = s.held.data();
+    // The held values are moved as bytes: a copy through the FPU's registers
+    // costs a slow 80-bit load and store per value.
+    const size_t bytes = stride * sizeof(Real);
     for (size_t i = 0; i < fresh; ++i) {
-      for (size_t j = 0; j < stride; ++j) out[2 * i * stride + j] = old[i * stride + j];
+      std::memcpy(out + 2 * i * stride, old + i * stride, bytes);
       store(s.x[i], s.y[i], out + (2 * i + 1) * stride);
     }
-    for (size_t j = 0; j < stride; ++j) out[(count - 1) * stride + j] = old[fresh * stride + j];
+    std::memcpy(out + (count - 1) * stride, old + fresh * stride, bytes);
   } else {
     for (size_t i = 0; i < count; ++i) store(s.x[i], s.y[i], out + i * stride);
   }
@@ -111,7 +129,7 @@ Integration Drive(Real a, Real b, const GraphObject& o, const StopPoll& stop, Pa
 }  // namespace
 
 Real GridPoint(Real a, Real b, int k, int n) {
-  return a + (static_cast<Real>(k) * (b - a)) / static_cast<Real>(n);
+  return formula::GridPoint(a, b, k, n);
 }
 
 Real IntegralKernel(Real X, Real Y, int kind) {
@@ -131,17 +149,7 @@ Real IntegralKernel(Real X, Real Y, int kind) {
 
 void EvaluatePoints(const GraphObject& o, std::span<const Real> t, std::span<Real> x,
                     std::span<Real> y) {
-  const size_t n = t.size();
-  if (o.PointXIsParameter()) {
-    for (size_t i = 0; i < n; ++i) x[i] = t[i];
-  } else {
-    for (size_t i = 0; i < n; ++i) x[i] = o.PointX(t[i]);
-  }
-  if (const formula::FormulaCode* f = o.PointYFormula()) {
-    for (size_t i = 0; i < n; ++i) y[i] = formula::EvaluateFormula(t[i], 0, *f);
-  } else {
-    for (size_t i = 0; i < n; ++i) y[i] = o.PointY(t[i]);
-  }
+  o.PointsXY(t, x, y);
 }
 
 PassResult SimpsonPass(const GraphObject& o, Real a, Real b, int n, int kind, const StopPoll& stop,
@@ -155,11 +163,14 @@ PassResult SimpsonPass(const GraphObject& o, Real a, Real b, int n, int kind, co
   const Real* g = scratch.held.data();
   // Interior points in order with the weights 4, 2, 4, ... (exact multiples).
   Real S = g[0] + g[n];
-  for (int i = 1; i < n; ++i) {
-    S += (i & 1 ? Real(4) : Real(2)) * g[i];
-    if (!Defined(S)) {
-      r.value = kUndefined;
-      return r;
+  for (int i = 1; i < n;) {
+    const int block_end = i + kPollBlock < n ? i + kPollBlock : n;
+    for (; i < block_end; ++i) {
+      S += (i & 1 ? Real(4) : Real(2)) * g[i];
+      if (!Defined(S)) {
+        r.value = kUndefined;
+        return r;
+      }
     }
     if (stop && stop()) {
       r.interrupted = true;
@@ -180,15 +191,19 @@ PassResult ChordPass(const GraphObject& o, Real a, Real b, int n, const StopPoll
   });
   const Real* p = scratch.held.data();
   Real L = 0;
-  for (size_t i = 1; i <= static_cast<size_t>(n); ++i) {
-    const Real X0 = p[2 * i - 2], Y0 = p[2 * i - 1], X = p[2 * i], Y = p[2 * i + 1];
-    if (Defined(X) && Defined(Y) && Defined(X0) && Defined(Y0)) {
-      const Real dx = X - X0, dy = Y - Y0;
-      L += std::sqrt(dx * dx + dy * dy);
-    }
-    if (!Defined(L)) {
-      r.value = kUndefined;
-      return r;
+  const size_t chords = static_cast<size_t>(n);
+  for (size_t i = 1; i <= chords;) {
+    const size_t block_end = i + kPollBlock <= chords ? i + kPollBlock : chords + 1;
+    for (; i < block_end; ++i) {
+      const Real X0 = p[2 * i - 2], Y0 = p[2 * i - 1], X = p[2 * i], Y = p[2 * i + 1];
+      if (Defined(X) && Defined(Y) && Defined(X0) && Defined(Y0)) {
+        const Real dx = X - X0, dy = Y - Y0;
+        L += std::sqrt(dx * dx + dy * dy);
+      }
+      if (!Defined(L)) {
+        r.value = kUndefined;
+        return r;
+      }
     }
     if (stop && stop()) {
       r.interrupted = true;
@@ -214,6 +229,7 @@ Integration Integrate(Real a, Real b, int kind, const GraphObject& o, const Stop
     return r;
   }
   PassScratch scratch;
+  Reserve(scratch, 1);
   return Drive(a, b, o, stop, [&](Real from, Real to, int n) {
     return SimpsonPass(o, from, to, n, kind, stop, scratch);
   });
@@ -225,6 +241,7 @@ Real IntegrateObject(Real a, Real b, int kind, const GraphObject& o, const StopP
 
 Integration MeasureArc(Real a, Real b, const GraphObject& o, const StopPoll& stop) {
   PassScratch scratch;
+  Reserve(scratch, 2);
   return Drive(a, b, o, stop,
                [&](Real from, Real to, int n) { return ChordPass(o, from, to, n, stop, scratch); });
 }

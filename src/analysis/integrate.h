@@ -32,15 +32,21 @@ inline constexpr int kFirstPass = 20;
 inline constexpr int kLastPassAbove = 300;
 inline constexpr Real kAgreement = 1e-5L;
 
-// The k-th of n grid points of [a, b]: a + (k (b - a)) / n, the product taken
-// before the division; the n-th point is b itself.
+// A pass looks at `stop` once per this many points (and after its last):
+// a call inside the sum's loop would make the running sum go through memory
+// at every point, and an Esc still ends the pass within a few points.
+inline constexpr int kPollBlock = 16;
+
+// The k-th of n grid points of [a, b] (formula::GridPoint): a + (k (b - a))
+// / n, the product taken before the division; the n-th point is b itself.
 Real GridPoint(Real a, Real b, int k, int n);
 
 // The function under the integral sign at a point of the object.
 Real IntegralKernel(Real X, Real Y, int kind);
 
-// The points of the object at the parameters t, into x and y (of t's size):
-// bit for bit what PointX and PointY give one by one.
+// The points of the object at the parameters t, into x and y (of t's size),
+// by the object's batch point operation: bit for bit what PointX and PointY
+// give one by one.
 void EvaluatePoints(const GraphObject& o, std::span<const Real> t, std::span<Real> x,
                     std::span<Real> y);
 
@@ -66,11 +72,13 @@ struct PassScratch {
 };
 
 // One composite Simpson sum of the kernel over [a, b] with n subintervals
-// (n even, at least 2). `stop` is asked after every interior point.
+// (n even, at least 2). `stop` is asked after every kPollBlock interior
+// points and after the last.
 PassResult SimpsonPass(const GraphObject& o, Real a, Real b, int n, int kind, const StopPoll& stop,
                        PassScratch& scratch);
 // The length of the polyline through n + 1 grid points of [a, b]; a chord
-// with an undefined end adds nothing. `stop` is asked after every chord.
+// with an undefined end adds nothing. `stop` is asked after every
+// kPollBlock chords and after the last.
 PassResult ChordPass(const GraphObject& o, Real a, Real b, int n, const StopPoll& stop,
                      PassScratch& scratch);
 

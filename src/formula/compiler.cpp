@@ -399,9 +399,13 @@ void CompileFormula(ShortString& code, std::array<Real, kConstantCount>& constan
 bool CompileText(std::string_view text, FormulaCode& f) {
   f.text.Assign(text);
   f.code.Assign(UpperCaseFormula(text));
-  if (text.size() > 255) return false;
+  if (text.size() > 255) {
+    MarkWritten(f);
+    return false;
+  }
   bool error = true;
   CompileFormula(f.code, f.constants, error);
+  MarkWritten(f);
   return !error;
 }
 

@@ -31,11 +31,14 @@ inline constexpr int kStackPlaces = 10;
 // `error` is false, `code` holds the postfix code and constants[0..n-1] the
 // numbers it uses (entries past those keep their values). On error `code` and
 // `constants` are left as they were. Never reads or writes past its strings.
+// The caller that compiles a FormulaCode's own fields calls MarkWritten on it
+// afterwards (CompileText does).
 void CompileFormula(ShortString& code, std::array<Real, kConstantCount>& constants, bool& error);
 
 // Sets f.text to `text`, f.code to its upper-cased form and compiles it.
 // Returns false when the formula does not compile (or is longer than 255
 // characters); then f.text still holds the text (cut to 255 characters).
+// Either way f gets a new generation.
 bool CompileText(std::string_view text, FormulaCode& f);
 
 }  // namespace formula

@@ -37,6 +37,8 @@
 #include <cfenv>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -151,25 +153,37 @@ inline int64_t RoundHalfEven(Real v) {
   return n;
 }
 
+// The least magnitude whose square overflows: 2^(max_exponent / 2). Every
+// smaller value squares, rounded to nearest, to at most the largest finite
+// value (for the x87 format, (1 - 2^-64) * 2^8192 squares to below the
+// midpoint between the largest value and 2^16384).
+constexpr Real SquareOverflowBound() {
+  Real b = 1;
+  for (int i = 0; i < std::numeric_limits<Real>::max_exponent / 2; ++i) b *= 2;
+  return b;
+}
+constexpr Real kSquareOverflow = SquareOverflowBound();
+
 // base^n (n >= 1) by repeated squaring: r = 1; while n > 0: if n is odd,
 // r = r * base; n = n div 2; base = base * base. The first factor is taken as
 // it is (1 * v is v). The squaring after the last factor belongs to the rule:
-// its overflow is a fault like that of any intermediate result. It is left in
-// `last` (a value that overflows stays non-finite, so last tells of every
-// overflow on the way) for the caller to look at.
+// its overflow is a fault like that of any intermediate result. It is not
+// computed: the base it would square is left in `last` (a value that
+// overflowed on the way stays non-finite), and the squaring overflows exactly
+// when |last| >= kSquareOverflow, which the caller looks at.
 inline Real IntPower(Real base, uint32_t n, Real& last) {
   switch (n) {
     case 1:
-      last = base * base;
+      last = base;
       return base;
     case 2: {
       const Real sq = base * base;
-      last = sq * sq;
+      last = sq;
       return sq;
     }
     case 3: {
       const Real sq = base * base;
-      last = sq * sq;
+      last = sq;
       return base * sq;
     }
     case 0:
@@ -182,20 +196,25 @@ inline Real IntPower(Real base, uint32_t n, Real& last) {
   }
   Real r = base;
   n >>= 1;
-  base = base * base;
   while (n > 0) {
+    base = base * base;
     if (n & 1) r = r * base;
     n >>= 1;
-    base = base * base;
   }
   last = base;
   return r;
 }
 
+// Whether the squaring after the last factor overflows (or a value on the way
+// did: then last is non-finite).
+inline bool LastSquareOverflows(Real last) {
+  return !(std::fabs(last) < kSquareOverflow);
+}
+
 inline Real IntPower(Real base, uint32_t n) {
   Real last;
   const Real r = IntPower(base, n, last);
-  return FiniteByDifference(last) ? r : last;
+  return LastSquareOverflows(last) ? kDomainFault : r;
 }
 
 inline bool IsIntegerExponent(Real b) {
@@ -220,10 +239,16 @@ inline bool IsIntegerExponent(Real b) {
 // was translated; a fault of the last squaring is noted in `poison` instead
 // of the result, so that the result waits for nothing but its own products.
 inline Real PowerInt(Real a, uint32_t n, bool& poison) {
+  if (n == 2) {
+    // The square of a zero of either sign is +0, the 0 of the rule.
+    const Real sq = a * a;
+    poison |= LastSquareOverflows(sq);
+    return sq;
+  }
   if (a == 0) return 0;
   Real last;
   const Real r = IntPower(a, n, last);
-  poison |= !FiniteByDifference(last);
+  poison |= LastSquareOverflows(last);
   return r;
 }
 
@@ -720,6 +745,9 @@ struct Piece {
 constexpr int kMaxPieces = 256 / 16 + kConstantCount;
 
 struct CacheEntry {
+  // The formula's generation when it was translated; 0 for a formula of
+  // unknown contents, whose entry is found by its address and its bytes.
+  uint64_t generation;
   const FormulaCode* key;
   int piece_count;
   Piece pieces[kMaxPieces];
@@ -747,7 +775,7 @@ void AddPiece(CacheEntry& e, const FormulaCode& f, size_t offset, int bytes) {
 // The pieces of a formula just translated into e.program.
 void TakePieces(CacheEntry& e, const FormulaCode& f) {
   static_assert(sizeof(ShortString) == 256 && offsetof(ShortString, bytes) == 1);
-  static_assert(offsetof(FormulaCode, constants) + sizeof(f.constants) == sizeof(FormulaCode));
+  static_assert(offsetof(FormulaCode, constants) + sizeof(f.constants) <= sizeof(FormulaCode));
   e.piece_count = 0;
   const int n = 1 + f.code.length;
   for (int at = 0; at < n; at += 16) {
@@ -777,15 +805,22 @@ inline bool SamePieces(const CacheEntry& e, const FormulaCode& f) {
   return bad == 0;
 }
 
+// Whether the entry holds the translation of the formula as it is now.
+inline bool Holds(const CacheEntry& e, const FormulaCode& f) {
+  if (f.generation != 0) return e.generation == f.generation;
+  return e.generation == 0 && e.key == &f && SamePieces(e, f);
+}
+
 [[gnu::noinline]] CacheEntry* FindOrTranslate(const FormulaCode& formula) {
   EvaluatorCache& cache = t_cache;
   for (int i = 0; i < kCacheEntries; ++i) {
     CacheEntry& e = cache.entries[i];
-    if (e.key == &formula && SamePieces(e, formula)) {
+    if (Holds(e, formula)) {
       cache.last = &e;
       return &e;
     }
   }
+  // The entry of an older contents of the same formula is taken first.
   int i = 0;
   while (i < kCacheEntries && cache.entries[i].key != &formula) ++i;
   if (i == kCacheEntries) {
@@ -795,68 +830,109 @@ inline bool SamePieces(const CacheEntry& e, const FormulaCode& f) {
   }
   CacheEntry& e = cache.entries[i];
   e.key = &formula;
+  e.generation = formula.generation;
   Translator(formula, e.program).Run();
   TakePieces(e, formula);
   cache.last = &e;
   return &e;
 }
 
-// Runs a program (the formula's constants being the ones translated, see
-// SamePieces). The instructions that call no library function run in
-// an inner loop that keeps x, y and the top in x87 registers. x87 registers
-// do not survive a call, so an instruction that calls one leaves that loop,
-// runs with x and y from memory, and the loop takes them up again. Macros
-// rather than lambdas: the compiler keeps their values in registers.
-template <bool kUsesY>
-inline Real RunProgram(const Program& p, const Real& x_at, const Real& y_at) {
+#if defined(__SANITIZE_ADDRESS__)
+#define TALX1_CHECK_GENERATIONS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TALX1_CHECK_GENERATIONS 1
+#endif
+#endif
+
+// The translation of the formula as it is now. (In the sanitizer builds a
+// translation found by its generation is also held against the bytes: a
+// writer that forgot MarkWritten stops the tests there.)
+inline const CacheEntry& Lookup(const FormulaCode& f) {
+  const CacheEntry* e = t_cache.last;
+  if (e == nullptr || !Holds(*e, f)) [[unlikely]]
+    e = FindOrTranslate(f);
+#if defined(TALX1_CHECK_GENERATIONS)
+  if (f.generation != 0 && !SamePieces(*e, f)) {
+    std::fprintf(stderr, "a formula was written without MarkWritten: its generation is stale\n");
+    std::abort();
+  }
+#endif
+  return *e;
+}
+
+// Runs a program (the formula's constants being the ones translated) for
+// `groups` groups of K points: in a group each instruction is dispatched once
+// and done for every point (the batch call uses K = 1, see kLanes). The
+// instructions that call no library function run in an inner loop that keeps
+// x, y and the top in x87 registers. x87 registers do not survive a call, so
+// an instruction that calls one leaves that loop, runs with x and y from
+// memory, and the loop takes them up again. Macros rather than lambdas: the
+// compiler keeps their values in registers. xs and ys hold the points (ys one
+// y for all when kOneY); out gets the results, each group's written after it
+// ran (out may be xs itself). The last result is also returned, so that the
+// one-point call (kStore false, no out) hands it back in a register: an
+// 80-bit value stored and loaded again at once waits for the store.
+template <int K, bool kUsesY, bool kOneY, bool kStore = true>
+inline Real RunProgram(const Program& p, const Real* xs, const Real* ys, Real* out, size_t groups) {
+  Real result = 0;  // the last point's, handed back without a store when !kStore
 #define TALX1_CONSTANT(b) \
   (((b)&kAsDouble) ? static_cast<Real>(p.double_leaves[(b)&kLeafIndex]) : p.leaves[(b)])
-#define TALX1_POW_INT(a, k) PowerInt((a), p.pow_n[(k)&kLeafIndex], poison)
-  Real aside[kStackPlaces];
-  int sp = 0;
-  Real top = 0, shared = 0;
-  bool poison = false;  // a fault that the result does not carry
-  const Instr* in = p.ins;
-  for (;;) {
-    {
-      const Real x = x_at, y = kUsesY ? y_at : 0;
-#define TALX1_LEAF(b) ((b) == kCodeArgument ? x : (b) == kCodeY ? y : TALX1_CONSTANT(b))
-      for (;; ++in) {
-        const uint8_t a = in->a, b = in->b;
-        Real e;  // the value of E
-        switch (in->kind) {
-          // clang-format off
-          case kKindLoad: top = TALX1_LEAF(a); break;
-          case kKindPush: aside[sp++] = top; break;
+#define TALX1_POW_INT(a, k, l) PowerInt((a), p.pow_n[(k)&kLeafIndex], poison[l])
+#define TALX1_LANES(...)                                \
+  _Pragma("GCC unroll 4") for (int l = 0; l < K; ++l) { \
+    __VA_ARGS__;                                        \
+  }
+  for (size_t group = 0; group < groups;
+       ++group, xs += K, ys += kOneY ? 0 : K, out += kStore ? K : 0) {
+    Real aside[kStackPlaces][K];
+    int sp = 0;
+    Real top[K], shared[K];
+    bool poison[K];  // a fault that the result does not carry
+    TALX1_LANES(top[l] = 0; shared[l] = 0; poison[l] = false)
+    const Instr* in = p.ins;
+    for (;;) {
+      {
+        Real x[K], y[K];
+        TALX1_LANES(x[l] = xs[l]; y[l] = kUsesY ? ys[kOneY ? 0 : l] : 0)
+#define TALX1_LEAF(b) ((b) == kCodeArgument ? x[l] : (b) == kCodeY ? y[l] : TALX1_CONSTANT(b))
+        for (;; ++in) {
+          const uint8_t a = in->a, b = in->b;
+          Real e[K];  // the value of E
+          static_cast<void>(e);
+          switch (in->kind) {
+              // clang-format off
+          case kKindLoad: TALX1_LANES(top[l] = TALX1_LEAF(a)) break;
+          case kKindPush: TALX1_LANES(aside[sp][l] = top[l]) ++sp; break;
           case kKindEnd: goto finish;
-          case kKindEndAdd: top = TALX1_LEAF(a) + top; goto finish;
-#define TALX1_FORM(FORM, PRE, A, B)                                      \
-          case BinKind(FORM, kAdd): { PRE; top = (A) + (B); break; }      \
-          case BinKind(FORM, kSub): { PRE; top = (A) - (B); break; }      \
-          case BinKind(FORM, kMul): { PRE; top = (A) * (B); break; }      \
-          case BinKind(FORM, kDiv): { PRE; top = Divide((A), (B), poison); break; }
+          case kKindEndAdd: TALX1_LANES(top[l] = TALX1_LEAF(a) + top[l]) goto finish;
+#define TALX1_FORM(FORM, PRE, A, B)                                                            \
+          case BinKind(FORM, kAdd): { PRE; TALX1_LANES(top[l] = (A) + (B)) break; }             \
+          case BinKind(FORM, kSub): { PRE; TALX1_LANES(top[l] = (A) - (B)) break; }             \
+          case BinKind(FORM, kMul): { PRE; TALX1_LANES(top[l] = (A) * (B)) break; }             \
+          case BinKind(FORM, kDiv): { PRE; TALX1_LANES(top[l] = Divide((A), (B), poison[l])) break; }
           TALX1_FORM(kLL, , TALX1_LEAF(a), TALX1_LEAF(b))
-          TALX1_FORM(kTL, , top, TALX1_LEAF(a))
-          TALX1_FORM(kLT, , TALX1_LEAF(a), top)
-          TALX1_FORM(kTS, e = aside[--sp], top, e)
-          TALX1_FORM(kST, e = aside[--sp], e, top)
+          TALX1_FORM(kTL, , top[l], TALX1_LEAF(a))
+          TALX1_FORM(kLT, , TALX1_LEAF(a), top[l])
+          TALX1_FORM(kTS, --sp, top[l], aside[sp][l])
+          TALX1_FORM(kST, --sp, aside[sp][l], top[l])
 #undef TALX1_FORM
-#define TALX1_SUB_ADD e = TALX1_LEAF(a) + TALX1_LEAF(b)
-#define TALX1_SUB_SUB e = TALX1_LEAF(a) - TALX1_LEAF(b)
-#define TALX1_SUB_MUL e = TALX1_LEAF(a) * TALX1_LEAF(b)
-#define TALX1_SUB_DIV e = Divide(TALX1_LEAF(a), TALX1_LEAF(b), poison)
-#define TALX1_SUB_POWINT e = TALX1_POW_INT(TALX1_LEAF(a), b)
-#define TALX1_EOP(ET, OP, SUB, A, B, EXPR) \
-          case EKind(ET, OP, SUB): { TALX1_SUB_##EXPR; top = (A); break; }
-#define TALX1_ESUB(SUB, EXPR)                                  \
-          TALX1_EOP(false, kAdd, SUB, top + e, , EXPR)          \
-          TALX1_EOP(false, kSub, SUB, top - e, , EXPR)          \
-          TALX1_EOP(false, kMul, SUB, top * e, , EXPR)          \
-          TALX1_EOP(false, kDiv, SUB, Divide(top, e, poison), , EXPR) \
-          TALX1_EOP(true, kAdd, SUB, e + top, , EXPR)           \
-          TALX1_EOP(true, kSub, SUB, e - top, , EXPR)           \
-          TALX1_EOP(true, kMul, SUB, e * top, , EXPR)           \
-          TALX1_EOP(true, kDiv, SUB, Divide(e, top, poison), , EXPR)
+#define TALX1_SUB_ADD TALX1_LANES(e[l] = TALX1_LEAF(a) + TALX1_LEAF(b))
+#define TALX1_SUB_SUB TALX1_LANES(e[l] = TALX1_LEAF(a) - TALX1_LEAF(b))
+#define TALX1_SUB_MUL TALX1_LANES(e[l] = TALX1_LEAF(a) * TALX1_LEAF(b))
+#define TALX1_SUB_DIV TALX1_LANES(e[l] = Divide(TALX1_LEAF(a), TALX1_LEAF(b), poison[l]))
+#define TALX1_SUB_POWINT TALX1_LANES(e[l] = TALX1_POW_INT(TALX1_LEAF(a), b, l))
+#define TALX1_EOP(ET, OP, SUB, A, EXPR) \
+          case EKind(ET, OP, SUB): { TALX1_SUB_##EXPR; TALX1_LANES(top[l] = (A)) break; }
+#define TALX1_ESUB(SUB, EXPR)                                                  \
+          TALX1_EOP(false, kAdd, SUB, top[l] + e[l], EXPR)                      \
+          TALX1_EOP(false, kSub, SUB, top[l] - e[l], EXPR)                      \
+          TALX1_EOP(false, kMul, SUB, top[l] * e[l], EXPR)                      \
+          TALX1_EOP(false, kDiv, SUB, Divide(top[l], e[l], poison[l]), EXPR)    \
+          TALX1_EOP(true, kAdd, SUB, e[l] + top[l], EXPR)                       \
+          TALX1_EOP(true, kSub, SUB, e[l] - top[l], EXPR)                       \
+          TALX1_EOP(true, kMul, SUB, e[l] * top[l], EXPR)                       \
+          TALX1_EOP(true, kDiv, SUB, Divide(e[l], top[l], poison[l]), EXPR)
           TALX1_ESUB(kAdd, ADD)
           TALX1_ESUB(kSub, SUB)
           TALX1_ESUB(kMul, MUL)
@@ -864,84 +940,90 @@ inline Real RunProgram(const Program& p, const Real& x_at, const Real& y_at) {
           TALX1_ESUB(kPowInt, POWINT)
 #undef TALX1_ESUB
 #undef TALX1_EOP
-#define TALX1_SHARED(OP, EXPR)                                                    \
-          case LLSKind(OP): { TALX1_SUB_##EXPR; top = shared = e; break; }        \
-          case SetSharedKind(OP): { TALX1_SUB_##EXPR; shared = e; break; }
+#define TALX1_SHARED(OP, EXPR)                                                                   \
+          case LLSKind(OP): { TALX1_SUB_##EXPR; TALX1_LANES(top[l] = shared[l] = e[l]) break; }  \
+          case SetSharedKind(OP): { TALX1_SUB_##EXPR; TALX1_LANES(shared[l] = e[l]) break; }
           TALX1_SHARED(kAdd, ADD)
           TALX1_SHARED(kSub, SUB)
           TALX1_SHARED(kMul, MUL)
           TALX1_SHARED(kDiv, DIV)
           TALX1_SHARED(kPowInt, POWINT)
 #undef TALX1_SHARED
-          case kKindLoadShared: top = shared; break;
-          case TSharedKind(kAdd): top = top + shared; break;
-          case TSharedKind(kSub): top = top - shared; break;
-          case TSharedKind(kMul): top = top * shared; break;
-          case TSharedKind(kDiv): top = Divide(top, shared, poison); break;
-          case SharedTKind(kAdd): top = shared + top; break;
-          case SharedTKind(kSub): top = shared - top; break;
-          case SharedTKind(kMul): top = shared * top; break;
-          case SharedTKind(kDiv): top = Divide(shared, top, poison); break;
+          case kKindLoadShared: TALX1_LANES(top[l] = shared[l]) break;
+          case TSharedKind(kAdd): TALX1_LANES(top[l] = top[l] + shared[l]) break;
+          case TSharedKind(kSub): TALX1_LANES(top[l] = top[l] - shared[l]) break;
+          case TSharedKind(kMul): TALX1_LANES(top[l] = top[l] * shared[l]) break;
+          case TSharedKind(kDiv): TALX1_LANES(top[l] = Divide(top[l], shared[l], poison[l])) break;
+          case SharedTKind(kAdd): TALX1_LANES(top[l] = shared[l] + top[l]) break;
+          case SharedTKind(kSub): TALX1_LANES(top[l] = shared[l] - top[l]) break;
+          case SharedTKind(kMul): TALX1_LANES(top[l] = shared[l] * top[l]) break;
+          case SharedTKind(kDiv): TALX1_LANES(top[l] = Divide(shared[l], top[l], poison[l])) break;
 #undef TALX1_SUB_ADD
 #undef TALX1_SUB_SUB
 #undef TALX1_SUB_MUL
 #undef TALX1_SUB_DIV
 #undef TALX1_SUB_POWINT
-          case BinKind(kLL, kPowInt): top = TALX1_POW_INT(TALX1_LEAF(a), b); break;
-          case BinKind(kTL, kPowInt): top = TALX1_POW_INT(top, a); break;
-          case kKindUnaryTop + ('M' - 'A'): top = std::fabs(top); break;
-          case kKindUnaryLeaf + ('M' - 'A'): top = std::fabs(TALX1_LEAF(a)); break;
+          case BinKind(kLL, kPowInt): TALX1_LANES(top[l] = TALX1_POW_INT(TALX1_LEAF(a), b, l)) break;
+          case BinKind(kTL, kPowInt): TALX1_LANES(top[l] = TALX1_POW_INT(top[l], a, l)) break;
+          case kKindUnaryTop + ('M' - 'A'): TALX1_LANES(top[l] = std::fabs(top[l])) break;
+          case kKindUnaryLeaf + ('M' - 'A'): TALX1_LANES(top[l] = std::fabs(TALX1_LEAF(a))) break;
           default: goto call;
-            // clang-format on
+              // clang-format on
+          }
         }
-      }
 #undef TALX1_LEAF
-    }
-  call : {
-#define TALX1_LEAF(b) ((b) == kCodeArgument ? x_at : (b) == kCodeY ? y_at : TALX1_CONSTANT(b))
-    const uint8_t a = in->a, b = in->b;
-    Real e;
-    switch (in->kind) {
-      // clang-format off
-#define TALX1_POW(FORM, PRE, A, B) case BinKind(FORM, kPow): { PRE; top = Power((A), (B)); break; }
+      }
+    call : {
+#define TALX1_LEAF(b) \
+  ((b) == kCodeArgument ? xs[l] : (b) == kCodeY ? ys[kOneY ? 0 : l] : TALX1_CONSTANT(b))
+      const uint8_t a = in->a, b = in->b;
+      switch (in->kind) {
+        // clang-format off
+#define TALX1_POW(FORM, PRE, A, B) \
+      case BinKind(FORM, kPow): { PRE; for (int l = 0; l < K; ++l) { Real e; static_cast<void>(e); top[l] = Power((A), (B)); } break; }
       TALX1_POW(kLL, , TALX1_LEAF(a), TALX1_LEAF(b))
-      TALX1_POW(kTL, , top, TALX1_LEAF(a))
-      TALX1_POW(kLT, , TALX1_LEAF(a), top)
-      TALX1_POW(kTS, e = aside[--sp], top, e)
-      TALX1_POW(kST, e = aside[--sp], e, top)
-#define TALX1_E (in->sub == kPowInt ? TALX1_POW_INT(TALX1_LEAF(a), b) \
+      TALX1_POW(kTL, , top[l], TALX1_LEAF(a))
+      TALX1_POW(kLT, , TALX1_LEAF(a), top[l])
+      TALX1_POW(kTS, --sp, top[l], aside[sp][l])
+      TALX1_POW(kST, --sp, aside[sp][l], top[l])
+#define TALX1_E (in->sub == kPowInt ? TALX1_POW_INT(TALX1_LEAF(a), b, l) \
                                     : ApplyBinary(in->sub, TALX1_LEAF(a), TALX1_LEAF(b)))
-      TALX1_POW(kTE, e = TALX1_E, top, e)
-      TALX1_POW(kET, e = TALX1_E, e, top)
+      TALX1_POW(kTE, , top[l], (e = TALX1_E))
+      TALX1_POW(kET, , (e = TALX1_E), top[l])
 #undef TALX1_E
-#define TALX1_FORM(FORM, A, B)                                                \
-      case BinKind(FORM, kAdd): { e = Power(TALX1_LEAF(a), TALX1_LEAF(b)); top = (A) + (B); break; }       \
-      case BinKind(FORM, kSub): { e = Power(TALX1_LEAF(a), TALX1_LEAF(b)); top = (A) - (B); break; }       \
-      case BinKind(FORM, kMul): { e = Power(TALX1_LEAF(a), TALX1_LEAF(b)); top = (A) * (B); break; }       \
-      case BinKind(FORM, kDiv): { e = Power(TALX1_LEAF(a), TALX1_LEAF(b)); top = Divide((A), (B)); break; } \
-      case BinKind(FORM, kPow): { e = Power(TALX1_LEAF(a), TALX1_LEAF(b)); top = Power((A), (B)); break; }
-      TALX1_FORM(kTEP, top, e)
-      TALX1_FORM(kETP, e, top)
+#define TALX1_FORM(FORM, A, B)                                                                     \
+      case BinKind(FORM, kAdd): for (int l = 0; l < K; ++l) { const Real e = Power(TALX1_LEAF(a), TALX1_LEAF(b)); top[l] = (A) + (B); } break;       \
+      case BinKind(FORM, kSub): for (int l = 0; l < K; ++l) { const Real e = Power(TALX1_LEAF(a), TALX1_LEAF(b)); top[l] = (A) - (B); } break;       \
+      case BinKind(FORM, kMul): for (int l = 0; l < K; ++l) { const Real e = Power(TALX1_LEAF(a), TALX1_LEAF(b)); top[l] = (A) * (B); } break;       \
+      case BinKind(FORM, kDiv): for (int l = 0; l < K; ++l) { const Real e = Power(TALX1_LEAF(a), TALX1_LEAF(b)); top[l] = Divide((A), (B)); } break; \
+      case BinKind(FORM, kPow): for (int l = 0; l < K; ++l) { const Real e = Power(TALX1_LEAF(a), TALX1_LEAF(b)); top[l] = Power((A), (B)); } break;
+      TALX1_FORM(kTEP, top[l], e)
+      TALX1_FORM(kETP, e, top[l])
 #undef TALX1_FORM
 #undef TALX1_POW
-#define TALX1_CASE(L)                                                    \
-      case kKindUnaryTop + (L - 'A'): top = Fn<L>(top); break;           \
-      case kKindUnaryLeaf + (L - 'A'): top = Fn<L>(TALX1_LEAF(a)); break;
+#define TALX1_CASE(L)                                                                    \
+      case kKindUnaryTop + (L - 'A'): for (int l = 0; l < K; ++l) top[l] = Fn<L>(top[l]); break; \
+      case kKindUnaryLeaf + (L - 'A'): for (int l = 0; l < K; ++l) top[l] = Fn<L>(TALX1_LEAF(a)); break;
       TALX1_FUNCTION_LETTERS(TALX1_CASE)
 #undef TALX1_CASE
-      // clang-format on
-      default:
-        break;
+        // clang-format on
+        default:
+          break;
+      }
+      ++in;
     }
-    ++in;
-  }
-  }
-finish:
+    }
+  finish:
 #undef TALX1_LEAF
 #undef TALX1_POW_INT
 #undef TALX1_CONSTANT
-  if (poison) return Fault();
-  return Finish(top);
+#undef TALX1_LANES
+    for (int l = 0; l < K; ++l) {
+      result = poison[l] ? Fault() : Finish(top[l]);
+      if constexpr (kStore) out[l] = result;
+    }
+  }
+  return result;
 }
 
 }  // namespace
@@ -949,20 +1031,75 @@ finish:
 void InitEvaluator() {
   g_evaluator = EvaluatorState{};
   g_evaluator.ln10 = std::log(static_cast<Real>(10.0f));
-  for (CacheEntry& e : t_cache.entries) e.key = nullptr;
+  for (CacheEntry& e : t_cache.entries) {
+    e.key = nullptr;
+    e.generation = 0;
+  }
   t_cache.last = nullptr;
   t_cache.victim = 0;
 }
 
+namespace {
+template <bool kUsesY>
+[[gnu::noinline]] Real RunOne(const Program& p, const Real& x, const Real& y) {
+  return RunProgram<1, kUsesY, true, false>(p, &x, &y, nullptr, 1);
+}
+}  // namespace
+
 Real EvaluateFormula(Real x, Real y, const FormulaCode& formula) {
-  CacheEntry* e = t_cache.last;
-  if (e == nullptr || e->key != &formula || !SamePieces(*e, formula)) [[unlikely]]
-    e = FindOrTranslate(formula);
-  const Program& p = e->program;
-  if (p.mode == kModeRun) [[likely]]
-    return p.uses_y ? RunProgram<true>(p, x, y) : RunProgram<false>(p, x, y);
+  const Program& p = Lookup(formula).program;
+  if (p.mode == kModeRun) [[likely]] {
+    if (p.uses_y) return RunOne<true>(p, x, y);
+    return RunOne<false>(p, x, y);
+  }
   if (p.mode == kModeUndefined) return UndefinedResult;
   return EvaluateFormulaDirect(x, y, formula);
+}
+
+namespace {
+
+// Points in groups of kLanes, the rest one by one. ys is one y for all
+// points when kOneY. One point per run of the program: with two or four, g++
+// keeps the points' tops in memory between instructions, and every group
+// then costs about twice what the same points cost one by one.
+constexpr int kLanes = 1;
+
+template <bool kOneY>
+void EvaluateMany(const Real* xs, const Real* ys, size_t n, const FormulaCode& formula, Real* out) {
+  if (n == 0) return;
+  const Program& p = Lookup(formula).program;
+  if (p.mode == kModeUndefined) {
+    for (size_t i = 0; i < n; ++i) out[i] = UndefinedResult;
+    return;
+  }
+  if (p.mode != kModeRun) {
+    for (size_t i = 0; i < n; ++i)
+      out[i] = EvaluateFormulaDirect(xs[i], ys[kOneY ? 0 : i], formula);
+    return;
+  }
+  const size_t groups = n / kLanes, done = groups * kLanes;
+  const size_t y_done = kOneY ? 0 : done;
+  if (p.uses_y) {
+    RunProgram<kLanes, true, kOneY>(p, xs, ys, out, groups);
+    RunProgram<1, true, kOneY>(p, xs + done, ys + y_done, out + done, n - done);
+  } else {
+    RunProgram<kLanes, false, kOneY>(p, xs, ys, out, groups);
+    RunProgram<1, false, kOneY>(p, xs + done, ys, out + done, n - done);
+  }
+}
+
+}  // namespace
+
+void EvaluateFormula(std::span<const Real> xs, std::span<const Real> ys, const FormulaCode& formula,
+                     std::span<Real> out) {
+  const size_t n = std::min({xs.size(), ys.size(), out.size()});
+  EvaluateMany<false>(xs.data(), ys.data(), n, formula, out.data());
+}
+
+void EvaluateFormula(std::span<const Real> xs, Real y, const FormulaCode& formula,
+                     std::span<Real> out) {
+  const size_t n = std::min(xs.size(), out.size());
+  EvaluateMany<true>(xs.data(), &y, n, formula, out.data());
 }
 
 // ---------------------------------------------------------------------------

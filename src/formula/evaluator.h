@@ -13,12 +13,16 @@
 // cleared (with any that were set before). It never shows anything.
 //
 // EvaluateFormula keeps, per thread, translations of the 8 codes run last into
-// a faster internal form. A translation is used only while the formula's code
-// bytes and the constants it uses are the very bytes it was made from (one
-// masked 16-byte comparison per piece, each call), so a formula edited in
-// place never meets a stale one. EvaluateFormulaDirect runs the stored code
-// byte by byte and is the definition of the results: both give the same bits.
+// a faster internal form. A translation is found by the formula's generation
+// (formula_code.h), which every writer of its code and constants renews; a
+// formula of generation 0 has its code bytes and the constants the
+// translation uses compared with the bytes it was made from, on each call.
+// Either way a formula edited in place never meets a stale translation.
+// EvaluateFormulaDirect runs the stored code byte by byte and is the
+// definition of the results: all ways give the same bits.
 #pragma once
+
+#include <span>
 
 #include "formula/formula_code.h"
 
@@ -35,6 +39,15 @@ void InitEvaluator();
 // The value of the formula at x (the argument byte: X, T or F) and y (Y), or
 // UndefinedResult. A value v with |v| >= UndefinedValue is UndefinedResult.
 Real EvaluateFormula(Real x, Real y, const FormulaCode& formula);
+// The same for many points, where they are known ahead: out[i] gets the value
+// at (xs[i], ys[i]), or at (xs[i], y), with the bits of one call per point.
+// The translation is looked up once and its program runs over all the
+// points in one loop. Only the first min(sizes) points are evaluated; out may
+// be xs itself (but not overlap it otherwise).
+void EvaluateFormula(std::span<const Real> xs, std::span<const Real> ys, const FormulaCode& formula,
+                     std::span<Real> out);
+void EvaluateFormula(std::span<const Real> xs, Real y, const FormulaCode& formula,
+                     std::span<Real> out);
 // The same result, computed by running the code bytes one by one.
 Real EvaluateFormulaDirect(Real x, Real y, const FormulaCode& formula);
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string_view>
 
@@ -31,11 +32,33 @@ inline constexpr int kConstantCount = 29;
 
 // text: the formula as typed; code: the postfix code (before compiling, the
 // upper-cased text); constants[0] is always 0.
+//
+// `generation` is not stored: it tells the evaluator which contents of code
+// and constants these are, so that it finds its translation without
+// comparing them. 0 means "not known": the evaluator then compares the bytes
+// on every call. Any other number belongs to one contents only: whatever
+// writes code or constants (the compiler's CompileText, the record reader,
+// the formula editor) ends with MarkWritten, and a copy takes the number
+// along with the bytes. Code that writes the fields by hand calls
+// MarkWritten too, or leaves the number at 0.
 struct FormulaCode {
   ShortString text;
   ShortString code;
   std::array<Real, kConstantCount> constants{};
+  uint64_t generation = 0;
 };
+
+namespace detail {
+// Never reset (a number handed out once must never come back while a
+// formula may still hold it), shared by all threads.
+inline std::atomic<uint64_t> g_next_generation{1};
+}  // namespace detail
+
+// Gives the formula a number no contents had before: call it after every
+// write of code or constants.
+inline void MarkWritten(FormulaCode& f) {
+  f.generation = detail::g_next_generation.fetch_add(1, std::memory_order_relaxed);
+}
 
 // A formula with its value at x = 0, y = 0, for interval ends and other
 // numbers entered as formulas.

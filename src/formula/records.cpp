@@ -203,6 +203,7 @@ void ReadFormulaCode(RecordReader& in, FormulaCode& f) {
   f.text = in.ReadString();
   f.code = in.ReadString();
   for (Real& c : f.constants) c = in.ReadReal();
+  MarkWritten(f);
 }
 
 void WriteValuedFormula(RecordWriter& out, const ValuedFormula& v) {

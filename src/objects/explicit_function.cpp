@@ -4,6 +4,7 @@
 
 #include "formula/evaluator.h"
 #include "formula/format_number.h"
+#include "objects/curve_points.h"
 #include "objects/default_formulas.h"
 #include "objects/plot_curve.h"
 #include "objects/scale.h"
@@ -31,6 +32,11 @@ void ExplicitFunction::Save(formula::RecordWriter& out) const {
 
 Real ExplicitFunction::PointY(Real t) const {
   return formula::EvaluateFormula(t, 0, Formula);
+}
+
+void ExplicitFunction::PointsXY(std::span<const Real> t, std::span<Real> x,
+                                std::span<Real> y) const {
+  FunctionPoints(Formula, t, x, y);
 }
 
 std::string ExplicitFunction::Caption() const {

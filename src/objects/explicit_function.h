@@ -25,6 +25,7 @@ class ExplicitFunction : public GraphObject {
 
   void Save(formula::RecordWriter& out) const override;
   Real PointY(Real t) const override;
+  void PointsXY(std::span<const Real> t, std::span<Real> x, std::span<Real> y) const override;
   const FormulaCode* PointYFormula() const override { return &Formula; }
   int KindCode() const override { return kKindExplicit; }
   std::string Caption() const override;

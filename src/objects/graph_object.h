@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "formula/formula_code.h"
@@ -41,6 +42,16 @@ class GraphObject {
   // Slots 3, 4: the object's point for parameter t.
   virtual Real PointX(Real t) const { return t; }
   virtual Real PointY(Real t) const = 0;
+  // Not a slot: PointX and PointY at every parameter of t, into x and y (at
+  // least as long as t), with the bits of one call per point. For the fixed
+  // grids (extents, scans, passes); the kinds whose points are formulas'
+  // values answer with batch evaluations (curve_points.h).
+  virtual void PointsXY(std::span<const Real> t, std::span<Real> x, std::span<Real> y) const {
+    for (size_t i = 0; i < t.size(); ++i) {
+      x[i] = PointX(t[i]);
+      y[i] = PointY(t[i]);
+    }
+  }
   virtual int KindCode() const = 0;                     // slot 5
   virtual std::string Caption() const = 0;              // slot 6, code page 1125
   virtual bool CanBeMarked() const { return true; }     // slot 7

@@ -1,9 +1,12 @@
 #include "objects/plot_curve.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "formula/evaluator.h"
+#include "formula/grid_point.h"
 #include "objects/plot_sampling.h"
 #include "objects/slots.h"
 #include "platform/graphics.h"
@@ -176,21 +179,25 @@ void PlotCurve(GraphObject& o) {
 Extent ComputeExtent(const GraphObject& o, int N) {
   Extent e{kNoExtent, -kNoExtent, kNoExtent, -kNoExtent};
   const Real a = o.DomainMin(), b = o.DomainMax();
-  const Real step = (b - a) / (N > 0 ? N : 1);
-  if (!(step > 0)) return e;
-  for (Real x = a; x <= b;) {
-    const Real px = o.PointX(x), py = o.PointY(x);
-    if (Defined(px)) {
-      e.MinX = ui::MinOf(e.MinX, px);
-      e.MaxX = ui::MaxOf(e.MaxX, px);
+  if (!(a < b)) return e;
+  const int n = N > 0 ? N : 1;
+  // The grid's points a few dozen at a time, each batch asked of the object at once.
+  constexpr int kBatch = 64;
+  std::array<Real, kBatch> t, x, y;
+  for (int64_t k0 = 0; k0 <= n; k0 += kBatch) {
+    const size_t count = static_cast<size_t>(std::min<int64_t>(kBatch, int64_t{n} + 1 - k0));
+    for (size_t i = 0; i < count; ++i) t[i] = formula::GridPoint(a, b, int(k0) + int(i), n);
+    o.PointsXY({t.data(), count}, {x.data(), count}, {y.data(), count});
+    for (size_t i = 0; i < count; ++i) {
+      if (Defined(x[i])) {
+        e.MinX = ui::MinOf(e.MinX, x[i]);
+        e.MaxX = ui::MaxOf(e.MaxX, x[i]);
+      }
+      if (Defined(y[i])) {
+        e.MinY = ui::MinOf(e.MinY, y[i]);
+        e.MaxY = ui::MaxOf(e.MaxY, y[i]);
+      }
     }
-    if (Defined(py)) {
-      e.MinY = ui::MinOf(e.MinY, py);
-      e.MaxY = ui::MaxOf(e.MaxY, py);
-    }
-    const Real next = x + step;
-    if (!(next > x)) break;
-    x = next;
   }
   return e;
 }

@@ -85,9 +85,11 @@ inline constexpr int kPollSteps = 8;
 // stops the plot and leaves the object not plotted; otherwise Plotted is set.
 void PlotCurve(GraphObject& o);
 
-// The extent of the object's points over its whole interval, sampled in N
-// steps; undefined coordinates are left out, so an object without a defined
-// point keeps +4E+400 for the minima and -4E+400 for the maxima.
+// The extent of the object's points over its whole interval, at the N + 1
+// points of the grid (GridPoint: both ends and the round points hit exactly);
+// undefined coordinates are left out, so an object without a defined point
+// (or an interval with A >= B) keeps +4E+400 for the minima and -4E+400 for
+// the maxima.
 Extent ComputeExtent(const GraphObject& o, int N);
 
 }  // namespace objects

@@ -18,6 +18,7 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/sdl_keys.h"
+#include "platform/window_title.h"
 
 namespace platform {
 namespace {
@@ -126,10 +127,12 @@ struct SdlState {
   // handled was a press translated at once (its text, if any, is not typed).
   PendingKey pending;
   bool drop_next_text = false;
+  std::string shown_title = "TALX1";
 };
 
 class SdlBackendImpl final : public Backend {
  public:
+  void UpdateTitle();
   bool Open() override;
   void Close() override;
   void Pump(bool wait) override;
@@ -464,11 +467,22 @@ void SdlBackendImpl::Present() {
   }
 }
 
+// How often a wait wakes while a note stands in the window's title.
+constexpr int kTitleNoteWakeMs = 250;
+
+void SdlBackendImpl::UpdateTitle() {
+  const std::string title = CurrentWindowTitle();
+  if (title == s_.shown_title) return;
+  SDL_SetWindowTitle(s_.window, title.c_str());
+  s_.shown_title = title;
+}
+
 void SdlBackendImpl::Pump(bool wait) {
   if (!s_.window) return;
   Drain();
   UpdateCursor(s_.cursor_factor);
   if (PresentNeeded() && PresentDueInMs() == 0) Present();
+  UpdateTitle();
   if (!wait) return;
   // Waiting: a picture still owed is shown once its refresh comes round.
   SDL_Event e;
@@ -479,11 +493,21 @@ void SdlBackendImpl::Pump(bool wait) {
       Present();
       continue;
     }
-    const int got = owed ? SDL_WaitEventTimeout(&e, int(due)) : SDL_WaitEvent(&e);
-    if (!got && !owed) return;  // the event queue failed
+    // While a note is in the title, wake now and then to put the name back.
+    const bool note = WindowTitleNoteShown();
+    int got = 0;
+    if (owed || note) {
+      int timeout = owed ? int(due) : kTitleNoteWakeMs;
+      if (note) timeout = std::min(timeout, kTitleNoteWakeMs);
+      got = SDL_WaitEventTimeout(&e, timeout);
+    } else {
+      got = SDL_WaitEvent(&e);
+    }
+    if (!got && !owed && !note) return;  // the event queue failed
     if (got && !HandleEvent(e)) Drain();
     ResolvePendingKey();
     UpdateCursor(s_.cursor_factor);
+    UpdateTitle();
   }
 }
 

@@ -16,16 +16,19 @@
 #include "analysis/integral_commands.h"
 #include "analysis/integrate.h"
 #include "analysis/regions.h"
+#include "geometry/transform.h"
 #include "objects/object_commands.h"
 #include "objects/scale.h"
 #include "objects/selection.h"
 #include "objects/tangent.h"
 #include "platform/input.h"
+#include "shell/desktop.h"
 #include "shell/hooks.h"
 #include "shell/main_screen.h"
 #include "shell/menus.h"
 #include "shell/shell_state.h"
 #include "stats/pearson.h"
+#include "stats/polyline.h"
 #include "stats/sample_charts.h"
 #include "ui/calculator.h"
 #include "ui/help.h"
@@ -142,6 +145,15 @@ void Calculator(int, int) {
 void HelpContents(int, int) {
   ui::ShowHelpContents();
 }
+void LoadDesktop(int, int) {
+  LoadDesktopCommand();
+}
+void SaveDesktop(int, int) {
+  SaveDesktopCommand(false);
+}
+void SaveDesktopAs(int, int) {
+  SaveDesktopCommand(true);
+}
 void AboutBox(int, int) {
   ShowAboutBox();
 }
@@ -214,6 +226,9 @@ void TwoFunctionIntegral(int, int) {
 void ArcLength(int, int) {
   analysis::ArcLengthCommand();
 }
+void Distance(int, int) {
+  analysis::DistanceCommand();
+}
 void ArithmeticMenu(int, int) {
   analysis::ArithmeticMenuCommand();
 }
@@ -234,51 +249,60 @@ void Pearson(int, int) {
   stats::PearsonTest([](formula::Real a, formula::Real b, const objects::GraphObject& model) {
     return analysis::IntegrateObject(a, b, analysis::kPlainIntegral, model);
   });
-}
-// The label cell of the kind selector under the mouse.
-void KindUnderMouse(int x, int) {
-  objects::SetCurrentKind(ui::Layout().KindAt(x));
-}
+  // The polyline measures.
+  void PolylineLength(int, int) {
+    stats::PolylineLengthCommand();
+  }
+  void PolygonArea(int, int) {
+    stats::PolygonAreaCommand();
+  }
+  void TransformMenu(int, int) {
+    geometry::TransformMenuCommand();
+  }
+  // The label cell of the kind selector under the mouse.
+  void KindUnderMouse(int x, int) {
+    objects::SetCurrentKind(ui::Layout().KindAt(x));
+  }
 
-// Pointing at the graph.
-void CoordinatesAt(int x, int y) {
-  analysis::CoordinatesAtCommand(x, y);
-}
-void Coordinates(int, int) {
-  analysis::CoordinatesCommand();
-}
-void RelationValue(int, int) {
-  analysis::RelationValueCommand();
-}
-void Zoom(int, int) {
-  analysis::ZoomCommand();
-}
-void Inequality(int, int) {
-  analysis::InequalityCommand();
-}
-void SystemInequality(int, int) {
-  analysis::SystemInequalityCommand();
-}
-void AreaByPoints(int, int) {
-  analysis::AreaByPointsCommand();
-}
+  // Pointing at the graph.
+  void CoordinatesAt(int x, int y) {
+    analysis::CoordinatesAtCommand(x, y);
+  }
+  void Coordinates(int, int) {
+    analysis::CoordinatesCommand();
+  }
+  void RelationValue(int, int) {
+    analysis::RelationValueCommand();
+  }
+  void Zoom(int, int) {
+    analysis::ZoomCommand();
+  }
+  void Inequality(int, int) {
+    analysis::InequalityCommand();
+  }
+  void SystemInequality(int, int) {
+    analysis::SystemInequalityCommand();
+  }
+  void AreaByPoints(int, int) {
+    analysis::AreaByPointsCommand();
+  }
 
-// --- The table ------------------------------------------------------------------
-using M = ui::MsgId;
-constexpr Start D = Start::kDirect, W = Start::kWrapped, C = Start::kCloseTop;
-constexpr M kNoText = M::kCount;
-namespace scan = platform;
+  // --- The table ------------------------------------------------------------------
+  using M = ui::MsgId;
+  constexpr Start D = Start::kDirect, W = Start::kWrapped, C = Start::kCloseTop;
+  constexpr M kNoText = M::kCount;
+  namespace scan = platform;
 
-// clang-format off
+  // clang-format off
 constexpr CommandRow kCommands[] = {
   // code menu row key                zone                text                     available                   start handler
   // "Объект"
   {150, 0, 0, scan::kScanF4,  0,                        M::kMenuNewObject,       FreeSlot,                   W, NewObject},
   {151, 0, 1, 0,              ui::kZoneFormulaLine,     M::kMenuEditObject,      HasCurrent,                 W, EditObject},
   {152, 0, 2, 0,              ui::kZoneSecondLine,      M::kMenuEditParams,      CurrentNotPolyline,         W, EditParameters},
-  {153, 0, 3, scan::kScanF3,  0,                        M::kMenuLoad,            Always,                      W, nullptr},
-  {154, 0, 4, scan::kScanF2,  0,                        M::kMenuSave,            Always,                      D, nullptr},
-  {155, 0, 5, 0,              0,                        M::kMenuSaveAs,          Always,                      D, nullptr},
+  {153, 0, 3, scan::kScanF3,  0,                        M::kMenuLoad,            Always,                      W, LoadDesktop},
+  {154, 0, 4, scan::kScanF2,  0,                        M::kMenuSave,            Always,                      W, SaveDesktop},
+  {155, 0, 5, 0,              0,                        M::kMenuSaveAs,          Always,                      W, SaveDesktopAs},
   {156, 0, 6, scan::kScanF8,  0,                        M::kMenuDelete,          HasCurrent,                 W, DeleteObject},
   {157, 0, 7, 0,              0,                        M::kMenuChoose,          Always,                      W, ChooseObjects},
   {158, 0, 8, 0,              0,                        M::kMenuCircle,          FreeSlot,                   W, nullptr},
@@ -295,9 +319,9 @@ constexpr CommandRow kCommands[] = {
   {174, 2, 4, 0,              0,                        M::kMenuRelationSystem,  PlottedRelation,            W, nullptr},
   {175, 2, 5, 0,              0,                        M::kMenuFunctionSystem,  PlottedExplicit,            W, SystemInequality},
   {176, 2, 6, 0,              0,                        M::kMenuRelationValue,   CurrentRelation,            W, RelationValue},
-  {177, 2, 7, 0,              0,                        M::kMenuPolylineLength,  CurrentPolyline,            W, nullptr},
-  {178, 2, 8, 0,              0,                        M::kMenuDistance,        FreeSlot,                   W, nullptr},
-  {179, 2, 9, 0,              0,                        M::kMenuTransform,       FreeSlotAndCurrentPolyline, D, nullptr},
+  {177, 2, 7, 0,              0,                        M::kMenuPolylineLength,  CurrentPolyline,            W, PolylineLength},
+  {178, 2, 8, 0,              0,                        M::kMenuDistance,        FreeSlot,                   W, Distance},
+  {179, 2, 9, 0,              0,                        M::kMenuTransform,       FreeSlotAndCurrentPolyline, D, TransformMenu},
   // "Интегралы"
   {180, 3, 0, scan::kScanF10, 0,                        M::kMenuIntegral,        SomeFunction,               W, Integral<1>},
   {181, 3, 1, 0,              0,                        M::kMenuArea,            TwoFunctions,               W, TwoFunctionIntegral<1>},
@@ -306,7 +330,7 @@ constexpr CommandRow kCommands[] = {
   {184, 3, 4, 0,              0,                        M::kMenuVolumeOx,        SomeFunction,               W, Integral<2>},
   {185, 3, 5, 0,              0,                        M::kMenuVolumeOy,        SomeFunction,               W, Integral<3>},
   {186, 3, 6, 0,              0,                        M::kMenuAreaByPoints,    Always,                      W, AreaByPoints},
-  {187, 3, 7, 0,              0,                        M::kMenuPolygonArea,     CurrentClosedPolyline,      W, nullptr},
+  {187, 3, 7, 0,              0,                        M::kMenuPolygonArea,     CurrentClosedPolyline,      W, PolygonArea},
   // "Установки"
   {190, 4, 0, 0,              0,                        M::kMenuSetKind,         Always,                      D, KindSetting},
   {191, 4, 1, 0,              0,                        M::kMenuSetScale,        Always,                      D, ScaleSetting},
@@ -347,19 +371,19 @@ constexpr CommandRow kCommands[] = {
   {scan::kScanAlt4, -1, -1, scan::kScanAlt4, 0,         kNoText,                 Always,                      C, SelectSlot<4>},
   {scan::kScanAlt5, -1, -1, scan::kScanAlt5, 0,         kNoText,                 Always,                      C, SelectSlot<5>},
 };
-// clang-format on
-constexpr size_t kRowCount = std::size(kCommands);
+  // clang-format on
+  constexpr size_t kRowCount = std::size(kCommands);
 
-// One argument-less predicate per row, for the menu items.
-template <size_t I>
-bool AvailableRow() {
-  return kCommands[I].available(objects::Selection());
-}
-template <size_t... I>
-constexpr std::array<bool (*)(), kRowCount> MakeRowPredicates(std::index_sequence<I...>) {
-  return {AvailableRow<I>...};
-}
-constexpr auto kRowPredicates = MakeRowPredicates(std::make_index_sequence<kRowCount>());
+  // One argument-less predicate per row, for the menu items.
+  template <size_t I>
+  bool AvailableRow() {
+    return kCommands[I].available(objects::Selection());
+  }
+  template <size_t... I>
+  constexpr std::array<bool (*)(), kRowCount> MakeRowPredicates(std::index_sequence<I...>) {
+    return {AvailableRow<I>...};
+  }
+  constexpr auto kRowPredicates = MakeRowPredicates(std::make_index_sequence<kRowCount>());
 
 }  // namespace
 

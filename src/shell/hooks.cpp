@@ -2,15 +2,26 @@
 
 #include "objects/scale.h"
 #include "objects/slots.h"
+#include "shell/desktop.h"
 #include "shell/shell_state.h"
+#include "shell/title_screen.h"
+#include "ui/help.h"
 
 namespace shell {
 
-void OpenHelpFile(const std::string&) {}
-void CloseHelpFile() {}
+void OpenHelpFile(const std::string& path) {
+  if (!path.empty()) ui::OpenHelpFile(path);
+}
+void CloseHelpFile() {
+  ui::CloseHelpFile();
+}
 
-void LoadStartupDesktop() {}
-void SaveDesktop() {}
+void LoadStartupDesktop() {
+  LoadDesktopAtStart();
+}
+void SaveDesktop() {
+  SaveDesktopAtShutdown();
+}
 void DestroySlots() {
   objects::DestroySlots();
 }
@@ -21,7 +32,7 @@ void DrawStatusArea() {
   objects::DrawKindSelector();
 }
 void ShowScaleAndFileName() {
-  objects::ShowScaleMode("");  // no desktop name until the desktop file is built
+  objects::ShowScaleMode(DesktopNameLine());
 }
 void ClearPicture() {
   objects::ClearPicture();
@@ -29,9 +40,11 @@ void ClearPicture() {
 
 void ShowTitleScreen() {
   ++Shell().title_screen_calls;
+  TitleScreen();
 }
 void ShowAboutBox() {
   ++Shell().about_box_calls;
+  AboutBox();
 }
 
 }  // namespace shell

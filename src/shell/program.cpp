@@ -11,6 +11,7 @@
 #include "analysis/graph_cursor.h"
 #include "analysis/inequality.h"
 #include "formula/evaluator.h"
+#include "objects/cursor_hook.h"
 #include "objects/default_formulas.h"
 #include "objects/selection.h"
 #include "platform/codepage.h"
@@ -18,11 +19,15 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "shell/commands.h"
+#include "shell/data_files.h"
+#include "shell/desktop.h"
 #include "shell/hooks.h"
 #include "shell/main_screen.h"
 #include "shell/menus.h"
+#include "shell/print_screen.h"
 #include "shell/shell_state.h"
 #include "stats/sample.h"
+#include "stats/value_table.h"
 #include "ui/formula_window.h"
 #include "ui/help.h"
 #include "ui/help_context.h"
@@ -34,6 +39,17 @@
 
 namespace shell {
 namespace {
+
+// The graph cursor as the value tables and polyline transformations run it:
+// the strip with x and y only, the guide lines, no rubber box.
+void PlainGraphCursor(int& column, int& row, const ui::ByteSet& stop_keys, int help_context,
+                      uint8_t& key) {
+  analysis::GraphCursorState& state = analysis::CursorState();
+  const int mode = state.CursorDisplayMode;
+  state.CursorDisplayMode = analysis::kDisplayPlain;
+  analysis::GraphCursor(column, row, stop_keys, help_context, key, false);
+  state.CursorDisplayMode = mode;
+}
 
 // The module initialisations in the order of start-up: files, the window
 // module (colour roles and bevel pairs, an empty window stack), the
@@ -52,7 +68,11 @@ bool InitModules() {
   analysis::InitGraphCursor();
   analysis::InitInequality();
   stats::InitStats();
+  stats::RegisterTableKinds();
+  objects::SetCursorRunner(PlainGraphCursor);
   InitShell();
+  InitDesktop();
+  InstallPrintScreen();
   return files;
 }
 
@@ -91,7 +111,7 @@ bool StartGraphics(const std::vector<std::string>& words) {
   platform::DetectGraph(driver, mode);
   ChooseGraphicsMode(words, driver, mode);
 
-  s.help_file = platform::FullPath(std::string(ui::Msg(ui::MsgId::kHelpFileName)));
+  s.help_file = FindDataFile(std::string(ui::Msg(ui::MsgId::kHelpFileName)), false);
   OpenHelpFile(s.help_file);
 
   if (!platform::InitGraph(driver, mode)) return false;

@@ -243,6 +243,7 @@ void EditFormula(std::string_view label, formula::FormulaCode& f, bool check_val
     f.code.Assign(formula::UpperCaseFormula(text));
     bool error = false;
     formula::CompileFormula(f.code, f.constants, error);
+    formula::MarkWritten(f);
     if (error) {
       MessageBox(Msg(MsgId::kFormulaError), "");
       continue;

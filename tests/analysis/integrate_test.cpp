@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <span>
 
 #include "formula/compiler.h"
 #include "formula/evaluator.h"
@@ -34,6 +35,9 @@ class UnitCircle : public objects::ExplicitFunction {
   explicit UnitCircle(const objects::ExplicitFunction& base) : objects::ExplicitFunction(base) {}
   Real PointX(Real t) const override { return std::cos(t); }
   Real PointY(Real t) const override { return std::sin(t); }
+  void PointsXY(std::span<const Real> t, std::span<Real> x, std::span<Real> y) const override {
+    GraphObject::PointsXY(t, x, y);  // point by point, not the function's formula
+  }
   bool PointXIsParameter() const override { return false; }
   const formula::FormulaCode* PointYFormula() const override { return nullptr; }
   int KindCode() const override { return objects::kKindPolar; }
@@ -99,27 +103,41 @@ TEST(Integrate, SumsThatReachTheUndefinedValueInMagnitudeAreUndefined) {
   EXPECT_EQ(analysis::IntegrateObject(0, 1, 1, *Function("LN(-1-X*X)")), 0);
 }
 
+// The looks at the stop in a pass over `points` interior points or chords:
+// one per block and one after the last.
+int Looks(int points) {
+  return (points + analysis::kPollBlock - 1) / analysis::kPollBlock;
+}
+
 TEST(Integrate, AStopInsideAPassEndsTheDriverWithThePreviousPass) {
   const auto f = Function("SQRT(X)");
   analysis::PassScratch s;
   const Real first = analysis::SimpsonPass(*f, 0, 1, 20, 1, {}, s).value;
   // In the second pass (19 interior points in the first): the first pass stands.
-  StopAt in_second{19 + 5};
+  StopAt in_second{Looks(19) + 2};
   analysis::Integration r = analysis::Integrate(0, 1, 1, *f, in_second);
   EXPECT_TRUE(r.interrupted);
   EXPECT_EQ(r.passes, 2);
   EXPECT_EQ(r.value, first);
   // After the second pass, at the driver's own look: the first pass stands too.
-  StopAt after_second{19 + 39 + 1};
+  StopAt after_second{Looks(19) + Looks(39) + 1};
   r = analysis::Integrate(0, 1, 1, *f, after_second);
   EXPECT_TRUE(r.interrupted);
+  EXPECT_EQ(r.passes, 2);
   EXPECT_EQ(r.value, first);
-  // In the first pass: its partial sum, (1 + 1 + 4) h / 3 for y = 1 after one point.
+  // In the first pass: its partial sum after the first block of points,
+  // (1 + 1 + 4 + 2 + 4 + ...) h / 3 for y = 1.
   StopAt at_once{1};
   r = analysis::Integrate(0, 1, 1, *Function("1"), at_once);
   EXPECT_TRUE(r.interrupted);
   EXPECT_EQ(r.passes, 1);
-  EXPECT_NEAR(double(r.value), 0.1, 1e-18);
+  Real partial = 2;
+  for (int i = 1; i <= analysis::kPollBlock; ++i) partial += i & 1 ? 4 : 2;
+  EXPECT_NEAR(double(r.value), double(partial / 20 / 3), 1e-18);
+  // A stop that never answers true is asked once per block and once per pass.
+  StopAt never{0};
+  analysis::Integrate(0, 1, 1, *f, never);
+  EXPECT_EQ(never.asked, Looks(19) + Looks(39) + Looks(79) + Looks(159) + Looks(319) + 4);
 }
 
 TEST(ArcLength, LinesCirclesAndGaps) {
@@ -142,7 +160,7 @@ TEST(ArcLength, LinesCirclesAndGaps) {
   StopAt at_once{1};
   r = analysis::MeasureArc(0, 1, *Function("X"), at_once);
   EXPECT_TRUE(r.interrupted);
-  EXPECT_NEAR(double(r.value), std::sqrt(2.0) / 20, 1e-15);
+  EXPECT_NEAR(double(r.value), analysis::kPollBlock * std::sqrt(2.0) / 20, 1e-15);
 }
 
 TEST(EvaluatePoints, GivesThePointOperationsBitForBit) {

@@ -194,11 +194,11 @@ TEST_F(Calculus, BadLimitsAndUndefinedIntegrals) {
 
 TEST_F(Calculus, EscDuringTheComputationShowsThePartialFirstPass) {
   NewFunction("1");
-  // The program's poll answers Esc at its first look, inside the first pass:
-  // (1 + 1 + 4) h / 3 with h = 1/20.
+  // The program's poll answers Esc at its first look, after the first block
+  // of 16 points of the first pass: (1 + 1 + 8 * 4 + 8 * 2) h / 3 with h = 1/20.
   objects::Scale().poll = [] { return uint8_t{ui::kCharEsc}; };
   ASSERT_TRUE(d.Key("F10"));
-  EXPECT_TRUE(Has(Limits("0", "1"), "I=0.1"));
+  EXPECT_TRUE(Has(Limits("0", "1"), "I=0.833333333"));
   ASSERT_TRUE(d.Key("Enter"));
 }
 

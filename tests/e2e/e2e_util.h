@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,13 @@ inline std::string FreshDir(const std::string& tag) {
   std::filesystem::remove_all(p);
   std::filesystem::create_directories(p);
   return p.string();
+}
+
+// Puts a desktop of five empty slots into dir: the program then starts on its
+// main screen, past the title screen of first use.
+inline std::string WithEmptyDesktop(const std::string& dir) {
+  std::ofstream(dir + "/TALX1.DSK", std::ios::binary).write("\x00\xff\0\0\0\0\0\0\0\0\0\0", 12);
+  return dir;
 }
 
 // The program's options: this edition, the command line and the directory.

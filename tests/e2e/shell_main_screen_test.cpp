@@ -69,7 +69,7 @@ class MainScreen : public ::testing::TestWithParam<Mode> {};
 TEST_P(MainScreen, MatchesItsGolden) {
   const Mode& m = GetParam();
   driver::Driver d;
-  ASSERT_TRUE(d.Start(Options({m.word}, TempDir(m.word))));
+  ASSERT_TRUE(d.Start(Options({m.word}, e2e::WithEmptyDesktop(TempDir(m.word)))));
   const std::string state = d.State();
   EXPECT_TRUE(Contains(state, "\"driver\":" + std::to_string(m.driver))) << state;
   EXPECT_TRUE(Contains(state, "\"cell_height\":" + std::to_string(m.cell_height))) << state;
@@ -110,7 +110,7 @@ TEST_P(MainScreen, FramesAndZonesAtTheirPlaces) {
   const Mode& m = GetParam();
   driver::Driver d;
   const size_t start = d.Mark();
-  ASSERT_TRUE(d.Start(Options({m.word}, TempDir(m.word))));
+  ASSERT_TRUE(d.Start(Options({m.word}, e2e::WithEmptyDesktop(TempDir(m.word)))));
   const ui::ScreenLayout l = ui::ComputeLayout(m.max_x, m.max_y, m.cell_height);
   const int h = m.cell_height;
   EXPECT_EQ(l.MenuBarFrame, (ui::Rect{6, 4, m.max_x - 11, h + 4}));

@@ -41,7 +41,7 @@ std::string Cursor(const std::string& state, int k) {
 class Menus : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = e2e::FreshDir("menus");
+    dir_ = e2e::WithEmptyDesktop(e2e::FreshDir("menus"));
     ASSERT_TRUE(d.Start(Options({"VGA"}, dir_)));
   }
   void TearDown() override { d.Stop(); }
@@ -172,7 +172,8 @@ TEST_F(Menus, ShortcutInsideAPullDownClosesItAndDispatches) {
     for (int x = 0; x < 200; ++x) before.push_back(d.Pixel(x, y));
   d.Key("Enter");
   ASSERT_EQ(Shell("open_menu"), 1);
-  d.Key("F2");
+  d.Key("F2");  // saving asks for a name: the chooser opens over the closed menu
+  d.Key("Esc");
   EXPECT_EQ(Shell("open_menu"), 0);
   EXPECT_EQ(Shell("last_command"), 60);
   std::vector<int> after;

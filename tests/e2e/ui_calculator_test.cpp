@@ -25,7 +25,7 @@ bool Drawn(const std::vector<platform::DrawnText>& texts, std::string_view text)
 class ToolkitInProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = e2e::FreshDir("ui");
+    dir_ = e2e::WithEmptyDesktop(e2e::FreshDir("ui"));
     ASSERT_TRUE(d.Start(e2e::Options({"VGA"}, dir_)));
   }
   void TearDown() override {

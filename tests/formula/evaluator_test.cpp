@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "formula/compiler.h"
+#include "formula/records.h"
 #include "platform/backend.h"
 #include "platform/input.h"
 
@@ -128,6 +129,8 @@ TEST_F(EvaluatorTest, ValuesAndFaults) {
       {"SIN(X)^2+COS(X)^2", 0.7L, 0, 1, 1e-18L},
       // The squaring after the last factor of an integer power overflows here.
       {"X^1/X", 1e3000L, 0, U, 0},
+      {"X^2", -0.0L, 0, 0, 0},  // 0^b is +0, also for a zero with a sign
+      {"X^3", -0.0L, 0, 0, 0},
   };
   for (const EvalCase& c : cases) {
     const FormulaCode f = Compiled(c.text);
@@ -182,6 +185,36 @@ TEST_F(EvaluatorTest, PowerRule) {
       EXPECT_TRUE(SameBits(v, c.expected)) << c.a << "^" << c.b << " = " << v;
     } else {
       EXPECT_TRUE(Near(v, c.expected, c.tolerance)) << c.a << "^" << c.b;
+    }
+  }
+}
+
+// The squaring after the last factor of an integer power is a fault when it
+// overflows, though the result does not need it: from |base| = 2^8192 on.
+// (a^b scaled down by 2^-12300, so that the power itself may be huge.)
+TEST_F(EvaluatorTest, TheLastSquaringOfAnIntegerPowerFaultsExactly) {
+  const Real scale = 0x1p-12300L;
+  const FormulaCode scaled = Raw("X Y ^ c1 *", {0, scale});
+  const Real below_4096 = std::nextafter(0x1p4096L, Real(0));
+  const Real below_8192 = std::nextafter(0x1p8192L, Real(0));
+  const Real below_2048 = std::nextafter(0x1p2048L, Real(0));
+  struct {
+    Real a, b;
+    bool fault;
+  } cases[] = {
+      {below_8192, 1, false}, {-below_8192, 1, false}, {0x1p8192L, 1, true},
+      {below_4096, 2, false}, {0x1p4096L, 2, true},    {-0x1p4096L, 2, true},
+      {below_4096, 3, false}, {0x1p4096L, 3, true},    {below_2048, 6, false},
+      {0x1p2048L, 6, true},  // base^4, squared: 2^16384
+  };
+  for (const auto& c : cases) {
+    const Real v = Evaluate(c.a, c.b, scaled);
+    if (c.fault) {
+      EXPECT_TRUE(SameBits(v, U)) << c.a << "^" << c.b << " = " << v;
+    } else {
+      Real p = 1;
+      for (int i = 0; i < int(c.b); ++i) p *= c.a;
+      EXPECT_TRUE(Near(v, p * scale, 1e-17L)) << c.a << "^" << c.b << " = " << v;
     }
   }
 }
@@ -261,9 +294,58 @@ TEST_F(EvaluatorTest, TranslationGivesTheBitsOfTheStoredCode) {
   EXPECT_GT(compiled, 1000);
 }
 
+// The batch calls against one call per point, on random formulas at random
+// and special points; an odd count leaves a point past the groups, and the
+// results may go over the xs themselves.
+TEST_F(EvaluatorTest, BatchGivesTheBitsOfOnePointCalls) {
+  std::mt19937 rng(777);
+  std::uniform_real_distribution<double> wide(-10, 10);
+  const Real special[] = {0, -0.0L, 1, -1, 0.5L, -8, 1e-3000L, -1e3000L, kPi / 2, kInf, kNaN};
+  std::vector<Real> xs, ys, out, one_y, in_place;
+  int compiled = 0;
+  for (int n = 0; n < 3000; ++n) {
+    const std::string text = RandomFormula(rng, 5);
+    FormulaCode f;
+    if (!CompileText(text, f)) continue;
+    ++compiled;
+    const size_t count = 1 + n % 37;
+    xs.resize(count);
+    ys.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+      xs[i] = (n + i) % 5 == 0 ? special[(n + i) % std::size(special)] : Real(wide(rng));
+      ys[i] = (n + i) % 7 == 0 ? special[(n * 3 + i) % std::size(special)] : Real(wide(rng));
+    }
+    out.assign(count, 0);
+    one_y.assign(count, 0);
+    EvaluateFormula(xs, ys, f, out);
+    EvaluateFormula(xs, ys[0], f, one_y);
+    in_place = xs;
+    EvaluateFormula(in_place, ys[0], f, in_place);
+    for (size_t i = 0; i < count; ++i) {
+      const Real single = EvaluateFormula(xs[i], ys[i], f);
+      ASSERT_TRUE(SameBits(out[i], single)) << text << " at " << xs[i] << ", " << ys[i];
+      const Real single_y = EvaluateFormula(xs[i], ys[0], f);
+      ASSERT_TRUE(SameBits(one_y[i], single_y)) << text << " at " << xs[i] << ", " << ys[0];
+      ASSERT_TRUE(SameBits(in_place[i], single_y)) << text << " in place at " << xs[i];
+    }
+  }
+  EXPECT_GT(compiled, 1000);
+  // Code the translation refuses, or runs byte by byte, and an empty span.
+  for (const FormulaCode& f : {Raw("+"), Raw("X Y"), Raw("c1 c0 / X", {0, 1})}) {
+    Real x[3] = {1, 2, 3}, r[3] = {-1, -1, -1};
+    EvaluateFormula(x, 5, f, r);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(SameBits(r[i], EvaluateFormula(x[i], 5, f)));
+    EvaluateFormula(std::span<const Real>(), 5, f, r);
+    EXPECT_TRUE(SameBits(r[0], EvaluateFormula(1, 5, f)));
+  }
+}
+
+// Written by hand with the generation left at 0 ("contents not known"): the
+// bytes the translation was made from are compared on every call.
 TEST_F(EvaluatorTest, FormulaChangedInPlaceIsNeverStale) {
   FormulaCode f = Compiled("X^2");
   EXPECT_EQ(EvaluateFormula(3, 0, f), 9);
+  f.generation = 0;
   f.constants[1] = 3;  // the integer exponent decided at translation
   EXPECT_EQ(EvaluateFormula(3, 0, f), 27);
   f.constants[1] = 2.5;
@@ -272,10 +354,50 @@ TEST_F(EvaluatorTest, FormulaChangedInPlaceIsNeverStale) {
   EXPECT_EQ(EvaluateFormula(3, 0, f), 5);
   ASSERT_TRUE(CompileText("X*2", f));  // same length, one byte differs
   EXPECT_EQ(EvaluateFormula(3, 0, f), 6);
+  f.generation = 0;
   f.code.bytes[f.code.length] = 0x24;  // a byte past the length changes nothing
   EXPECT_EQ(EvaluateFormula(3, 0, f), 6);
   ++f.code.length;  // ... until it is part of the code
   EXPECT_EQ(EvaluateFormula(3, 0, f), U);
+}
+
+// Every writer renews the generation, by which the translation is then found
+// without a look at the bytes: the same formula object, rewritten in turn,
+// never gives a value of its former contents (one point or many).
+TEST_F(EvaluatorTest, EveryWriterRenewsTheGeneration) {
+  FormulaCode f = Compiled("X+1");
+  const Real xs[] = {1, 2, 3};
+  auto values = [&f, &xs] {
+    Real out[3];
+    EvaluateFormula(xs, 0, f, out);
+    EXPECT_EQ(out[0], EvaluateFormula(1, 0, f));
+    return std::vector<Real>(out, out + 3);
+  };
+  EXPECT_EQ(values(), (std::vector<Real>{2, 3, 4}));
+  const uint64_t first = f.generation;
+  EXPECT_NE(first, 0u);
+
+  ASSERT_TRUE(CompileText("X+5", f));  // the compiler (same code, another constant)
+  EXPECT_EQ(values(), (std::vector<Real>{6, 7, 8}));
+
+  RecordWriter w;
+  WriteFormulaCode(w, Compiled("X*10"));
+  RecordReader r(w.Bytes());
+  ReadFormulaCode(r, f);  // the record reader
+  EXPECT_EQ(values(), (std::vector<Real>{10, 20, 30}));
+
+  const FormulaCode minus = Compiled("X-1");
+  EXPECT_EQ(EvaluateFormula(1, 0, minus), 0);
+  CopyFormula(minus, f);  // a copy takes the generation with the bytes
+  EXPECT_EQ(f.generation, minus.generation);
+  EXPECT_EQ(values(), (std::vector<Real>{0, 1, 2}));
+  f = Compiled("X*X");
+  EXPECT_EQ(values(), (std::vector<Real>{1, 4, 9}));
+
+  f.constants[0] = 7;  // by hand (the leading 0 of the compiled form), then marked
+  MarkWritten(f);
+  EXPECT_EQ(values(), (std::vector<Real>{8, 11, 16}));
+  EXPECT_NE(f.generation, first);
 }
 
 TEST_F(EvaluatorTest, ManyFormulasInTurn) {

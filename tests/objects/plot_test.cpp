@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "formula/compiler.h"
 #include "formula/evaluator.h"
+#include "formula/grid_point.h"
+#include "objects/curve_points.h"
 #include "objects/explicit_function.h"
 #include "objects/plot_curve.h"
 
@@ -134,7 +137,7 @@ TEST(PlotCurve, AVanishingStepDoesNotHang) {
 TEST(Extent, CoversTheWholeIntervalAndSkipsUndefinedPoints) {
   const objects::Extent sine = objects::ComputeExtent(Function("SIN(X)", "-5", "5"), 100);
   EXPECT_EQ(sine.MinX, -5);
-  EXPECT_NEAR(double(sine.MaxX), 5, 1e-15);
+  EXPECT_EQ(sine.MaxX, 5);  // the last point is B itself
   EXPECT_NEAR(double(sine.MinY), -1, 1e-3);
   EXPECT_NEAR(double(sine.MaxY), 1, 1e-3);
 
@@ -149,6 +152,58 @@ TEST(Extent, CoversTheWholeIntervalAndSkipsUndefinedPoints) {
   EXPECT_EQ(e.MinY, 4e400L);
   EXPECT_EQ(e.MaxY, -4e400L);
   EXPECT_TRUE(Plot(none, kDefault).empty());
+}
+
+// A pole at a round point of the grid is sampled exactly and left out: the
+// extent reaches the neighbouring points' values, not a huge value of a point
+// just beside the pole.
+TEST(Extent, APoleAtARoundPointIsLeftOut) {
+  const struct {
+    const char* y;
+    const char* a;
+    const char* b;
+    Real min_y, max_y;
+  } cases[] = {
+      {"1/X", "-5", "5", -10, 10},
+      {"1/(X-1)", "-4", "6", -10, 10},
+      {"1/X", "-15", "15", Real(-1) / Real(0.3L), Real(1) / Real(0.3L)},
+  };
+  for (const auto& c : cases) {
+    const objects::Extent e = objects::ComputeExtent(Function(c.y, c.a, c.b), 100);
+    EXPECT_NEAR(double(e.MinY), double(c.min_y), 1e-12) << c.y << " on " << c.a;
+    EXPECT_NEAR(double(e.MaxY), double(c.max_y), 1e-12) << c.y << " on " << c.a;
+  }
+}
+
+bool SameBits(Real a, Real b) {
+  return std::memcmp(&a, &b, 10) == 0;
+}
+
+// The batch point operations against the one-point ones, bit for bit, over
+// parameters with undefined points and an odd count (x over t itself too).
+TEST(CurvePoints, BatchesGiveTheBitsOfOnePointCalls) {
+  const ExplicitFunction f = Function("1/X+LN(X+3)");
+  const formula::FormulaCode r = Compiled("1/(F-1)"), xt = Compiled("T^2"),
+                             yt = Compiled("SQRT(T)");
+  std::vector<Real> t;
+  for (int k = 0; k <= 37; ++k) t.push_back(formula::GridPoint<Real>(-4, 6, k, 37));
+  t.push_back(0);
+  t.push_back(1);
+  const size_t n = t.size();
+  std::vector<Real> x(n), y(n), px(n), py(n), tx(n), ty(n), in_place = t;
+  f.PointsXY(t, x, y);
+  objects::PolarPoints(r, t, px, py);
+  objects::ParametricPoints(xt, yt, t, tx, ty);
+  for (size_t i = 0; i < n; ++i) {
+    EXPECT_TRUE(SameBits(x[i], f.PointX(t[i])) && SameBits(y[i], f.PointY(t[i]))) << t[i];
+    EXPECT_TRUE(SameBits(px[i], objects::PolarX(r, t[i]))) << t[i];
+    EXPECT_TRUE(SameBits(py[i], objects::PolarY(r, t[i]))) << t[i];
+    EXPECT_TRUE(SameBits(tx[i], formula::EvaluateFormula(t[i], 0, xt))) << t[i];
+    EXPECT_TRUE(SameBits(ty[i], formula::EvaluateFormula(t[i], 0, yt))) << t[i];
+  }
+  EXPECT_EQ(py[n - 1], formula::UndefinedResult * std::sin(Real(1)));  // r undefined at f = 1
+  objects::PolarPoints(r, in_place, in_place, py);
+  for (size_t i = 0; i < n; ++i) EXPECT_TRUE(SameBits(in_place[i], px[i])) << t[i];
 }
 
 }  // namespace

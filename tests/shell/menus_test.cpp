@@ -296,20 +296,20 @@ TEST(Commands, EveryMenuItemHasExactlyOneRowAndEveryCodeOneCommand) {
 // How each kind of start treats a pull-down still open: wrapped commands and
 // the slot keys close it before their handler runs, direct ones leave it.
 TEST(Commands, WrappedAndCloseTopCommandsCloseThePullDownFirst) {
-  // A wrapped command that nothing handles yet closes the pull-down and
-  // returns at once (the first such row of the table).
-  int unbuilt_wrapped = -1;
-  for (const shell::CommandRow& row : shell::CommandTable())
-    if (row.start == shell::Start::kWrapped && row.run == nullptr) {
-      unbuilt_wrapped = row.code;
-      break;
-    }
+  // A command that nothing handles yet returns at once: a wrapped one has
+  // closed the pull-down, a direct one has not (the first such rows of the table).
+  int unbuilt_wrapped = -1, unbuilt_direct = -1;
+  for (const shell::CommandRow& row : shell::CommandTable()) {
+    if (row.run != nullptr) continue;
+    int& first = row.start == shell::Start::kWrapped ? unbuilt_wrapped : unbuilt_direct;
+    if (row.start != shell::Start::kCloseTop && first < 0) first = row.code;
+  }
   struct {
     int code;
     int windows_after;
   } cases[] = {
       {212, 1},  // "Exit": direct
-      {154, 1},  // F2 from the menu: direct, not built yet
+      {unbuilt_direct, 1},
       {121, 0},  // Alt-2: closes the top window
       {unbuilt_wrapped, 0},
   };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "formula/compiler.h"
+#include "formula/evaluator.h"
 #include "ui/calculator.h"
 #include "ui/screen_layout.h"
 #include "ui_fixture.h"
@@ -157,6 +158,28 @@ TEST(FormulaWindow, EditFormulaCompilesUpperCasedAndRefusesErrors) {
   formula::FormulaCode expected;
   ASSERT_TRUE(formula::CompileText("SIN(X)", expected));
   EXPECT_EQ(f.code.View(), expected.code.View());
+}
+
+// The editor writes the formula in place: the evaluation after it must not
+// take the translation of what was there before.
+TEST(FormulaWindow, AFormulaEditedInPlaceIsEvaluatedAnew) {
+  formula::FormulaCode f;
+  ASSERT_TRUE(formula::CompileText("X*3", f));
+  EXPECT_EQ(formula::EvaluateFormula(2, 0, f), 6);
+  uint8_t key = 0;
+  bool ok = false;
+  driver::Driver d;
+  ASSERT_TRUE(StartDialog(d, [&] {
+    ui::OpenFormulaWindow('x', "");
+    ui::EditFormula("y=", f, false, key, ok);
+  }));
+  ASSERT_TRUE(d.Key("End"));
+  ASSERT_TRUE(d.Key("Backspace"));
+  ASSERT_TRUE(d.Type("5"));  // the same code with another constant
+  ASSERT_TRUE(d.Key("Enter"));
+  ASSERT_TRUE(d.Finished());
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(formula::EvaluateFormula(2, 0, f), 10);
 }
 
 TEST(FormulaWindow, EditFormulaCopyLeavesTheFormulaOnEsc) {

@@ -1,0 +1,48 @@
+// The Print-Screen dump: the screen as the ESC/P bit-image byte stream of a
+// 9-pin printer (bands of 9 rows in three passes, the pins 80h, 20h and 08h),
+// sent to the system's spooler when a default printer exists, else written to
+// a file in the current directory; and in both cases the screen as a PNG
+// beside it. The screen is not touched; the window title tells for a few
+// seconds where the dump went.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace shell {
+
+// Whether colour v prints a dot in pass p (0..2): 0, 8..14, the five slot
+// colours, and 2 in the first pass only.
+bool PrintsAsInk(int v, int pass);
+
+// The byte stream of a screen `width` columns wide whose last row is max_y;
+// pixel(x, y) gives the colour of a screen pixel, rows below max_y count as
+// `background`.
+std::vector<uint8_t> PrintScreenBytes(int width, int max_y, int background,
+                                      const std::function<int(int, int)>& pixel);
+
+// The names of one dump taken at that time: TALX1-YYYYMMDD-HHMMSS with .prn
+// and .png.
+std::string PrintScreenBaseName(int year, int month, int day, int hour, int minute, int second);
+
+// Where the dump went, and what the window title says for a while.
+struct PrintScreenResult {
+  bool printed = false;     // handed to the spooler
+  std::string stream_file;  // the byte stream's file when not printed ("" none)
+  std::string png_file;     // "" when it could not be written
+};
+
+// The spooler: a command that takes the raw stream on its standard input.
+// The default asks "lpstat -d" for a default printer and sends with
+// "lp -o raw"; tests put their own in. True when the stream was accepted.
+using PrinterSink = std::function<bool(const std::vector<uint8_t>& bytes)>;
+void SetPrinterSink(PrinterSink sink);  // empty: the system's spooler
+
+// Takes the dump of the live screen now.
+PrintScreenResult PrintScreenNow();
+// Installs the dump as the Print-Screen key's handler.
+void InstallPrintScreen();
+
+}  // namespace shell

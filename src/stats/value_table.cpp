@@ -1,0 +1,369 @@
+// Index: scratch names; text lines and file reading; construction and the
+// record; the operations; the entry dialog and its three ways in; loading
+// and registration.
+#include "stats/value_table.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "formula/compiler.h"
+#include "formula/evaluator.h"
+#include "formula/format_number.h"
+#include "objects/cursor_hook.h"
+#include "objects/default_formulas.h"
+#include "objects/explicit_function.h"
+#include "objects/plot_curve.h"
+#include "objects/scale.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "stats/polyline.h"
+#include "ui/file_chooser.h"
+#include "ui/help_context.h"
+#include "ui/input.h"
+#include "ui/look.h"
+#include "ui/messages.h"
+#include "ui/text_editor.h"
+#include "ui/windows.h"
+
+namespace stats {
+namespace {
+
+using M = ui::MsgId;
+
+std::string Text(M id) {
+  return std::string(ui::Msg(id));
+}
+
+// The scratch names held by live objects of these kinds.
+struct TablesState {
+  std::vector<std::string> live_names;
+};
+TablesState& State() {
+  static TablesState state;
+  return state;
+}
+
+bool NameHeld(const std::string& name) {
+  const auto& names = State().live_names;
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+void Release(const std::string& name) {
+  auto& names = State().live_names;
+  const auto at = std::find(names.begin(), names.end(), name);
+  if (at != names.end()) names.erase(at);
+}
+
+std::string Stamp(const platform::TimeOfDay& t) {
+  return std::to_string(t.hour) + std::to_string(t.minute) + std::to_string(t.second) +
+         std::to_string(t.hundredths);
+}
+
+void StepHundredth(platform::TimeOfDay& t) {
+  if (++t.hundredths < 100) return;
+  t.hundredths = 0;
+  if (++t.second < 60) return;
+  t.second = 0;
+  if (++t.minute < 60) return;
+  t.minute = 0;
+  t.hour = (t.hour + 1) % 24;
+}
+
+// A domain end: the value itself, and its text compiled as the formula.
+void SetDomainEnd(formula::ValuedFormula& end, Real x) {
+  formula::CompileText(formula::FormatNumber(x), end.formula);
+  end.value = x;
+}
+
+}  // namespace
+
+// --- Scratch names ------------------------------------------------------------------------
+std::string NewScratchName(std::string_view extension) {
+  platform::TimeOfDay t = platform::GetTimeOfDay();
+  std::string name;
+  // A day of hundredths at most: after that every name is taken.
+  for (int tries = 0; tries < 24 * 60 * 60 * 100; ++tries) {
+    name = platform::FullPath(Stamp(t) + std::string(extension));
+    if (!NameHeld(name) && !platform::FileExists(name)) break;
+    StepHundredth(t);
+  }
+  State().live_names.push_back(name);
+  return name;
+}
+
+TablePoint PixelToWorld(const objects::Window& w, int W, int H, int column, int row) {
+  return {w.MinX + (w.MaxX - w.MinX) * column / W, w.MinY + (w.MaxY - w.MinY) * (H - row) / H};
+}
+
+// --- Text lines and files -----------------------------------------------------------------
+std::vector<std::string> PointLines(Real x, Real y) {
+  const std::string a = formula::FormatNumber(x), b = formula::FormatNumber(y);
+  if (a.size() + 1 + b.size() <= static_cast<size_t>(ui::kLineWidth))
+    return {ui::PadLine(a + " " + b)};
+  return {ui::PadLine(a), ui::PadLine(b)};
+}
+
+std::vector<Real> ReadTableNumbers(const std::string& path) {
+  std::vector<Real> numbers;
+  platform::TextFile file;
+  if (file.Open(path) != 0) return numbers;
+  while (!file.Eof() && numbers.size() < 2 * objects::kMaxTablePoints) {
+    Real v = 0;
+    formula::ReadNumberField(file, v);
+    if (formula::IsDefined(v)) numbers.push_back(v);
+  }
+  file.Close();
+  return numbers;
+}
+
+TableCheck BuildTable(std::span<const Real> numbers, std::vector<TablePoint>& table) {
+  std::vector<TablePoint> raw = PairNumbers(numbers);
+  if (raw.size() < 2) return TableCheck::kTooFew;
+  QuicksortByX(raw, 0, static_cast<int>(raw.size()) - 1);
+  std::vector<TablePoint> kept = KeepFirstOfEqualX(raw);
+  if (kept.size() < 2) return TableCheck::kAllEqualX;
+  table = std::move(kept);
+  return TableCheck::kOk;
+}
+
+// --- Construction and the record --------------------------------------------------------------
+TableObject::TableObject(uint8_t colour) : TableObject(colour, ".APR") {}
+
+TableObject::TableObject(uint8_t colour, std::string_view extension)
+    : GraphObject(objects::Defaults().Explicit, objects::Defaults().IntervalStart,
+                  objects::Defaults().IntervalEnd, colour) {
+  ArgLetter = 'P';
+  SetDomainEnd(DomainMinExpr, 0);
+  SetDomainEnd(DomainMaxExpr, 0);
+  tempFileName.Assign(NewScratchName(extension));
+}
+
+TableObject::~TableObject() {
+  const std::string name(tempFileName.View());
+  platform::FileDelete(name);  // errors ignored: it may never have been written
+  Release(name);
+}
+
+void TableObject::Save(formula::RecordWriter& out) const {
+  formula::RecordSaver saver(out);
+  DescribeRecord(saver, *this);
+  DescribePoints(saver, *this);
+}
+
+bool TableObject::ByteFits(uint8_t byte, int m) const {
+  return byte <= kMaxDegree && byte <= m - 1;
+}
+
+// --- Operations ------------------------------------------------------------------------------
+Real TableObject::PointY(Real t) const {
+  return EvaluatePolynomial(coefficients, std::min<int>(degree, kMaxDegree), t);
+}
+
+std::string TableObject::Caption() const {
+  return Text(M::kCaptionExplicit) + std::string(Formula.text.View());
+}
+
+void TableObject::Draw() {
+  objects::PlotCurve(*this);
+  if (!platform::GraphActive()) return;
+  objects::SetGraphViewPort();
+  const platform::DrawState saved = platform::SaveDrawState();
+  platform::SetColor(Color);
+  platform::SetWriteMode(platform::kCopyPut);
+  platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
+  for (const TablePoint& p : Table()) {
+    const int sx = objects::ScreenX(p.x), sy = objects::ScreenY(p.y);
+    platform::PutPixel(sx, sy, Color);
+    platform::Circle(sx, sy, 3);
+  }
+  platform::RestoreDrawState(saved);
+}
+
+void TableObject::Recompute() {
+  const int d = std::min<int>(degree, kMaxDegree);
+  Coefficients c{};
+  // The entry and the degree prompt have tried this fit already; should it
+  // fail all the same, the last good coefficients stay.
+  if (FitPolynomial(Table(), d, c)) coefficients = c;
+  Formula.text.Assign(PolynomialText(coefficients, d));
+  objects::Extent e = objects::ComputeExtent(*this, objects::Scale().PlotPoints);
+  for (const TablePoint& p : Table()) {
+    if (!formula::IsDefined(p.y)) continue;  // only a damaged record holds one
+    e.MinY = std::min(e.MinY, p.y);
+    e.MaxY = std::max(e.MaxY, p.y);
+  }
+  SetExtent(e);
+}
+
+bool TableObject::EditParameters() {
+  const int old = degree;
+  const int high = std::clamp(std::min(kMaxDegree, pointCount - 1), 0, kMaxDegree);
+  Real v = high;
+  ui::PromptNumber(ui::Msg(M::kTableDegreeLabel), ui::Msg(M::kTableDegreeTitle), v, 0, high);
+  const int d = static_cast<int>(std::clamp<long>(objects::mapping::RoundEven(v), 0, high));
+  if (d == old) return false;
+  Coefficients c{};
+  if (!FitPolynomial(Table(), d, c)) {
+    ui::MessageBox(ui::Msg(M::kTableInvalid), "");
+    return false;
+  }
+  degree = static_cast<uint8_t>(d);
+  return true;
+}
+
+bool TableObject::EditDefinition() {
+  return EntryDialog();
+}
+
+void TableObject::ShowInfo() {
+  objects::ShowCurveInfo(*this);
+}
+
+bool TableObject::AdoptTable(const objects::TablePointArray& source, int m, uint8_t byte) {
+  if (m < 2 || m > objects::kMaxTablePoints || !ByteFits(byte, m)) return false;
+  points = source;
+  degree = byte;
+  CommitTable({source.data() + 1, static_cast<size_t>(m)});
+  hasData = true;
+  Recompute();
+  return true;
+}
+
+void TableObject::CommitTable(std::span<const TablePoint> table) {
+  const size_t m = std::min(table.size(), static_cast<size_t>(objects::kMaxTablePoints));
+  std::copy_n(table.begin(), m, points.begin() + 1);
+  for (size_t i = m + 1; i <= static_cast<size_t>(objects::kMaxTablePoints); ++i)
+    points[i] = {formula::UndefinedValue, formula::UndefinedValue};
+  pointCount = static_cast<uint16_t>(m);
+  SetDomainEnd(DomainMinExpr, points[1].x);
+  SetDomainEnd(DomainMaxExpr, points[m].x);
+}
+
+// --- Entry ------------------------------------------------------------------------------------
+bool TableObject::EntryDialog() {
+  ui::ShowHint(ui::Msg(M::kMenuHintPullDown));
+  const ui::MenuItem items[] = {
+      {Text(M::kTableFromKeyboard)}, {Text(M::kTableFromFile)}, {Text(M::kTableFromScreen)}};
+  int choice = 0;
+  if (ui::PopupMenu(150, 7 * ui::CellHeight(), 240, 2, items, choice) == ui::kCharEsc) return false;
+  bool ok = false;
+  if (choice == 0) {
+    ok = EnterTableFromKeyboard();
+  } else if (choice == 1) {
+    std::string name(inputFileName.View());
+    ui::ChooseFile(name, ui::Msg(M::kChooserNameEntry));
+    if (name.empty()) return false;
+    inputFileName.Assign(name);
+    ok = ReadTableFile();
+  } else {
+    ok = EnterTableFromScreen();
+  }
+  if (ok) hasData = true;
+  return ok;
+}
+
+bool TableObject::EnterTableFromKeyboard() {
+  ui::LineList list;
+  if (hasData)
+    for (const TablePoint& p : Table())
+      for (std::string& line : PointLines(p.x, p.y)) list.push_back(std::move(line));
+  inputFileName = tempFileName;
+  bool saved = false;
+  ui::EditAndSave(saved, std::string(tempFileName.View()), list);
+  return saved && ReadTableFile();
+}
+
+bool TableObject::EnterTableFromScreen() {
+  inputFileName = tempFileName;
+  const std::string path(tempFileName.View());
+  ui::ShowHint(ui::Msg(M::kTablePickHint));
+  objects::SetGraphViewPort();
+  const objects::ScaleState& s = objects::Scale();
+  int column = s.W / 2, row = s.H / 2;
+  static const ui::ByteSet kStops = ui::MakeByteSet({ui::kCharEnter, 17, ui::kCharEsc});
+  std::string text;
+  uint8_t key = 0;
+  while (objects::RunCursor(column, row, kStops, ui::kHelpEditObject, key) && key != ui::kCharEsc) {
+    objects::SetGraphViewPort();
+    const platform::DrawState saved = platform::SaveDrawState();
+    platform::SetColor(Color);
+    platform::SetWriteMode(platform::kCopyPut);
+    platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
+    platform::Line(column - 1, row, column + 1, row);
+    platform::Line(column, row - 1, column, row + 1);
+    platform::RestoreDrawState(saved);
+    const TablePoint p = PixelToWorld(s.window, s.W, s.H, column, row);
+    text += formula::FormatNumber(p.x) + " " + formula::FormatNumber(p.y) + "\r\n";
+  }
+  // The whole file at once, through a temporary beside it: the points picked
+  // so far (none after an Esc at once, which the reader then refuses).
+  platform::WriteFileReplacing(path, text);
+  return ReadTableFile();
+}
+
+bool TableObject::ReadTableFile() {
+  std::vector<TablePoint> table;
+  switch (BuildTable(ReadTableNumbers(std::string(inputFileName.View())), table)) {
+    case TableCheck::kTooFew:
+      return false;
+    case TableCheck::kAllEqualX:
+      ui::MessageBox(ui::Msg(M::kTableInvalid), "");
+      return false;
+    case TableCheck::kOk:
+      break;
+  }
+  // A degree above the points would make the system singular: it follows
+  // the new table down.
+  const int d =
+      std::min<int>(std::min<int>(degree, kMaxDegree), static_cast<int>(table.size()) - 1);
+  Coefficients c{};
+  if (!FitPolynomial(table, d, c)) {
+    ui::MessageBox(ui::Msg(M::kTableInvalid), "");
+    return false;
+  }
+  CommitTable(table);
+  degree = static_cast<uint8_t>(d);
+  return true;
+}
+
+// --- Loading and registration -----------------------------------------------------------------
+namespace {
+
+template <class Kind>
+std::unique_ptr<objects::GraphObject> LoadPointKind(formula::RecordReader& in) {
+  auto o = std::make_unique<Kind>(uint8_t{0});
+  // The stored scratch name belongs to whoever wrote the file: the object
+  // keeps its own fresh one, also when the record is refused.
+  const formula::ShortString fresh = o->tempFileName;
+  formula::RecordLoader loader(in);
+  Kind::DescribeRecord(loader, *o);
+  o->tempFileName = fresh;
+  if (in.Failed()) return nullptr;
+  const int m = o->pointCount;
+  if (m < 2 || m > objects::kMaxTablePoints || !o->ByteFits(o->degree, m)) return nullptr;
+  Kind::DescribePoints(loader, *o);
+  if (in.Failed()) return nullptr;
+  return o;
+}
+
+}  // namespace
+
+std::unique_ptr<objects::GraphObject> CreateTable(uint8_t colour) {
+  return std::make_unique<TableObject>(colour);
+}
+
+std::unique_ptr<objects::GraphObject> LoadTable(formula::RecordReader& in) {
+  return LoadPointKind<TableObject>(in);
+}
+
+std::unique_ptr<objects::GraphObject> LoadPolyline(formula::RecordReader& in) {
+  return LoadPointKind<PolylineObject>(in);
+}
+
+void RegisterTableKinds() {
+  objects::RegisterKind(objects::kKindTable, {CreateTable, LoadTable});
+  objects::RegisterKind(objects::kKindPolyline, {CreatePolyline, LoadPolyline});
+}
+
+}  // namespace stats

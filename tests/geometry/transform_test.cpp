@@ -1,0 +1,67 @@
+// The maps of the polyline transformations and the polar angle of a pixel.
+#include "geometry/transform.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+using formula::Real;
+using geometry::MapKind;
+using geometry::PointMap;
+using objects::TablePoint;
+constexpr Real kPi = std::numbers::pi_v<Real>;
+
+TEST(Transform, TheThreeMaps) {
+  EXPECT_EQ(geometry::DeformPoint({1, 1}, 2, 1), (TablePoint{2, 1}));
+  // The translation moves the vertex, whatever point was picked to give it.
+  EXPECT_EQ(geometry::TranslatePoint({3, -1}, 1, 1), (TablePoint{4, 0}));
+  const TablePoint r = geometry::RotatePoint({1, 0}, kPi / 2);
+  EXPECT_NEAR(r.x, 0, 1e-18L);
+  EXPECT_NEAR(r.y, 1, 1e-18L);
+  // About the origin, not about the polyline.
+  const TablePoint q = geometry::RotatePoint({2, 1}, kPi);
+  EXPECT_NEAR(q.x, -2, 1e-18L);
+  EXPECT_NEAR(q.y, -1, 1e-18L);
+}
+
+TEST(Transform, MapTableMapsOnlyTheTable) {
+  objects::TablePointArray a{};
+  a[1] = {0, 0};
+  a[2] = {1, 0};
+  a[3] = {1, 1};
+  a[4] = {formula::UndefinedValue, formula::UndefinedValue};
+  const auto image = geometry::MapTable(a, 3, PointMap{MapKind::kDeform, 2, 1});
+  EXPECT_EQ(image[2], (TablePoint{2, 0}));
+  EXPECT_EQ(image[3], (TablePoint{2, 1}));
+  EXPECT_EQ(image[4], a[4]);
+  EXPECT_EQ(image[0], a[0]);
+  // A count out of range maps no more than the table holds.
+  const auto all = geometry::MapTable(a, 9999, PointMap{MapKind::kTranslate, 1, 0});
+  EXPECT_EQ(all[500], (TablePoint{1, 0}));
+  EXPECT_EQ(all[501], (TablePoint{0, 0}));
+}
+
+TEST(Transform, PolarAngles) {
+  struct Case {
+    Real x, y, angle;
+  } cases[] = {
+      {1, 0, 0},       {0, 1, kPi / 2},      {-1, 0, kPi},          {0, -1, 3 * kPi / 2}, {0, 0, 0},
+      {1, 1, kPi / 4}, {-1, 1, 3 * kPi / 4}, {-1, -1, 5 * kPi / 4}, {1, -1, 7 * kPi / 4},
+  };
+  for (const Case& k : cases) EXPECT_NEAR(geometry::PolarAngleOf(k.x, k.y), k.angle, 1e-18L);
+  // Pixels of a 100 x 100 area over -5..5: the centre is the origin.
+  const objects::Window w{-5, 5, -5, 5};
+  EXPECT_EQ(geometry::PolarAngleOfPixel(w, 100, 100, 50, 50), 0);
+  EXPECT_NEAR(geometry::PolarAngleOfPixel(w, 100, 100, 50, 0), kPi / 2, 1e-18L);
+  EXPECT_NEAR(geometry::PolarAngleOfPixel(w, 100, 100, 0, 100), 5 * kPi / 4, 1e-18L);
+  // Picked at (1, 0) then (0, 1): +pi/2; the other way round: -pi/2 (clockwise).
+  const Real a = geometry::PolarAngleOfPixel(w, 100, 100, 60, 50);
+  const Real b = geometry::PolarAngleOfPixel(w, 100, 100, 50, 40);
+  EXPECT_NEAR(b - a, kPi / 2, 1e-18L);
+  EXPECT_NEAR(a - b, -kPi / 2, 1e-18L);
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+// The desktop file: its bytes, the reader's refusals, and the replacing
+// writer under write, flush, close and rename faults.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "formula/compiler.h"
+#include "formula/evaluator.h"
+#include "objects/default_formulas.h"
+#include "objects/kinds.h"
+#include "objects/slots.h"
+#include "platform/files.h"
+#include "shell/desktop.h"
+
+namespace {
+
+using objects::GraphObject;
+
+std::unique_ptr<GraphObject> Function(const char* y) {
+  auto o = objects::CreateKind(objects::kKindExplicit, 11);
+  EXPECT_TRUE(formula::CompileText(y, o->Formula));
+  o->Marked = true;
+  o->Plotted = true;
+  return o;
+}
+
+class DesktopBytesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    formula::InitEvaluator();
+    ASSERT_TRUE(objects::InitDefaultFormulas());
+  }
+};
+
+TEST_F(DesktopBytesTest, AnEmptyDesktopIsTheHeaderAlone) {
+  const std::vector<uint8_t> bytes = shell::DesktopBytes({});
+  EXPECT_EQ(bytes, (std::vector<uint8_t>{0, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  shell::DesktopContents c;
+  EXPECT_EQ(shell::ParseDesktop(bytes, c), shell::DesktopError::kNone);
+  for (bool named : c.named) EXPECT_FALSE(named);
+}
+
+TEST_F(DesktopBytesTest, RecordsFollowTheHeaderInSlotOrderAndReadBackByteForByte) {
+  auto a = Function("SIN(X)"), b = Function("X^2");
+  const std::vector<uint8_t> bytes =
+      shell::DesktopBytes({nullptr, nullptr, a.get(), nullptr, b.get()});
+  ASSERT_EQ(bytes.size(), 12u + 2 * 2474u);
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 12),
+            (std::vector<uint8_t>{0, 255, 0, 0, 0, 2, 0, 0, 0, 4, 0, 0}));
+  // The first record is slot 2's: its formula text right after the header.
+  EXPECT_EQ(bytes[12], 6);
+  EXPECT_EQ(std::string(bytes.begin() + 13, bytes.begin() + 19), "SIN(X)");
+
+  shell::DesktopContents c;
+  ASSERT_EQ(shell::ParseDesktop(bytes, c), shell::DesktopError::kNone);
+  EXPECT_TRUE(c.named[2] && c.named[4]);
+  EXPECT_FALSE(c.named[1] || c.named[3] || c.named[5]);
+  EXPECT_FALSE(c.objects[2]->Plotted);  // a loaded object is not on the picture
+  EXPECT_TRUE(c.objects[2]->Marked);
+  c.objects[2]->Plotted = c.objects[4]->Plotted = true;
+  EXPECT_EQ(
+      shell::DesktopBytes({nullptr, nullptr, c.objects[2].get(), nullptr, c.objects[4].get()}),
+      bytes);
+}
+
+TEST_F(DesktopBytesTest, TheReaderRefusesDamagedDesktopsWhole) {
+  auto f = Function("X");
+  const std::vector<uint8_t> good = shell::DesktopBytes({nullptr, f.get(), f.get()});
+  const size_t second = 12 + 2474;  // start of slot 2's record
+  // Offsets of the interval ends' values inside a record.
+  const size_t a_value = 802 + 1 + 40 + 802 + 1, b_value = a_value + 10 + 802 + 1;
+  auto with_real = [&](size_t at, formula::Real v) {
+    std::vector<uint8_t> b = good;
+    const formula::RealBytes r = formula::EncodeReal(v);
+    std::copy(r.begin(), r.end(), b.begin() + static_cast<long>(second + at));
+    return b;
+  };
+  auto with_byte = [&](size_t at, uint8_t v) {
+    std::vector<uint8_t> b = good;
+    b[at] = v;
+    return b;
+  };
+  using E = shell::DesktopError;
+  const struct {
+    std::vector<uint8_t> bytes;
+    E error;
+    const char* what;
+  } cases[] = {
+      {{0, 255, 0}, E::kNotDesktop, "shorter than the header"},
+      {with_byte(1, 254), E::kNotDesktop, "signature"},
+      {with_byte(4, 7), E::kBadHeader, "kind 7"},
+      {with_byte(5, 6), E::kBadHeader, "slot 6"},
+      {with_byte(5, 1), E::kBadHeader, "slot 1 named twice"},
+      {std::vector<uint8_t>(good.begin(), good.end() - 1), E::kBadRecord, "last record cut short"},
+      {with_real(a_value, 5), E::kBadRecord, "a = b"},
+      {with_real(a_value, 6), E::kBadRecord, "a > b"},
+      {with_real(b_value, 1e100L), E::kBadRecord, "b undefined"},
+      {with_real(a_value, -1e100L), E::kBadRecord, "a undefined"},
+      {with_real(b_value, __builtin_nanl("")), E::kBadRecord, "b not a number"},
+  };
+  for (const auto& c : cases) {
+    shell::DesktopContents out;
+    EXPECT_EQ(shell::ParseDesktop(c.bytes, out), c.error) << c.what;
+    for (const auto& o : out.objects) EXPECT_EQ(o, nullptr) << c.what;
+  }
+  // An empty slot's kind byte means nothing; trailing bytes are left alone.
+  std::vector<uint8_t> lenient = with_byte(10, 6);
+  lenient.push_back(0);
+  shell::DesktopContents out;
+  EXPECT_EQ(shell::ParseDesktop(lenient, out), E::kNone);
+}
+
+// The file side: a fresh directory, the slots of the program.
+class DesktopFile : public DesktopBytesTest {
+ protected:
+  void SetUp() override {
+    DesktopBytesTest::SetUp();
+    dir_ = (std::filesystem::temp_directory_path() /
+            ("talx1_desktop_" +
+             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+             std::to_string(getpid())))
+               .string();
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    platform::SetStartDirectory(dir_);
+    platform::InitFiles();
+    objects::InitSlots();
+    shell::InitDesktop();
+  }
+  void TearDown() override {
+    platform::SetFileFaultHook({});
+    objects::InitSlots();
+    platform::SetStartDirectory("");
+    platform::InitFiles();
+    std::filesystem::remove_all(dir_);
+  }
+  void Put(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
+  }
+  std::string Get(const std::string& name) {
+    std::ifstream in(dir_ + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::string dir_;
+};
+
+TEST_F(DesktopFile, AFailedSaveLeavesTheOldDesktopAsItWas) {
+  Put("TALX1.DSK", "old desktop");
+  objects::PlaceObject(1, Function("X"));
+  for (platform::FileFault fault :
+       {platform::FileFault::kWrite, platform::FileFault::kClose, platform::FileFault::kRename}) {
+    platform::SetFileFaultHook(
+        [fault](platform::FileFault f, const std::string&) { return f == fault; });
+    EXPECT_NE(shell::SaveDesktopFile("TALX1.DSK"), 0);
+    EXPECT_EQ(Get("TALX1.DSK"), "old desktop");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1)
+        << "no temporary file left behind";
+  }
+  platform::SetFileFaultHook({});
+  EXPECT_EQ(shell::SaveDesktopFile("TALX1.DSK"), 0);
+  EXPECT_EQ(Get("TALX1.DSK").size(), 12u + 2474u);
+}
+
+TEST_F(DesktopFile, ADamagedStartupDesktopIsKeptAsBackupBeforeTheFirstSave) {
+  const std::string damaged =
+      std::string("\x00\xff\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00", 12) + "cut";
+  Put("TALX1.DSK", damaged);
+  objects::PlaceObject(3, Function("X"));  // stands for what the learner has made meanwhile
+  shell::LoadDesktopAtStart();
+  EXPECT_TRUE(shell::Desktop().startup_damaged);
+  EXPECT_NE(objects::SlotObject(3), nullptr);
+  EXPECT_EQ(Get("TALX1.DSK"), damaged);
+  EXPECT_FALSE(shell::DesktopNameLine().empty());
+
+  shell::SaveDesktopAtShutdown();
+  EXPECT_EQ(Get("TALX1.BAK"), damaged);
+  EXPECT_EQ(Get("TALX1.DSK").size(), 12u + 2474u);
+  // The second save leaves the backup alone.
+  objects::InitSlots();
+  shell::SaveDesktopAtShutdown();
+  EXPECT_EQ(Get("TALX1.BAK"), damaged);
+  EXPECT_EQ(Get("TALX1.DSK").size(), 12u);
+}
+
+TEST_F(DesktopFile, AGoodStartupDesktopFillsTheSlotsItNames) {
+  auto f = Function("COS(X)");
+  const std::vector<uint8_t> bytes =
+      shell::DesktopBytes({nullptr, nullptr, nullptr, nullptr, nullptr, f.get()});
+  Put("talx1.dsk", std::string(bytes.begin(), bytes.end()));  // found whatever its case
+  shell::LoadDesktopAtStart();
+  ASSERT_NE(objects::SlotObject(5), nullptr);
+  EXPECT_EQ(objects::SlotObject(5)->Formula.text.View(), "COS(X)");
+  EXPECT_FALSE(shell::Desktop().startup_damaged);
+  EXPECT_TRUE(shell::DesktopNameLine().empty());  // TALX1.DSK is not the current name
+}
+
+}  // namespace
