@@ -249,51 +249,52 @@ void Pearson(int, int) {
   stats::PearsonTest([](formula::Real a, formula::Real b, const objects::GraphObject& model) {
     return analysis::IntegrateObject(a, b, analysis::kPlainIntegral, model);
   });
-  // The polyline measures.
-  void PolylineLength(int, int) {
-    stats::PolylineLengthCommand();
-  }
-  void PolygonArea(int, int) {
-    stats::PolygonAreaCommand();
-  }
-  void TransformMenu(int, int) {
-    geometry::TransformMenuCommand();
-  }
-  // The label cell of the kind selector under the mouse.
-  void KindUnderMouse(int x, int) {
-    objects::SetCurrentKind(ui::Layout().KindAt(x));
-  }
+}
+// The polyline measures.
+void PolylineLength(int, int) {
+  stats::PolylineLengthCommand();
+}
+void PolygonArea(int, int) {
+  stats::PolygonAreaCommand();
+}
+void TransformMenu(int, int) {
+  geometry::TransformMenuCommand();
+}
+// The label cell of the kind selector under the mouse.
+void KindUnderMouse(int x, int) {
+  objects::SetCurrentKind(ui::Layout().KindAt(x));
+}
 
-  // Pointing at the graph.
-  void CoordinatesAt(int x, int y) {
-    analysis::CoordinatesAtCommand(x, y);
-  }
-  void Coordinates(int, int) {
-    analysis::CoordinatesCommand();
-  }
-  void RelationValue(int, int) {
-    analysis::RelationValueCommand();
-  }
-  void Zoom(int, int) {
-    analysis::ZoomCommand();
-  }
-  void Inequality(int, int) {
-    analysis::InequalityCommand();
-  }
-  void SystemInequality(int, int) {
-    analysis::SystemInequalityCommand();
-  }
-  void AreaByPoints(int, int) {
-    analysis::AreaByPointsCommand();
-  }
+// Pointing at the graph.
+void CoordinatesAt(int x, int y) {
+  analysis::CoordinatesAtCommand(x, y);
+}
+void Coordinates(int, int) {
+  analysis::CoordinatesCommand();
+}
+void RelationValue(int, int) {
+  analysis::RelationValueCommand();
+}
+void Zoom(int, int) {
+  analysis::ZoomCommand();
+}
+void Inequality(int, int) {
+  analysis::InequalityCommand();
+}
+void SystemInequality(int, int) {
+  analysis::SystemInequalityCommand();
+}
+void AreaByPoints(int, int) {
+  analysis::AreaByPointsCommand();
+}
 
-  // --- The table ------------------------------------------------------------------
-  using M = ui::MsgId;
-  constexpr Start D = Start::kDirect, W = Start::kWrapped, C = Start::kCloseTop;
-  constexpr M kNoText = M::kCount;
-  namespace scan = platform;
+// --- The table ------------------------------------------------------------------
+using M = ui::MsgId;
+constexpr Start D = Start::kDirect, W = Start::kWrapped, C = Start::kCloseTop;
+constexpr M kNoText = M::kCount;
+namespace scan = platform;
 
-  // clang-format off
+// clang-format off
 constexpr CommandRow kCommands[] = {
   // code menu row key                zone                text                     available                   start handler
   // "Объект"
@@ -371,19 +372,19 @@ constexpr CommandRow kCommands[] = {
   {scan::kScanAlt4, -1, -1, scan::kScanAlt4, 0,         kNoText,                 Always,                      C, SelectSlot<4>},
   {scan::kScanAlt5, -1, -1, scan::kScanAlt5, 0,         kNoText,                 Always,                      C, SelectSlot<5>},
 };
-  // clang-format on
-  constexpr size_t kRowCount = std::size(kCommands);
+// clang-format on
+constexpr size_t kRowCount = std::size(kCommands);
 
-  // One argument-less predicate per row, for the menu items.
-  template <size_t I>
-  bool AvailableRow() {
-    return kCommands[I].available(objects::Selection());
-  }
-  template <size_t... I>
-  constexpr std::array<bool (*)(), kRowCount> MakeRowPredicates(std::index_sequence<I...>) {
-    return {AvailableRow<I>...};
-  }
-  constexpr auto kRowPredicates = MakeRowPredicates(std::make_index_sequence<kRowCount>());
+// One argument-less predicate per row, for the menu items.
+template <size_t I>
+bool AvailableRow() {
+  return kCommands[I].available(objects::Selection());
+}
+template <size_t... I>
+constexpr std::array<bool (*)(), kRowCount> MakeRowPredicates(std::index_sequence<I...>) {
+  return {AvailableRow<I>...};
+}
+constexpr auto kRowPredicates = MakeRowPredicates(std::make_index_sequence<kRowCount>());
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -42,8 +43,7 @@ class Samples : public ::testing::Test {
     dir_ = e2e::FreshDir("stats");
     std::ofstream(dir_ + "/TALX1.DSK", std::ios::binary)
         .write("\x00\xff\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00", 12);
-    ASSERT_TRUE(d.Start(e2e::Options({"VGA"}, dir_)));
-    ASSERT_TRUE(d.Key("Enter"));  // past the title screen
+    ASSERT_TRUE(d.Start(e2e::Options({"VGA"}, dir_)));  // a desktop: no title screen
   }
   void TearDown() override { d.Stop(); }
 
@@ -344,6 +344,27 @@ TEST_F(Samples, PearsonAgainstADensityAndAgainstASecondSample) {
   Shot("pearson_" + kEdition);
   ASSERT_TRUE(d.Key("Enter"));
   EXPECT_EQ(Depth(), 0);
+}
+
+TEST_F(Samples, ASampleSurvivesTheDesktopWithAFreshScratchName) {
+  NewVariants({"1", "2", "2", "3", "7"}, "0", "8", "4");
+  Menu(kStatMenu, kRowChartType);
+  ASSERT_TRUE(d.Key("Down"));
+  ASSERT_TRUE(d.Key("Enter"));
+  const std::string old_scratch = Sample(1)->tempFileName;
+  ASSERT_TRUE(d.Stop());  // the window closed: the desktop is written
+  EXPECT_FALSE(std::filesystem::exists(old_scratch));
+  ASSERT_TRUE(d.Start(e2e::Options({"VGA"}, dir_)));
+  const stats::SampleObject* s = Sample(1);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->count, 5);
+  EXPECT_EQ(s->values[5], 7);
+  EXPECT_EQ(s->intervalCount, 4);
+  EXPECT_EQ(s->chartType, stats::kChartStepCdf);
+  EXPECT_EQ(s->cumCounts[2], 4);
+  EXPECT_EQ(s->DomainMax(), 8);
+  EXPECT_TRUE(s->hasData);
+  EXPECT_FALSE(s->tempFileName.empty());
 }
 
 TEST_F(Samples, TheFourChartsGolden) {
