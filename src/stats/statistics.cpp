@@ -7,6 +7,7 @@
 
 #include "formula/evaluator.h"
 #include "formula/format_number.h"
+#include "formula/grid_point.h"
 #include "platform/files.h"
 
 namespace stats {
@@ -118,8 +119,8 @@ ReadResult ReadRelativeFrequencies(const NumberSource& next, int N, ValueArray& 
 
 // --- Grouping -----------------------------------------------------------------------------
 Real Boundary(Real a, Real b, int i, int k) {
-  if (i >= k) return b;
-  return a + (static_cast<Real>(i) * (b - a)) / static_cast<Real>(k);
+  if (k < 1 || i >= k) return b;
+  return formula::GridPoint(a, b, i, k);
 }
 
 bool CanGroup(const ValueArray& x, int n, int k, Real a, Real b) {

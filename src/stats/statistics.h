@@ -81,8 +81,9 @@ ReadResult ReadFrequencies(const NumberSource& next, ValueArray& values);
 ReadResult ReadRelativeFrequencies(const NumberSource& next, int N, ValueArray& values);
 
 // --- Grouping ----------------------------------------------------------------------
-// Boundary i (0..k) of k equal intervals over [a, b]: a + (i (b - a)) / k, the
-// one grid every count, chart, table and test uses; boundary k is b itself.
+// Boundary i (0..k) of k equal intervals over [a, b]: the grid point
+// a + (i (b - a)) / k (formula::GridPoint), the one grid every count, chart,
+// table and test uses; boundary k is b itself.
 Real Boundary(Real a, Real b, int i, int k);
 
 // What recomputation derives from values[1..n] over [a, b] with k intervals.
