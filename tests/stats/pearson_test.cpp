@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "stats/pearson.h"
 #include "stats/sample.h"
+#include "stats/value_table.h"
 
 namespace {
 
@@ -186,6 +187,20 @@ TEST_F(Pearson, ADensityIsCheckedForItsDomainAndItsIntegral) {
               static_cast<double>((1 - e1) * (1 - e1) / e1 + (2 - e2) * (2 - e2) / e2 +
                                   (3 - e3) * (3 - e3) / e3 + (2 - e4) * (2 - e4) / e4),
               1e-9);
+}
+
+TEST_F(Pearson, AValueTablesPolynomialIsADensityToo) {
+  const auto s = Sample({0.5, 1.5, 1.5, 2.5, 2.5, 2.5, 3.5, 3.5}, 0, 4, 4);
+  stats::TableObject table(5);
+  objects::TablePointArray points{};
+  points[1] = {0, 0.25L};
+  points[2] = {4, 0.25L};
+  ASSERT_TRUE(table.AdoptTable(points, 2, 0));
+  table.Recompute();
+  ASSERT_NEAR(static_cast<double>(table.PointY(2)), 0.25, 1e-15);
+  const stats::PearsonOutcome r = Test(*s, table);
+  ASSERT_EQ(r.refusal, stats::PearsonRefusal::kNone);
+  EXPECT_NEAR(static_cast<double>(r.chi2), 1, 1e-12);  // counts 1, 2, 3, 2 against 2 each
 }
 
 TEST_F(Pearson, ASecondSampleIsTheModelThroughItsHistogram) {
