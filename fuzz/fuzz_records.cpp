@@ -26,7 +26,8 @@ using formula::Real;
 
 // The kinds with a stored record built so far: a kind joins by adding its code
 // here (and a seed record under corpus/fuzz_records/).
-constexpr int kKinds[] = {objects::kKindExplicit, objects::kKindTable, objects::kKindPolyline,
+constexpr int kKinds[] = {objects::kKindExplicit, objects::kKindPolar,    objects::kKindParametric,
+                          objects::kKindTable,    objects::kKindRelation, objects::kKindPolyline,
                           objects::kKindSample};
 
 [[noreturn]] void Fail(const char* what, int kind) {
