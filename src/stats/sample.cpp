@@ -119,6 +119,11 @@ std::unique_ptr<GraphObject> LoadSample(formula::RecordReader& in) {
   if (in.Failed()) return nullptr;
   if (!SampleObject::DescribeArrays(loader, *o) || !o->RecordInRange()) return nullptr;
   o->tempFileName = NewScratchName(kScratchExtension);
+  // What is derived from the values (runs, counts, mode, median, the means)
+  // is computed anew rather than trusted; for a file this program wrote it
+  // comes out the same.
+  o->Recompute();
+  o->SetExtentFromChartType();
   return o;
 }
 
@@ -172,6 +177,19 @@ void SampleObject::Draw() {
   DrawSampleChart(*this);
   Plotted = true;
   objects::RefreshSelection();
+}
+
+void SampleObject::SetExtentFromChartType() {
+  switch (chartType) {
+    case kChartHistogram:
+      ExtentMaxY = densityTop;
+      break;
+    case kChartPolygon:
+      ExtentMaxY = relFreqTop;
+      break;
+    default:
+      ExtentMaxY = cdfTop;
+  }
 }
 
 void SampleObject::Recompute() {

@@ -94,6 +94,9 @@ class SampleObject : public GraphObject {
   bool IsFunctionOfX() const override { return true; }
   void Draw() override;
   void Recompute() override;
+  // The top of the picture for the chart type: the density, the relative
+  // frequency or 1.
+  void SetExtentFromChartType();
   bool EditParameters() override;  // the number of intervals
   bool EditDefinition() override;  // the entry dialog
   std::string Describe(int width) const override;

@@ -185,16 +185,7 @@ void ChooseChartTypeCommand() {
   if (key != ui::kCharEnter && key != ui::kZoneMenu) return;
   if (choice < 0 || choice >= kChartTypeCount) return;
   o->chartType = static_cast<uint8_t>(choice);
-  switch (o->chartType) {
-    case kChartHistogram:
-      o->ExtentMaxY = o->densityTop;
-      break;
-    case kChartPolygon:
-      o->ExtentMaxY = o->relFreqTop;
-      break;
-    default:
-      o->ExtentMaxY = o->cdfTop;
-  }
+  o->SetExtentFromChartType();
   if (o->Plotted) objects::RedrawAll();
   objects::DrawStatusSlots(true);
   objects::ShowObjectPanel();

@@ -84,6 +84,7 @@ TEST_F(Sample, ANewSampleStartsEmptyWithSturgesIntervalsAndTheLevel095) {
 TEST_F(Sample, TheRecordAndItsArraysAreWrittenAndReadBack) {
   const auto s = Make({1, 2, 2, 3, 4, 4, 4, 5, 6, 7}, 4);
   s->chartType = stats::kChartPolygon;
+  s->SetExtentFromChartType();
   s->inputFileName.Assign("data.txt");
   const std::vector<uint8_t> bytes = Saved(*s);
   ASSERT_EQ(bytes.size(), 3168u + 12 * 10 + 6 * 2 + 12 * 4);
@@ -108,6 +109,25 @@ TEST_F(Sample, TheRecordAndItsArraysAreWrittenAndReadBack) {
   // Everything but the old scratch name comes back byte for byte.
   for (size_t i = 2743; i < 2999; ++i) again[i] = bytes[i];
   EXPECT_EQ(again, bytes);
+}
+
+TEST_F(Sample, WhatALoadCanDeriveFromTheValuesIsComputedAnew) {
+  const auto s = Make({1, 2, 2, 3, 4, 4, 4, 5, 6, 7}, 4);
+  s->chartType = stats::kChartStepCdf;
+  const Real mode = s->mode, median = s->median, mean = s->mean;
+  s->mode = 6;  // stored values that no longer fit the sample
+  s->median = 1;
+  s->mean = 0;
+  s->ExtentMaxY = 123;
+  const std::vector<uint8_t> bytes = Saved(*s);
+  formula::RecordReader in(bytes);
+  const auto loaded = objects::LoadKind(objects::kKindSample, in);
+  ASSERT_NE(loaded, nullptr);
+  const auto* back = static_cast<const SampleObject*>(loaded.get());
+  EXPECT_EQ(back->mode, mode);
+  EXPECT_EQ(back->median, median);
+  EXPECT_EQ(back->mean, mean);
+  EXPECT_EQ(back->ExtentMaxY, 1) << "the top of a distribution function";
 }
 
 TEST_F(Sample, RecordsWhoseCountsDoNotFitAreRefused) {
