@@ -8,6 +8,7 @@
 
 #include "formula/evaluator.h"
 #include "formula/format_number.h"
+#include "formula/grid_point.h"
 #include "objects/kinds.h"
 #include "objects/scale.h"
 #include "objects/selection.h"
@@ -33,22 +34,21 @@ bool Defined(Real v) {
   return std::fabs(v) < formula::UndefinedValue;
 }
 
-// The k-th of n grid points from a to b, multiplying before dividing, so
-// that the last one is b itself.
-Real GridPoint(Real a, Real b, int k, int n) {
-  return a + (k * (b - a)) / n;
-}
-
-// The grid x0..x1 in n steps and f at every point: the one place where a scan
-// evaluates its rows.
-void EvaluateRow(const RealFunction& f, Real x0, Real x1, int n, std::vector<Real>& xs,
+// The grid x0..x1 in n steps and f at every point, in one call: the one
+// place where a scan evaluates its rows.
+void EvaluateRow(const RowFunction& f, Real x0, Real x1, int n, std::vector<Real>& xs,
                  std::vector<Real>& ys) {
   xs.resize(static_cast<size_t>(n) + 1);
   ys.resize(xs.size());
-  for (int k = 0; k <= n; ++k) {
-    xs[static_cast<size_t>(k)] = GridPoint(x0, x1, k, n);
-    ys[static_cast<size_t>(k)] = f(xs[static_cast<size_t>(k)]);
-  }
+  for (int k = 0; k <= n; ++k) xs[static_cast<size_t>(k)] = formula::GridPoint(x0, x1, k, n);
+  f(xs, ys);
+}
+
+// f at one point (a bisection's midpoint).
+Real ValueAt(const RowFunction& f, Real x) {
+  Real y = 0;
+  f({&x, 1}, {&y, 1});
+  return y;
 }
 
 bool Stopped(const StopPoll& stop) {
@@ -70,12 +70,12 @@ struct Bisection {
 // Bisects the sign change of f - a on [lo, hi] (f(lo) given) until the
 // bracket is narrower than kBisectionWidth, f(mid) = a, or the midpoint no
 // longer falls between the ends.
-Bisection Bisect(const RealFunction& f, Real a, Real lo, Real hi, Real f_lo, const StopPoll& stop) {
+Bisection Bisect(const RowFunction& f, Real a, Real lo, Real hi, Real f_lo, const StopPoll& stop) {
   Bisection b;
   const int lo_class = formula::SignClass(f_lo - a);
   for (;;) {
     b.mid = (lo + hi) / 2;
-    b.value = f(b.mid);
+    b.value = ValueAt(f, b.mid);
     if (!Defined(b.value)) b.undefined_mid = true;
     const bool stuck = b.mid == lo || b.mid == hi;
     if (lo_class == formula::SignClass(b.value - a))
@@ -111,7 +111,7 @@ bool Inside(Real y, Real a, int sign) {
 }  // namespace
 
 // --- The scan of one inequality -------------------------------------------------------
-InequalityScan ScanInequality(const RealFunction& f, Real a, int sign, Real x0, Real x1, int steps,
+InequalityScan ScanInequality(const RowFunction& f, Real a, int sign, Real x0, Real x1, int steps,
                               const StopPoll& stop) {
   InequalityScan scan;
   if (!(x0 < x1) || steps < 1) return scan;
@@ -150,7 +150,7 @@ InequalityScan ScanInequality(const RealFunction& f, Real a, int sign, Real x0, 
 }
 
 // --- The scan of the system -----------------------------------------------------------
-InequalityScan ScanSystem(std::span<const RealFunction> functions, Real x0, Real x1, int steps,
+InequalityScan ScanSystem(std::span<const RowFunction> functions, Real x0, Real x1, int steps,
                           const StopPoll& stop) {
   InequalityScan scan;
   if (functions.empty() || !(x0 < x1) || steps < 1) return scan;
@@ -274,7 +274,11 @@ bool SolveInequality(Real a, int sign, objects::GraphObject& object) {
   const objects::Window& w = objects::Scale().window;
   const Real x0 = ui::MaxOf(w.MinX, object.DomainMin());
   const Real x1 = ui::MinOf(w.MaxX, object.DomainMax());
-  auto f = [&object](Real x) { return object.PointY(x); };
+  std::vector<Real> scratch;
+  auto f = [&object, &scratch](std::span<const Real> xs, std::span<Real> ys) {
+    scratch.resize(xs.size());
+    object.PointsXY(xs, scratch, ys);
+  };
   const InequalityScan scan =
       ScanInequality(f, a, sign, x0, x1, objects::Scale().PlotPoints, kPollStop);
   const platform::DrawState saved = platform::SaveDrawState();
@@ -337,10 +341,15 @@ void SystemInequalityCommand() {
     lo = ui::MaxOf(lo, o->DomainMin());
     hi = ui::MinOf(hi, o->DomainMax());
   }
-  std::vector<std::function<Real(Real)>> bodies;
-  std::vector<RealFunction> functions;
+  std::vector<Real> scratch;
+  std::vector<std::function<void(std::span<const Real>, std::span<Real>)>> bodies;
+  std::vector<RowFunction> functions;
   bodies.reserve(list.size());
-  for (objects::GraphObject* o : list) bodies.push_back([o](Real x) { return o->PointY(x); });
+  for (objects::GraphObject* o : list)
+    bodies.push_back([o, &scratch](std::span<const Real> xs, std::span<Real> ys) {
+      scratch.resize(xs.size());
+      o->PointsXY(xs, scratch, ys);
+    });
   for (const auto& b : bodies) functions.emplace_back(b);
   const InequalityScan scan = ScanSystem(functions, lo, hi, objects::Scale().PlotPoints, kPollStop);
   const platform::DrawState saved = platform::SaveDrawState();

@@ -62,9 +62,15 @@ TEST(Regions, TheUnitDiscIsDottedInsideTheCircle) {
       const double x = -5 + 10.0 * c / kW, y = 5 - 10.0 * r / kH;
       EXPECT_LE(x * x + y * y, 1.0001);
     }
-    // Each grid point's state is computed once.
-    std::set<std::pair<Real, Real>> distinct(shading.evaluated.begin(), shading.evaluated.end());
-    EXPECT_EQ(distinct.size(), shading.evaluated.size());
+    // Each grid point's state is computed once, in rows of points.
+    std::set<std::pair<Real, Real>> distinct;
+    size_t points = 0;
+    for (const auto& batch : shading.batches) {
+      points += batch.xs.size();
+      for (Real x : batch.xs) distinct.emplace(x, batch.y);
+    }
+    EXPECT_EQ(distinct.size(), points);
+    EXPECT_GT(points / shading.batches.size(), 10u);
   }
 }
 
