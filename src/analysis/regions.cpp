@@ -3,8 +3,12 @@
 #include "analysis/regions.h"
 
 #include <algorithm>
+#include <bit>
+#include <limits>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "analysis/graph_cursor.h"
@@ -28,14 +32,52 @@ constexpr int kFinePointsPerPoll = 64;
 
 }  // namespace
 
+namespace {
+
+// The sign, exponent and significand of an x87 extended real.
+constexpr bool kExtendedBits =
+    std::numeric_limits<Real>::digits == 64 && std::endian::native == std::endian::little;
+struct RealBits {
+  uint64_t significand = 0;
+  unsigned exponent = 0;  // biased, without the sign
+  bool negative = false;
+};
+RealBits BitsOf(Real v) {
+  RealBits b;
+  uint16_t top = 0;
+  std::memcpy(&b.significand, &v, sizeof b.significand);
+  std::memcpy(&top, reinterpret_cast<const unsigned char*>(&v) + sizeof b.significand, sizeof top);
+  b.exponent = top & 0x7FFFu;
+  b.negative = (top & 0x8000u) != 0;
+  return b;
+}
+const RealBits kLimitBits = BitsOf(formula::UndefinedValue);
+
+}  // namespace
+
+int ValueState(Real v) {
+  if constexpr (kExtendedBits) {
+    // From the bits: comparisons of 80-bit numbers cost more than the rest
+    // of the region scan together. The same answer for every value.
+    // Without branches: the signs of neighbouring points differ at every edge.
+    const RealBits b = BitsOf(v);
+    // |v| >= UndefinedValue, infinities and NaN
+    const bool undefined =
+        (b.exponent > kLimitBits.exponent) |
+        ((b.exponent == kLimitBits.exponent) & (b.significand >= kLimitBits.significand));
+    const bool below = b.negative & ((b.exponent | b.significand) != 0);  // -0 is not below 0
+    return undefined ? kStateUndefined : static_cast<int>(!below);
+  } else {
+    if (!(std::fabs(v) < formula::UndefinedValue)) return kStateUndefined;
+    return v < 0 ? kStateOutside : kStateInside;
+  }
+}
+
 int RelationState(std::span<const FormulaCode* const> relations, Real x, Real y) {
   int state = kStateInside;
   for (const FormulaCode* g : relations) {
-    const Real v = formula::EvaluateFormula(x, y, *g);
-    if (!(std::fabs(v) < formula::UndefinedValue))
-      state = kStateUndefined;
-    else if (v < 0)
-      state = kStateOutside;
+    const int s = ValueState(formula::EvaluateFormula(x, y, *g));
+    if (s != kStateInside) state = s;
   }
   return state;
 }
@@ -50,9 +92,9 @@ constexpr uint8_t kPending = 0x20;  // gathered into the row being evaluated
 constexpr uint8_t kShaded = 0x40;
 constexpr uint8_t kStateBits = 0x03;
 
-int Classify(Real v) {
-  if (v < 0) return v > -formula::UndefinedValue ? kStateOutside : kStateUndefined;
-  return v < formula::UndefinedValue ? kStateInside : kStateUndefined;
+// A dot goes where column + row is a multiple of 5.
+int Mod5(int v) {
+  return (v % 5 + 5) % 5;
 }
 
 // The states of the scan's grid points (index 0 at xlo and at yhi), each
@@ -70,8 +112,9 @@ class StateRows {
         rows_(rows),
         bytes_(static_cast<size_t>(width) * static_cast<size_t>(rows), kUnknown),
         xs_(static_cast<size_t>(width)),
-        columns_(static_cast<size_t>(width)),
-        row_x_(static_cast<size_t>(width)),
+        // One more than a row holds: Gather writes a place ahead.
+        columns_(static_cast<size_t>(width) + 1),
+        row_x_(static_cast<size_t>(width) + 1),
         values_(static_cast<size_t>(width)),
         row_state_(static_cast<size_t>(width)),
         batches_(batches) {
@@ -90,13 +133,22 @@ class StateRows {
   // Gathers the points i_from, i_from + step, ... <= i_to of row j not yet
   // computed; Evaluate computes the gathered points of the row.
   void Gather(int j, int i_from, int i_to, int step) {
+    // Locals, since the byte stores could alias the members.
     uint8_t* row = Row(j);
+    const Real* xs = xs_.data();
+    Real* row_x = row_x_.data();
+    int* columns = columns_.data();
+    size_t n = gathered_;
+    // Without branches (known and unknown points alternate at the edges of
+    // cells); the x is moved as bytes, which is cheaper than as a number.
     for (int i = i_from; i <= i_to; i += step) {
-      if (row[i] != kUnknown) continue;
-      row[i] = kPending;
-      row_x_[gathered_] = xs_[static_cast<size_t>(i)];
-      columns_[gathered_++] = i;
+      const bool unknown = row[i] == kUnknown;
+      std::memcpy(&row_x[n], &xs[i], sizeof(Real));
+      columns[n] = i;
+      row[i] = unknown ? kPending : row[i];
+      n += unknown;
     }
+    gathered_ = n;
   }
   void Evaluate(int j) {
     if (gathered_ == 0) return;
@@ -106,17 +158,24 @@ class StateRows {
     const std::span<Real> values(values_.data(), n);
     const Real y = Y(j);
     // In list order: every negative relation sets 0, every undefined one 2.
+    uint8_t* states = row_state_.data();
+    const Real* v = values_.data();
     bool first = true;
     for (const FormulaCode* g : relations_) {
       formula::EvaluateFormula(x, y, *g, values);
-      for (size_t k = 0; k < n; ++k) {
-        const int c = Classify(values[k]);
-        if (first || c != kStateInside) row_state_[k] = static_cast<uint8_t>(c);
+      if (first) {
+        for (size_t k = 0; k < n; ++k) states[k] = static_cast<uint8_t>(ValueState(v[k]));
+      } else {
+        for (size_t k = 0; k < n; ++k) {
+          const int c = ValueState(v[k]);
+          states[k] = c == kStateInside ? states[k] : static_cast<uint8_t>(c);
+        }
       }
       first = false;
     }
     uint8_t* row = Row(j);
-    for (size_t k = 0; k < n; ++k) row[columns_[k]] = row_state_[k];
+    const int* columns = columns_.data();
+    for (size_t k = 0; k < n; ++k) row[columns[k]] = states[k];
     if (batches_) batches_->push_back({y, std::vector<Real>(x.begin(), x.end())});
   }
 
@@ -154,7 +213,11 @@ RegionShading ScanRegion(std::span<const FormulaCode* const> relations, const Re
   StateRows grid(relations, rect, nx, ny, gw, band_rows, keep_batches ? &out.batches : nullptr);
   const objects::PixelMapper mapper(window, W, H);
   std::vector<int> column_of(static_cast<size_t>(gw));
-  for (int i = 0; i < gw; ++i) column_of[static_cast<size_t>(i)] = mapper.X(grid.X(i));
+  std::vector<uint8_t> mod5_of(column_of.size());
+  for (int i = 0; i < gw; ++i) {
+    column_of[static_cast<size_t>(i)] = mapper.X(grid.X(i));
+    mod5_of[static_cast<size_t>(i)] = static_cast<uint8_t>(Mod5(column_of[static_cast<size_t>(i)]));
+  }
   int polls = 0;
   auto stopped = [&] {
     if (stop && stop()) out.stopped = true;
@@ -165,6 +228,7 @@ RegionShading ScanRegion(std::span<const FormulaCode* const> relations, const Re
     grid.Evaluate(j);
   };
   std::vector<int> active;  // the cells of the band with a corner in the set
+  std::array<int, kCell + 1> row_of{};  // the pixel rows of the band's fine rows
   auto inside = [](const uint8_t* row, int i) { return (row[i] & kStateBits) == kStateInside; };
 
   coarse_row(0);
@@ -185,26 +249,33 @@ RegionShading ScanRegion(std::span<const FormulaCode* const> relations, const Re
       for (int i0 : active) grid.Gather(j, i0, i0 + reach, p);
       grid.Evaluate(j);
     }
+    for (int j = j0; j <= j0 + kCell; j += p) row_of[static_cast<size_t>(j - j0)] = mapper.Y(grid.Y(j));
     size_t next_active = 0;
     for (int i0 = 0; i0 <= nx; i0 += kCell) {
       if (next_active < active.size() && active[next_active] == i0) {
         ++next_active;
-        for (int j = j0; j <= j0 + kCell; j += p) {
+        // Only points of the common rectangle are shaded.
+        const int i_last = std::min(i0 + kCell, nx - p + 1);
+        for (int j = j0; j <= j0 + kCell && j + p - 1 <= ny; j += p) {
           uint8_t* row = grid.Row(j);
           const uint8_t* below = grid.Row(j + p);
-          const int r = mapper.Y(grid.Y(j));
-          for (int i = i0; i <= i0 + kCell; i += p) {
+          const int r = row_of[static_cast<size_t>(j - j0)];
+          const int want = (5 - Mod5(r)) % 5;  // the columns of this row's dots
+          for (int i = i0; i <= i_last; i += p) {
+            if (mod5_of[static_cast<size_t>(i)] != want) continue;
             const int s1 = row[i] & kStateBits, s2 = row[i + p] & kStateBits,
                       s3 = below[i] & kStateBits;
-            // Only points of the common rectangle are shaded.
             if (s1 == kStateInside && s2 != kStateUndefined && s3 != kStateUndefined &&
-                i + p - 1 <= nx && j + p - 1 <= ny && !(row[i] & kShaded)) {
+                !(row[i] & kShaded)) {
               row[i] |= kShaded;
               const int c = column_of[static_cast<size_t>(i)];
-              if (((c + r) % 5 + 5) % 5 == 0)
-                out.pixels.push_back(p == 1 ? RegionPixel{c, r} : RegionPixel{c + 1, r + 1});
+              out.pixels.push_back(p == 1 ? RegionPixel{c, r} : RegionPixel{c + 1, r + 1});
             }
-            if (++polls % kFinePointsPerPoll == 0 && stopped()) return out;
+          }
+          polls += (kCell + p) / p;
+          if (polls >= kFinePointsPerPoll) {
+            polls = 0;
+            if (stopped()) return out;
           }
         }
       }

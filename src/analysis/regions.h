@@ -27,6 +27,9 @@ inline constexpr int kStateOutside = 0;
 inline constexpr int kStateInside = 1;
 inline constexpr int kStateUndefined = 2;
 int RelationState(std::span<const FormulaCode* const> relations, Real x, Real y);
+// The state one relation's value gives a point: 2 for |v| >= UndefinedValue
+// (and infinities and NaN), 0 below 0, else 1 (G = 0 satisfies G >= 0).
+int ValueState(Real v);
 
 // The rectangle common to the relations' domains and the window.
 struct RegionRect {
