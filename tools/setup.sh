@@ -7,6 +7,11 @@ cd "$(dirname "$0")/.."
 packages=(build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
           libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev
           clang-format)
+# The browser edition (TALX1_WEB=1): Debian's emscripten, node, and
+# Chromium with its driver and selenium for the page's tests.
+if [ "${TALX1_WEB:-0}" = "1" ]; then
+  packages+=(emscripten nodejs chromium chromium-driver python3-selenium)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -8,3 +8,7 @@ shift || true
 bash tools/setup.sh "$build_dir" -DTALX1_WERROR=ON "$@"
 cmake --build "$build_dir" -j "${JOBS:-$(nproc)}"
 ctest --test-dir "$build_dir" -j "${JOBS:-$(nproc)}" --output-on-failure
+# TALX1_WEB=1: the browser edition too, against this build.
+if [ "${TALX1_WEB:-0}" = "1" ]; then
+  bash tools/web/test.sh "$build_dir" "$build_dir-web"
+fi

@@ -51,7 +51,7 @@
 #include "platform/files.h"
 #include "platform/input.h"
 
-#if defined(__clang__)
+#if defined(__clang__) && !defined(__EMSCRIPTEN__)  // WebAssembly has no flags
 // The refusals above depend on the faulting operation never being computed:
 // clang would otherwise compute a / 0 and sqrt(-1) ahead and pick the result
 // by a select, raising the flags the refusal avoids. (g++ keeps to the
@@ -98,7 +98,7 @@ inline bool IsFinite(Real v) {
   asm volatile("fnstenv %0" : "=m"(env) : : "memory");
   env.status = uint16_t(env.status & ~kInvalidOverflow);
   asm volatile("fldenv %0" : : "m"(env) : "memory");
-#else
+#elif defined(FE_INVALID) && defined(FE_OVERFLOW)  // WebAssembly has no flags to take back
   std::feclearexcept(FE_INVALID | FE_OVERFLOW);
 #endif
 }

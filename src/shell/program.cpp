@@ -35,6 +35,9 @@
 #include "ui/messages.h"
 #include "ui/screen_layout.h"
 #include "ui/windows.h"
+#ifdef TALX1_WEB_PAGE
+#include "shell/web_persist.h"
+#endif
 
 namespace shell {
 namespace {
@@ -135,6 +138,9 @@ void MainLoop() {
       s.exit = true;
       break;
     }
+#ifdef TALX1_WEB_PAGE
+    KeepDesktopInBrowser();  // in a page, a reload runs no shutdown
+#endif
     UpdateMenuTexts();
     ui::ShowHint(ui::Msg(ui::MsgId::kMenuHintBar));
     ui::SetMenuBarViewPort();

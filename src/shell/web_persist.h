@@ -1,0 +1,12 @@
+// The browser build keeps the desktop in the browser's storage: a reload of
+// the page runs no shutdown, so the desktop file is written whenever the main
+// loop goes idle, and the storage is brought up to date when the files of the
+// program's directory changed since the last time.
+#pragma once
+
+namespace shell {
+
+// Called by the main loop before it waits for the next command.
+void KeepDesktopInBrowser();
+
+}  // namespace shell

@@ -1,0 +1,249 @@
+#!/usr/bin/python3
+"""The page in headless Chromium under selenium: it types a function and
+plots it through the browser's key events, and the canvas pixels read back
+with getImageData match the desktop build's replay of the same steps; an
+uploaded desktop file is kept in the browser's storage over reloads. With
+--measure, the time of the five-function plot and of an inequality scan in
+the page against the desktop build.
+
+usage: page_test.py WEB_BUILD_DIR NATIVE_BUILD_DIR OUT_DIR [--measure]
+Prints "N passed, N failed" and exits 1 on a failure.
+"""
+import base64
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.keys import Keys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import compare_replays  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+EMPTY_DESKTOP = b"\x00\xff" + b"\x00" * 10  # a header and no objects
+
+
+def start_browser(profile):
+    options = webdriver.ChromeOptions()
+    options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
+    for a in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1400,1100",
+              "--user-data-dir=" + profile, "--disable-dev-shm-usage"):
+        options.add_argument(a)
+    service = Service(executable_path=shutil.which("chromedriver") or "/usr/bin/chromedriver")
+    return webdriver.Chrome(options=options, service=service)
+
+
+def waits(b):
+    return b.execute_script("return [window.Module && Module.talx1Waits || 0,"
+                            " window.Module && Module.talx1Waiting || 0]")
+
+
+def wait_idle(b, before, timeout=60):
+    """Until the program waits again after `before` waits."""
+    end = time.time() + timeout
+    while time.time() < end:
+        n, waiting = waits(b)
+        if n > before and waiting:
+            time.sleep(0.05)
+            if waits(b) == [n, waiting]:
+                return n
+        time.sleep(0.02)
+    raise AssertionError("the program did not wait for input again")
+
+
+def press(b, *keys, modifier=None):
+    """Each key, one after another, each once the program waits again."""
+    for k in keys:
+        before = waits(b)[0]
+        chain = ActionChains(b)
+        if modifier:
+            chain.key_down(modifier).send_keys(k).key_up(modifier)
+        else:
+            chain.send_keys(k)
+        chain.perform()
+        wait_idle(b, before)
+
+
+def type_text(b, text):
+    for c in text:
+        press(b, c)
+
+
+def canvas_pixels(b):
+    """(width, height, bytes RGB) of the canvas."""
+    data = b.execute_script("""
+      var c = Module.canvas, d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      var s = '';
+      for (var i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i+1], d[i+2]);
+      return [c.width, c.height, btoa(s)];""")
+    return data[0], data[1], base64.b64decode(data[2])
+
+
+def png_rgb(path):
+    w, h, palette, rows = compare_replays.decode_png(path)
+    out = bytearray()
+    for row in rows:
+        for x in range(w):
+            index = (row[x // 2] >> (0 if x % 2 else 4)) & 15
+            out += palette[3 * index:3 * index + 3]
+    return w, h, bytes(out)
+
+
+def native_replay(native, steps, out_dir, edition="ru"):
+    os.makedirs(out_dir, exist_ok=True)
+    script = os.path.join(out_dir, "steps.txt")
+    with open(script, "w", encoding="utf-8") as f:
+        f.write("\n".join(steps) + "\n")
+    tool = os.path.join(native, "tools", "talx1-replay" + ("-uk" if edition == "uk" else ""))
+    start = time.perf_counter()
+    subprocess.run([tool, "--dir", out_dir, script], cwd=out_dir, check=True)
+    return time.perf_counter() - start
+
+
+def open_page(b, page):
+    before = 0
+    b.get("file://" + page)
+    return wait_idle(b, before)
+
+
+class Results:
+    def __init__(self):
+        self.passed = self.failed = 0
+
+    def check(self, ok, what):
+        print(("pass  " if ok else "FAIL  ") + what)
+        if ok:
+            self.passed += 1
+        else:
+            self.failed += 1
+
+
+def test_plot(b, web, native, out, r, edition):
+    page = os.path.join(web, "talx1-uk.html" if edition == "uk" else "talx1.html")
+    open_page(b, page)
+    # Title screen, a new function typed in the formula window, its interval kept, plotted.
+    press(b, Keys.ENTER, Keys.F4)
+    type_text(b, "SIN(X)*X")
+    press(b, Keys.ENTER, Keys.ENTER, Keys.ENTER, Keys.F5)
+    b.save_screenshot(os.path.join(out, "page-%s.png" % edition))
+    got = canvas_pixels(b)
+    native_dir = os.path.join(out, "native-plot-" + edition)
+    native_replay(native, ["Enter", "F4", "type SIN(X)*X", "Enter", "Enter", "Enter", "F5",
+                           "shot plot.png"], native_dir, edition)
+    want = png_rgb(os.path.join(native_dir, "plot.png"))
+    r.check(got == want, "%s: the canvas after typing and plotting is the desktop build's screen"
+            % edition)
+
+
+def test_storage(b, web, native, out, r):
+    page = os.path.join(web, "talx1.html")
+    open_page(b, page)
+    desktop = os.path.join(out, "upload", "TALX1.DSK")
+    os.makedirs(os.path.dirname(desktop), exist_ok=True)
+    with open(desktop, "wb") as f:
+        f.write(EMPTY_DESKTOP)
+    # The upload stores the file and starts the program again; with a desktop
+    # file there is no title screen.
+    b.find_element("id", "upload-file").send_keys(desktop)
+    end = time.time() + 30
+    while time.time() < end:
+        try:
+            if b.execute_script("return !Module.talx1Frozen && Module.talx1Waits > 0"):
+                break
+        except Exception:  # the page is being reloaded
+            pass
+        time.sleep(0.1)
+    wait_idle(b, 0)
+    native_dir = os.path.join(out, "native-desktop")
+    with open(os.path.join(native_dir + ".dsk"), "wb") as f:
+        f.write(EMPTY_DESKTOP)
+    os.makedirs(native_dir, exist_ok=True)
+    shutil.copy(native_dir + ".dsk", os.path.join(native_dir, "TALX1.DSK"))
+    native_replay(native, ["shot main.png"], native_dir)
+    want = png_rgb(os.path.join(native_dir, "main.png"))
+    r.check(canvas_pixels(b) == want, "after an upload the program starts on that desktop")
+    b.refresh()
+    wait_idle(b, 0)
+    stored = b.execute_script("return Array.from(FS.readFile('/talx1/TALX1.DSK'))")
+    r.check(bytes(stored) == EMPTY_DESKTOP, "a reload keeps the desktop file in the storage")
+    r.check(canvas_pixels(b) == want, "a reload starts on the kept desktop (no title screen)")
+
+
+def busy_ms(b, *keys):
+    before = waits(b)[0]
+    ActionChains(b).send_keys(*keys).perform()
+    wait_idle(b, before)
+    return b.execute_script("return Module.talx1BusyMs")
+
+
+def measure(b, web, native, out):
+    # The five functions of plot_five, the plot repeated.
+    setup = ["Enter"]
+    for f in ("SIN(X)", "COS(X)*2", "X^2/5-1", "SQRT(ABS(X))", "EXP(X/4)-2"):
+        setup += ["F4", "type " + f, "Enter", "Enter", "Enter"]
+    open_page(b, os.path.join(web, "talx1.html"))
+    for step in setup:
+        if step.startswith("type "):
+            type_text(b, step[5:])
+        else:
+            press(b, getattr(Keys, step.upper()))
+    runs = 10
+    page_plot = sorted(busy_ms(b, Keys.F5) for _ in range(runs))[runs // 2]
+    n0 = native_replay(native, setup, os.path.join(out, "m0"))
+    n1 = native_replay(native, setup + ["F5"] * 200, os.path.join(out, "m1"))
+    native_plot = (n1 - n0) / 200 * 1000
+    # The inequality scan of X*X-1 < 0 (three result boxes answered).
+    open_page(b, os.path.join(web, "talx1.html"))
+    press(b, Keys.ENTER, Keys.F4)
+    type_text(b, "X*X-1")
+    press(b, Keys.ENTER, Keys.ENTER, Keys.ENTER, Keys.F5, Keys.RIGHT, Keys.RIGHT, Keys.ENTER,
+          Keys.DOWN, Keys.ENTER)
+    page_scan = busy_ms(b, Keys.ENTER)  # a = 0: the scan up to the first root box
+    base = ["Enter", "F4", "type X*X-1", "Enter", "Enter", "Enter", "F5", "Right", "Right",
+            "Enter", "Down", "Enter"]
+    once = base + ["Enter", "Enter", "Enter"]
+    m0 = native_replay(native, base, os.path.join(out, "s0"))
+    m1 = native_replay(native, base + ["Enter", "Enter", "Enter", "Right", "Right", "Enter",
+                                       "Down", "Enter"] * 50, os.path.join(out, "s1"))
+    del once
+    native_scan = (m1 - m0) / 50 * 1000
+    print("five-function plot: page %.1f ms, desktop %.2f ms, ratio %.1f"
+          % (page_plot, native_plot, page_plot / native_plot))
+    print("inequality scan to its first root: page %.1f ms, desktop %.2f ms (whole command), "
+          "ratio %.1f" % (page_scan, native_scan, page_scan / native_scan))
+    for name in ("talx1.html", "talx1-uk.html"):
+        print("%s: %d bytes" % (name, os.path.getsize(os.path.join(web, name))))
+
+
+def main():
+    if len(sys.argv) < 4:
+        print(__doc__)
+        return 2
+    web, native, out = (os.path.abspath(p) for p in sys.argv[1:4])
+    shutil.rmtree(out, ignore_errors=True)
+    os.makedirs(out)
+    r = Results()
+    profile = tempfile.mkdtemp(prefix="talx1-chromium-")
+    b = start_browser(profile)
+    try:
+        if "--measure" in sys.argv:
+            measure(b, web, native, out)
+        else:
+            test_plot(b, web, native, out, r, "ru")
+            test_plot(b, web, native, out, r, "uk")
+            test_storage(b, web, native, out, r)
+    finally:
+        b.quit()
+        shutil.rmtree(profile, ignore_errors=True)
+    print("%d passed, %d failed" % (r.passed, r.failed))
+    return 1 if r.failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,13 @@
+# Puts the program's script (JavaScript with its WebAssembly and data inside)
+# into the page's HTML: cmake -DSCRIPT=x.js -DSHELL=shell.html -DOUT=x.html -P inline_page.cmake
+file(READ "${SHELL}" page)
+file(READ "${SCRIPT}" script)
+string(FIND "${page}" "{{{ SCRIPT }}}" at)
+if(at LESS 0)
+  message(FATAL_ERROR "${SHELL} has no {{{ SCRIPT }}} line")
+endif()
+string(SUBSTRING "${page}" 0 ${at} head)
+math(EXPR tail_at "${at} + 14")
+string(SUBSTRING "${page}" ${tail_at} -1 tail)
+file(WRITE "${OUT}.tmp" "${head}<script>\n${script}\n</script>${tail}")
+file(RENAME "${OUT}.tmp" "${OUT}")
