@@ -15,6 +15,9 @@
 #include "formula/evaluator.h"
 #include "formula/format_number.h"
 #include "formula/grid_point.h"
+#include "objects/kinds.h"
+#include "objects/relation.h"
+#include "objects/slots.h"
 #include "platform/graphics.h"
 #include "ui/formula_window.h"
 #include "ui/input.h"
@@ -294,6 +297,29 @@ bool ShadeRegion(std::span<const FormulaCode* const> relations, const RegionRect
   const int colour = ui::Colours().EditFrame;
   for (const RegionPixel& px : shading.pixels) platform::PutPixel(px.column, px.row, colour);
   return !shading.stopped;
+}
+
+void RelationSystemCommand() {
+  std::vector<const objects::Relation*> list;
+  for (int n = 1; n <= 5; ++n) {
+    const auto* r = dynamic_cast<const objects::Relation*>(objects::SlotObject(n));
+    if (r && r->Marked && r->KindCode() == objects::kKindRelation && r->Plotted) list.push_back(r);
+  }
+  if (list.empty()) return;
+  ui::ShowHint(ui::Msg(M::kCounting));
+  const objects::Window& w = objects::Scale().window;
+  RegionRect rect{w.MinX, w.MaxX, w.MinY, w.MaxY};
+  std::vector<const FormulaCode*> formulas;
+  for (const objects::Relation* r : list) {
+    rect.xlo = ui::MaxOf(rect.xlo, r->DomainMin());
+    rect.xhi = ui::MinOf(rect.xhi, r->DomainMax());
+    rect.ylo = ui::MaxOf(rect.ylo, r->DomainMinY());
+    rect.yhi = ui::MinOf(rect.yhi, r->DomainMaxY());
+    formulas.push_back(&r->Formula);
+  }
+  const platform::DrawState saved = platform::SaveDrawState();
+  ShadeRegion(formulas, rect);
+  platform::RestoreDrawState(saved);
 }
 
 // --- The area count ------------------------------------------------------------------------

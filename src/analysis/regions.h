@@ -92,6 +92,10 @@ inline constexpr int kAreaFill = 14;     // yellow
 Real CountArea(const PixelMap& map, int c0, int c1, int r_top, int r_bottom,
                const FormulaCode* weight, Real x_start, Real y_start, Real sx, Real sy);
 
+// "С-ма нерав. G(x,y)>=0": dots the solution set of the marked and plotted
+// relations over their common domain in the window; nothing without one.
+void RelationSystemCommand();
+
 // "Площадь по точкам".
 void AreaByPointsCommand();
 
