@@ -7,8 +7,8 @@
 //
 // The scans are pure: they take the functions as row callables (the values
 // at a row of points in one call, as the kinds' PointsXY and the batch
-// evaluation give them) and return the steps to mark and the reports (roots and places without a finite value) in
-// the order they are met; the commands draw the marks and show the reports.
+// evaluation give them) and return the steps to mark and the reports (roots and places without a
+// finite value) in the order they are met; the commands draw the marks and show the reports.
 //
 // A point belongs to the solution set only where every function involved is
 // defined. A run of steps with an undefined end gives one "Асимптота" report;

@@ -3,12 +3,12 @@
 #include "analysis/regions.h"
 
 #include <algorithm>
-#include <bit>
-#include <limits>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "analysis/graph_cursor.h"
@@ -230,7 +230,7 @@ RegionShading ScanRegion(std::span<const FormulaCode* const> relations, const Re
     grid.Gather(j, 0, last_i0 + kCell, kCell);
     grid.Evaluate(j);
   };
-  std::vector<int> active;  // the cells of the band with a corner in the set
+  std::vector<int> active;              // the cells of the band with a corner in the set
   std::array<int, kCell + 1> row_of{};  // the pixel rows of the band's fine rows
   auto inside = [](const uint8_t* row, int i) { return (row[i] & kStateBits) == kStateInside; };
 
@@ -252,7 +252,8 @@ RegionShading ScanRegion(std::span<const FormulaCode* const> relations, const Re
       for (int i0 : active) grid.Gather(j, i0, i0 + reach, p);
       grid.Evaluate(j);
     }
-    for (int j = j0; j <= j0 + kCell; j += p) row_of[static_cast<size_t>(j - j0)] = mapper.Y(grid.Y(j));
+    for (int j = j0; j <= j0 + kCell; j += p)
+      row_of[static_cast<size_t>(j - j0)] = mapper.Y(grid.Y(j));
     size_t next_active = 0;
     for (int i0 = 0; i0 <= nx; i0 += kCell) {
       if (next_active < active.size() && active[next_active] == i0) {

@@ -145,10 +145,9 @@ void CircleCommand() {
            PickPoint(column, row, x1, y1);
       break;
     case kTypedTyped:
-      ok = AskNumbers(M::kCircleCentrePointTitle, {{M::kLabelX0, &x0},
-                                                   {M::kLabelY0, &y0},
-                                                   {M::kLabelX1, &x1},
-                                                   {M::kLabelY1, &y1}});
+      ok = AskNumbers(
+          M::kCircleCentrePointTitle,
+          {{M::kLabelX0, &x0}, {M::kLabelY0, &y0}, {M::kLabelX1, &x1}, {M::kLabelY1, &y1}});
       break;
     default:
       ok = AskNumbers(M::kCircleCentreRadiusTitle,
