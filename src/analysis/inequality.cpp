@@ -104,10 +104,6 @@ bool IsRoot(const Bisection& b, Real a, Real x_left, Real f_left, Real x_right, 
   return std::fabs(b.mid - near_x) <= beside;
 }
 
-bool Inside(Real y, Real a, int sign) {
-  return Defined(y) && (sign == kSignGreater ? y > a : y < a);
-}
-
 }  // namespace
 
 // --- The scan of one inequality -------------------------------------------------------
@@ -123,28 +119,35 @@ InequalityScan ScanInequality(const RowFunction& f, Real a, int sign, Real x0, R
   scan.inside.reserve(xs.size());
   const Real h = (x1 - x0) / steps;
   bool in_undefined_run = false;
+  // Each sample's class and definedness once, carried to the next step.
+  bool defined_p = Defined(ys[0]);
+  int cp = formula::SignClass(ys[0] - a);
   for (size_t k = 1; k < xs.size(); ++k) {
     const Real xp = xs[k - 1], yp = ys[k - 1], x = xs[k], y = ys[k];
-    if (x == xp) continue;  // a step too small to advance x
-    if (Inside(yp, a, sign)) scan.inside.push_back(xp);
-    ReportUndefinedStep(!Defined(yp) || !Defined(y), in_undefined_run, scan, xp);
-    if (yp == a) scan.reports.push_back({ScanReport::kRoot, xp});
-    // A sign change between defined values: the boundary lies in the step.
-    // (A step to an undefined value is the edge of the domain, reported above.)
-    const int cp = formula::SignClass(yp - a), cx = formula::SignClass(y - a);
-    if (Defined(yp) && Defined(y) && cp != 0 && cx != 0 && cp != cx) {
-      const Bisection b = Bisect(f, a, xp, x, yp, stop);
-      if (b.stopped) {
+    const bool defined = Defined(y);
+    const int cx = formula::SignClass(y - a);
+    if (x != xp) {  // else a step too small to advance x
+      if (defined_p && (sign == kSignGreater ? yp > a : yp < a)) scan.inside.push_back(xp);
+      ReportUndefinedStep(!defined_p || !defined, in_undefined_run, scan, xp);
+      if (yp == a) scan.reports.push_back({ScanReport::kRoot, xp});
+      // A sign change between defined values: the boundary lies in the step.
+      // (A step to an undefined value is the edge of the domain, reported above.)
+      if (defined_p && defined && cp != 0 && cx != 0 && cp != cx) {
+        const Bisection b = Bisect(f, a, xp, x, yp, stop);
+        if (b.stopped) {
+          scan.stopped = true;
+          return scan;
+        }
+        const bool root = IsRoot(b, a, xp, yp, x, y, h);
+        scan.reports.push_back({root ? ScanReport::kRoot : ScanReport::kAsymptote, b.mid});
+      }
+      if (Stopped(stop)) {
         scan.stopped = true;
         return scan;
       }
-      const bool root = IsRoot(b, a, xp, yp, x, y, h);
-      scan.reports.push_back({root ? ScanReport::kRoot : ScanReport::kAsymptote, b.mid});
     }
-    if (Stopped(stop)) {
-      scan.stopped = true;
-      return scan;
-    }
+    defined_p = defined;
+    cp = cx;
   }
   return scan;
 }
