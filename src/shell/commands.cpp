@@ -16,6 +16,7 @@
 #include "analysis/integral_commands.h"
 #include "analysis/integrate.h"
 #include "analysis/regions.h"
+#include "geometry/circles.h"
 #include "geometry/transform.h"
 #include "objects/object_commands.h"
 #include "objects/scale.h"
@@ -287,6 +288,12 @@ void SystemInequality(int, int) {
 void AreaByPoints(int, int) {
   analysis::AreaByPointsCommand();
 }
+void RelationSystem(int, int) {
+  analysis::RelationSystemCommand();
+}
+void Circle(int, int) {
+  geometry::CircleCommand();
+}
 
 // --- The table ------------------------------------------------------------------
 using M = ui::MsgId;
@@ -306,7 +313,7 @@ constexpr CommandRow kCommands[] = {
   {155, 0, 5, 0,              0,                        M::kMenuSaveAs,          Always,                      W, SaveDesktopAs},
   {156, 0, 6, scan::kScanF8,  0,                        M::kMenuDelete,          HasCurrent,                 W, DeleteObject},
   {157, 0, 7, 0,              0,                        M::kMenuChoose,          Always,                      W, ChooseObjects},
-  {158, 0, 8, 0,              0,                        M::kMenuCircle,          FreeSlot,                   W, nullptr},
+  {158, 0, 8, 0,              0,                        M::kMenuCircle,          FreeSlot,                   W, Circle},
   // "График"
   {160, 1, 0, scan::kScanF5,  0,                        M::kMenuPlot,            SomeMarked,                 W, DrawMarked},
   {161, 1, 1, scan::kScanF6,  0,                        M::kMenuZoom,            Always,                      W, Zoom},
@@ -317,7 +324,7 @@ constexpr CommandRow kCommands[] = {
   {171, 2, 1, 0,              0,                        M::kMenuInequality,      SomeFunction,               D, Inequality},
   {172, 2, 2, 0,              0,                        M::kMenuTangent,         CurrentExplicit,            W, Tangent},
   {173, 2, 3, 0,              0,                        M::kMenuArcLength,       SomeCurve,                  W, ArcLength},
-  {174, 2, 4, 0,              0,                        M::kMenuRelationSystem,  PlottedRelation,            W, nullptr},
+  {174, 2, 4, 0,              0,                        M::kMenuRelationSystem,  PlottedRelation,            W, RelationSystem},
   {175, 2, 5, 0,              0,                        M::kMenuFunctionSystem,  PlottedExplicit,            W, SystemInequality},
   {176, 2, 6, 0,              0,                        M::kMenuRelationValue,   CurrentRelation,            W, RelationValue},
   {177, 2, 7, 0,              0,                        M::kMenuPolylineLength,  CurrentPolyline,            W, PolylineLength},
