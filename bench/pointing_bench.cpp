@@ -96,6 +96,10 @@ void RegionShading(benchmark::State& state) {
 void RegionFloor(benchmark::State& state) {
   static const Regions r;
   for (auto _ : state) benchmark::DoNotOptimize(r.Floor());
+  size_t points = 0;
+  for (const analysis::RegionBatch& row : r.batches) points += row.xs.size();
+  state.counters["points"] = double(points);
+  state.counters["batches"] = double(r.batches.size());
 }
 void InequalityScan(benchmark::State& state) {
   static const Inequality q;

@@ -40,40 +40,54 @@ namespace {
 // The sign, exponent and significand of an x87 extended real.
 constexpr bool kExtendedBits =
     std::numeric_limits<Real>::digits == 64 && std::endian::native == std::endian::little;
+
+// The exponent (with the sign bit) and significand of an extended real, as
+// one number whose order is that of |v| for the exponent below the sign.
 struct RealBits {
   uint64_t significand = 0;
-  unsigned exponent = 0;  // biased, without the sign
-  bool negative = false;
+  uint16_t top = 0;  // sign and biased exponent
 };
-RealBits BitsOf(Real v) {
+inline RealBits BitsOf(const Real& v) {
   RealBits b;
-  uint16_t top = 0;
   std::memcpy(&b.significand, &v, sizeof b.significand);
-  std::memcpy(&top, reinterpret_cast<const unsigned char*>(&v) + sizeof b.significand, sizeof top);
-  b.exponent = top & 0x7FFFu;
-  b.negative = (top & 0x8000u) != 0;
+  std::memcpy(&b.top, reinterpret_cast<const unsigned char*>(&v) + sizeof b.significand,
+              sizeof b.top);
   return b;
 }
 const RealBits kLimitBits = BitsOf(formula::UndefinedValue);
 
+// A point's code for one relation: bit 1 set where the value is undefined
+// (|v| >= UndefinedValue, infinities and NaN), else bit 0 set where it is not
+// below 0; so 1 is kStateInside, 0 kStateOutside, and 2 or 3 undefined.
+constexpr uint8_t kCodeUndefined = 0x02;
+
+// The code from the bits: comparisons of 80-bit numbers cost more than the
+// rest of the region scan together. Without branches: the signs of
+// neighbouring points differ at every edge.
+inline uint8_t CodeFromBits(const RealBits& b, const RealBits& limit) {
+  using Wide = unsigned __int128;
+  const unsigned exponent = b.top & 0x7FFFu;
+  const bool undefined = (Wide{exponent} << 64 | b.significand) >=
+                         (Wide{limit.top & 0x7FFFu} << 64 | limit.significand);
+  // Below 0: the sign set and anything but -0, in the bits' order.
+  const bool below = (Wide{b.top} << 64 | b.significand) > (Wide{0x8000u} << 64);
+  return static_cast<uint8_t>((unsigned{undefined} << 1) | unsigned{!below});
+}
+
+inline uint8_t CodeOf(const Real& v, const RealBits& limit) {
+  if constexpr (kExtendedBits) {
+    return CodeFromBits(BitsOf(v), limit);
+  } else {
+    if (!(std::fabs(v) < formula::UndefinedValue)) return kCodeUndefined;
+    return v < 0 ? kStateOutside : kStateInside;
+  }
+}
+
 }  // namespace
 
 int ValueState(Real v) {
-  if constexpr (kExtendedBits) {
-    // From the bits: comparisons of 80-bit numbers cost more than the rest
-    // of the region scan together. The same answer for every value.
-    // Without branches: the signs of neighbouring points differ at every edge.
-    const RealBits b = BitsOf(v);
-    // |v| >= UndefinedValue, infinities and NaN
-    const bool undefined =
-        (b.exponent > kLimitBits.exponent) |
-        ((b.exponent == kLimitBits.exponent) & (b.significand >= kLimitBits.significand));
-    const bool below = b.negative & ((b.exponent | b.significand) != 0);  // -0 is not below 0
-    return undefined ? kStateUndefined : static_cast<int>(!below);
-  } else {
-    if (!(std::fabs(v) < formula::UndefinedValue)) return kStateUndefined;
-    return v < 0 ? kStateOutside : kStateInside;
-  }
+  const uint8_t code = CodeOf(v, kLimitBits);
+  return code & kCodeUndefined ? kStateUndefined : code;
 }
 
 int RelationState(std::span<const FormulaCode* const> relations, Real x, Real y) {
@@ -86,112 +100,144 @@ int RelationState(std::span<const FormulaCode* const> relations, Real x, Real y)
 }
 
 // --- The region scan --------------------------------------------------------------------
+//
+// The scan works on the grid points it can reach with the fine step p: point
+// (k, t) is grid point (k p, t p), and a cell spans q = 10 / p steps. A band
+// of cells needs the rows t0 .. t0 + q + 1; which points of them are known
+// follows from the band's and the band above's active cells, so the points
+// still to compute are whole runs of a row, evaluated straight from the
+// row of x values (the coarse rows' runs from the x values between the cells).
 namespace {
 
-// A grid point's byte: its state, or one of these; kShaded is added once
-// the point has been looked at for a dot (cells share their edge points).
-constexpr uint8_t kUnknown = 0x10;  // not computed yet
-constexpr uint8_t kPending = 0x20;  // gathered into the row being evaluated
+// kShaded is added to a point's state once it has been looked at for a dot
+// (cells share their edge points).
 constexpr uint8_t kShaded = 0x40;
-constexpr uint8_t kStateBits = 0x03;
 
 // A dot goes where column + row is a multiple of 5.
 int Mod5(int v) {
   return (v % 5 + 5) % 5;
 }
 
-// The states of the scan's grid points (index 0 at xlo and at yhi), each
-// computed once, a row of points per batch evaluation of every relation.
-// A band of cells needs its rows j0 .. j0 + 10 + p; they are kept in a ring
-// of as many rows, so memory grows with the width only.
+// Inclusive ranges of points of a row, or of cells.
+struct Run {
+  int from = 0, to = 0;
+};
+
+// The runs of `a` outside every run of `b` (both ascending and disjoint).
+void Subtract(const std::vector<Run>& a, const std::vector<Run>& b, std::vector<Run>& out) {
+  out.clear();
+  size_t k = 0;
+  for (const Run& r : a) {
+    int from = r.from;
+    while (k < b.size() && b[k].to < from) ++k;
+    for (size_t m = k; m < b.size() && b[m].from <= r.to && from <= r.to; ++m) {
+      if (b[m].from > from) out.push_back({from, b[m].from - 1});
+      from = std::max(from, b[m].to + 1);
+    }
+    if (from <= r.to) out.push_back({from, r.to});
+  }
+}
+
+// The states of the scan's grid points (index 0 at xlo and at yhi) in a ring
+// of rows as wide as the rectangle, so memory grows with the width only.
 class StateRows {
  public:
   StateRows(std::span<const FormulaCode* const> relations, const RegionRect& rect, int nx, int ny,
-            int width, int rows, std::vector<RegionBatch>* batches)
+            int p, int cells, std::vector<RegionBatch>* batches)
       : relations_(relations),
         rect_(rect),
         ny_(ny),
-        width_(width),
-        rows_(rows),
-        bytes_(static_cast<size_t>(width) * static_cast<size_t>(rows), kUnknown),
-        xs_(static_cast<size_t>(width)),
-        // One more than a row holds: Gather writes a place ahead.
-        columns_(static_cast<size_t>(width) + 1),
-        row_x_(static_cast<size_t>(width) + 1),
-        values_(static_cast<size_t>(width)),
-        row_state_(static_cast<size_t>(width)),
+        p_(p),
+        q_(kCell / p),
+        cells_(cells),
+        width_(cells * q_ + 2),
+        rows_(q_ + 2),
+        bytes_(static_cast<size_t>(width_) * static_cast<size_t>(rows_)),
+        xs_(static_cast<size_t>(width_)),
+        corner_x_(static_cast<size_t>(cells) + 1),
+        inner_x_(static_cast<size_t>(cells) * static_cast<size_t>(q_ - 1) + 1),
+        values_(static_cast<size_t>(width_)),
+        states_(static_cast<size_t>(width_)),
         batches_(batches) {
-    for (int i = 0; i < width; ++i)
-      xs_[static_cast<size_t>(i)] = formula::GridPoint(rect.xlo, rect.xhi, i, nx);
-  }
-
-  uint8_t* Row(int j) {
-    return bytes_.data() + static_cast<size_t>(j % rows_) * static_cast<size_t>(width_);
-  }
-  // Forgets row j, whose place in the ring a new row takes.
-  void Clear(int j) { std::fill_n(Row(j), width_, kUnknown); }
-  Real X(int i) const { return xs_[static_cast<size_t>(i)]; }
-  Real Y(int j) const { return formula::GridPoint(rect_.yhi, rect_.ylo, j, ny_); }
-
-  // Gathers the points i_from, i_from + step, ... <= i_to of row j not yet
-  // computed; Evaluate computes the gathered points of the row.
-  void Gather(int j, int i_from, int i_to, int step) {
-    // Locals, since the byte stores could alias the members.
-    uint8_t* row = Row(j);
-    const Real* xs = xs_.data();
-    Real* row_x = row_x_.data();
-    int* columns = columns_.data();
-    size_t n = gathered_;
-    // Without branches (known and unknown points alternate at the edges of
-    // cells); the x is moved as bytes, which is cheaper than as a number.
-    for (int i = i_from; i <= i_to; i += step) {
-      const bool unknown = row[i] == kUnknown;
-      std::memcpy(&row_x[n], &xs[i], sizeof(Real));
-      columns[n] = i;
-      row[i] = unknown ? kPending : row[i];
-      n += unknown;
+    for (int k = 0; k < width_; ++k)
+      xs_[static_cast<size_t>(k)] = formula::GridPoint(rect.xlo, rect.xhi, k * p, nx);
+    size_t m = 0;
+    for (int k = 0; k < width_; ++k) {
+      if (k % q_ == 0) {
+        if (k / q_ <= cells) corner_x_[static_cast<size_t>(k / q_)] = xs_[static_cast<size_t>(k)];
+      } else if (m < inner_x_.size()) {
+        inner_x_[m++] = xs_[static_cast<size_t>(k)];
+      }
     }
-    gathered_ = n;
   }
-  void Evaluate(int j) {
-    if (gathered_ == 0) return;
-    const size_t n = gathered_;
-    gathered_ = 0;
-    const std::span<const Real> x(row_x_.data(), n);
+
+  int Width() const { return width_; }
+  uint8_t* Row(int t) {
+    return bytes_.data() + static_cast<size_t>(t % rows_) * static_cast<size_t>(width_);
+  }
+  Real X(int k) const { return xs_[static_cast<size_t>(k)]; }
+  Real Y(int t) const { return formula::GridPoint(rect_.yhi, rect_.ylo, t * p_, ny_); }
+
+  // The corners of the cells in row t.
+  void Corners(int t) {
+    const uint8_t* s = Compute(t, corner_x_.data(), corner_x_.size(), states_.data());
+    uint8_t* row = Row(t);
+    for (int c = 0; c <= cells_; ++c) row[c * q_] = s[c];
+  }
+  // The points from .. to of row t.
+  void Points(int t, const Run& r) {
+    Compute(t, xs_.data() + r.from, static_cast<size_t>(r.to - r.from + 1), Row(t) + r.from);
+  }
+  // The points from .. to of row t that are not corners of cells.
+  void PointsBetweenCorners(int t, Run r) {
+    r.from += r.from % q_ == 0;
+    r.to -= r.to % q_ == 0;
+    if (r.from > r.to) return;
+    const size_t first = Inner(r.from), n = Inner(r.to) - first + 1;
+    const uint8_t* s = Compute(t, inner_x_.data() + first, n, states_.data());
+    uint8_t* row = Row(t);
+    int phase = r.from % q_;
+    for (int k = r.from; k <= r.to; ++k) {
+      if (phase != 0) row[k] = *s++;
+      phase = phase + 1 == q_ ? 0 : phase + 1;
+    }
+  }
+
+ private:
+  size_t Inner(int k) const { return static_cast<size_t>(k / q_ * (q_ - 1) + k % q_ - 1); }
+  // Every relation at the n points (x[m], Y(t)) in one call each; their
+  // states into `out`. In list order: every negative relation sets 0, every
+  // undefined one 2.
+  const uint8_t* Compute(int t, const Real* x, size_t n, uint8_t* out) {
+    const Real y = Y(t);
     const std::span<Real> values(values_.data(), n);
-    const Real y = Y(j);
-    // In list order: every negative relation sets 0, every undefined one 2.
-    uint8_t* states = row_state_.data();
     const Real* v = values_.data();
+    const RealBits limit = kLimitBits;
     bool first = true;
     for (const FormulaCode* g : relations_) {
-      formula::EvaluateFormula(x, y, *g, values);
+      formula::EvaluateFormula(std::span<const Real>(x, n), y, *g, values);
       if (first) {
-        for (size_t k = 0; k < n; ++k) states[k] = static_cast<uint8_t>(ValueState(v[k]));
+        for (size_t m = 0; m < n; ++m) out[m] = CodeOf(v[m], limit);
       } else {
-        for (size_t k = 0; k < n; ++k) {
-          const int c = ValueState(v[k]);
-          states[k] = c == kStateInside ? states[k] : static_cast<uint8_t>(c);
+        for (size_t m = 0; m < n; ++m) {
+          const uint8_t c = CodeOf(v[m], limit);
+          const uint8_t keep = static_cast<uint8_t>(-static_cast<int>(c == kStateInside));
+          out[m] = static_cast<uint8_t>((out[m] & keep) | (c & ~keep));
         }
       }
       first = false;
     }
-    uint8_t* row = Row(j);
-    const int* columns = columns_.data();
-    for (size_t k = 0; k < n; ++k) row[columns[k]] = states[k];
-    if (batches_) batches_->push_back({y, std::vector<Real>(x.begin(), x.end())});
+    if (batches_) batches_->push_back({y, std::vector<Real>(x, x + n)});
+    return out;
   }
 
- private:
   std::span<const FormulaCode* const> relations_;
   RegionRect rect_;
-  int ny_, width_, rows_;
+  int ny_, p_, q_, cells_, width_, rows_;
   std::vector<uint8_t> bytes_;
-  std::vector<Real> xs_;
-  std::vector<int> columns_;
-  std::vector<Real> row_x_, values_;
-  std::vector<uint8_t> row_state_;
-  size_t gathered_ = 0;
+  std::vector<Real> xs_, corner_x_, inner_x_;
+  std::vector<Real> values_;
+  std::vector<uint8_t> states_;
   std::vector<RegionBatch>* batches_;
 };
 
@@ -207,76 +253,116 @@ RegionShading ScanRegion(std::span<const FormulaCode* const> relations, const Re
   const int ny =
       std::abs(objects::ScreenY(window, H, rect.yhi) - objects::ScreenY(window, H, rect.ylo));
   if (nx < 1 || ny < 1) return out;  // narrower than a pixel
-  const int p = fine == 2 ? 2 : 1;
+  const int p = fine == 2 ? 2 : 1, q = kCell / p;
 
-  // Cells start at every tenth point up to nx and ny; a cell's fine points
-  // reach p beyond its far edges.
-  const int last_i0 = nx / kCell * kCell;
-  const int gw = last_i0 + kCell + p + 1, band_rows = kCell + p + 1;
-  StateRows grid(relations, rect, nx, ny, gw, band_rows, keep_batches ? &out.batches : nullptr);
+  // Cells start at every tenth grid point up to nx and ny; a cell's fine
+  // points reach one step beyond its far edges.
+  const int cells = nx / kCell + 1;
+  StateRows grid(relations, rect, nx, ny, p, cells, keep_batches ? &out.batches : nullptr);
   const objects::PixelMapper mapper(window, W, H);
-  std::vector<int> column_of(static_cast<size_t>(gw));
-  std::vector<uint8_t> mod5_of(column_of.size());
-  for (int i = 0; i < gw; ++i) {
-    column_of[static_cast<size_t>(i)] = mapper.X(grid.X(i));
-    mod5_of[static_cast<size_t>(i)] = static_cast<uint8_t>(Mod5(column_of[static_cast<size_t>(i)]));
+  const int width = grid.Width();
+
+  // The points of each dot column class, ascending, each list ended by a
+  // point beyond the grid; where each cell's points start in them.
+  std::vector<int> column_of(static_cast<size_t>(width));
+  std::array<std::vector<int>, 5> dot_points;
+  std::array<std::vector<int>, 5> cell_start;
+  for (int k = 0; k < width; ++k) {
+    column_of[static_cast<size_t>(k)] = mapper.X(grid.X(k));
+    dot_points[static_cast<size_t>(Mod5(column_of[static_cast<size_t>(k)]))].push_back(k);
   }
+  for (size_t w = 0; w < 5; ++w) {
+    dot_points[w].push_back(width);
+    cell_start[w].resize(static_cast<size_t>(cells));
+    size_t m = 0;
+    for (int c = 0; c < cells; ++c) {
+      while (dot_points[w][m] < c * q) ++m;
+      cell_start[w][static_cast<size_t>(c)] = static_cast<int>(m);
+    }
+  }
+
   int polls = 0;
   auto stopped = [&] {
     if (stop && stop()) out.stopped = true;
     return out.stopped;
   };
-  auto coarse_row = [&](int j) {
-    grid.Gather(j, 0, last_i0 + kCell, kCell);
-    grid.Evaluate(j);
+  // The band's runs of cells with a corner in the set, and the band above's;
+  // the points of a fine row they need (reaching one step beyond the cells),
+  // of the row below the band (as far as the cells' s3 points reach).
+  std::vector<Run> active, above, need, need_below, above_need, above_below, left;
+  auto points_of = [q](const std::vector<Run>& cell_runs, int reach, std::vector<Run>& points) {
+    points.clear();
+    for (const Run& r : cell_runs) points.push_back({r.from * q, r.to * q + reach});
   };
-  std::vector<int> active;              // the cells of the band with a corner in the set
-  std::array<int, kCell + 1> row_of{};  // the pixel rows of the band's fine rows
-  auto inside = [](const uint8_t* row, int i) { return (row[i] & kStateBits) == kStateInside; };
+  std::array<uint8_t*, kCell + 2> band_row{};
+  std::array<int, kCell + 1> row_of{};
+  std::array<const int*, kCell + 1> dots_of{}, starts_of{};
+  auto inside = [](const uint8_t* row, int k) { return (row[k] & 0x03) == kStateInside; };
+  const int last_k = (nx - p + 1) / p;  // only points of the common rectangle are shaded
+  const int last_t = (ny - p + 1) / p;
 
-  coarse_row(0);
-  for (int j0 = 0; j0 <= ny; j0 += kCell) {
-    // The rows of this band beyond those it shares with the band above.
-    for (int j = j0 + p + 1; j <= j0 + kCell + p; ++j) grid.Clear(j);
-    coarse_row(j0 + kCell);
-    const uint8_t *top = grid.Row(j0), *bottom = grid.Row(j0 + kCell);
+  grid.Corners(0);
+  for (int t0 = 0; t0 * p <= ny; t0 += q) {
+    grid.Corners(t0 + q);
+    const uint8_t *top = grid.Row(t0), *bottom = grid.Row(t0 + q);
+    std::swap(above, active);
+    std::swap(above_need, need);
+    std::swap(above_below, need_below);
     active.clear();
-    for (int i0 = 0; i0 <= nx; i0 += kCell)
-      if (inside(top, i0) || inside(top, i0 + kCell) || inside(bottom, i0) ||
-          inside(bottom, i0 + kCell))
-        active.push_back(i0);
-    // Each fine row of the band's active cells in one evaluation; the row
-    // below the band only as far as the cells' s3 points reach.
-    for (int j = j0; j <= j0 + kCell + p; j += p) {
-      const int reach = j > j0 + kCell ? kCell : kCell + p;
-      for (int i0 : active) grid.Gather(j, i0, i0 + reach, p);
-      grid.Evaluate(j);
+    for (int c = 0; c < cells; ++c) {
+      const int k = c * q;
+      if (!(inside(top, k) || inside(top, k + q) || inside(bottom, k) || inside(bottom, k + q)))
+        continue;
+      if (!active.empty() && active.back().to == c - 1)
+        active.back().to = c;
+      else
+        active.push_back({c, c});
     }
-    for (int j = j0; j <= j0 + kCell; j += p)
-      row_of[static_cast<size_t>(j - j0)] = mapper.Y(grid.Y(j));
-    size_t next_active = 0;
-    for (int i0 = 0; i0 <= nx; i0 += kCell) {
-      if (next_active < active.size() && active[next_active] == i0) {
-        ++next_active;
-        // Only points of the common rectangle are shaded.
-        const int i_last = std::min(i0 + kCell, nx - p + 1);
-        for (int j = j0; j <= j0 + kCell && j + p - 1 <= ny; j += p) {
-          uint8_t* row = grid.Row(j);
-          const uint8_t* below = grid.Row(j + p);
-          const int r = row_of[static_cast<size_t>(j - j0)];
-          const int want = (5 - Mod5(r)) % 5;  // the columns of this row's dots
-          for (int i = i0; i <= i_last; i += p) {
-            if (mod5_of[static_cast<size_t>(i)] != want) continue;
-            const int s1 = row[i] & kStateBits, s2 = row[i + p] & kStateBits,
-                      s3 = below[i] & kStateBits;
-            if (s1 == kStateInside && s2 != kStateUndefined && s3 != kStateUndefined &&
-                !(row[i] & kShaded)) {
-              row[i] |= kShaded;
-              const int c = column_of[static_cast<size_t>(i)];
-              out.pixels.push_back(p == 1 ? RegionPixel{c, r} : RegionPixel{c + 1, r + 1});
+    points_of(active, q + 1, need);
+    points_of(active, q, need_below);
+    // Rows t0 and t0 + 1 are the band above's last two; its cells computed
+    // some of their points.
+    Subtract(need, above_need, left);
+    for (const Run& r : left) grid.PointsBetweenCorners(t0, r);
+    Subtract(need, above_below, left);
+    for (const Run& r : left) grid.Points(t0 + 1, r);
+    for (int t = t0 + 2; t < t0 + q; ++t)
+      for (const Run& r : need) grid.Points(t, r);
+    for (const Run& r : need) grid.PointsBetweenCorners(t0 + q, r);
+    for (const Run& r : need_below) grid.Points(t0 + q + 1, r);
+
+    // The band's fine rows: their places in the ring, pixel rows and dot columns.
+    const int t_end = std::min(t0 + q, last_t);
+    for (int t = t0; t <= t0 + q + 1; ++t) band_row[static_cast<size_t>(t - t0)] = grid.Row(t);
+    for (int t = t0; t <= t_end; ++t) {
+      const int r = mapper.Y(grid.Y(t));
+      row_of[static_cast<size_t>(t - t0)] = r;
+      dots_of[static_cast<size_t>(t - t0)] =
+          dot_points[static_cast<size_t>((5 - Mod5(r)) % 5)].data();
+      starts_of[static_cast<size_t>(t - t0)] =
+          cell_start[static_cast<size_t>((5 - Mod5(r)) % 5)].data();
+    }
+    size_t next_run = 0;
+    for (int c = 0; c < cells; ++c) {
+      while (next_run < active.size() && active[next_run].to < c) ++next_run;
+      if (next_run < active.size() && active[next_run].from <= c) {
+        const int k_last = std::min(c * q + q, last_k);
+        for (int u = 0; u <= t_end - t0; ++u) {
+          uint8_t* row = band_row[static_cast<size_t>(u)];
+          const uint8_t* below = band_row[static_cast<size_t>(u) + 1];
+          const int r = row_of[static_cast<size_t>(u)];
+          const int* k_of = dots_of[static_cast<size_t>(u)];
+          for (int m = starts_of[static_cast<size_t>(u)][c]; k_of[m] <= k_last; ++m) {
+            const int k = k_of[m];
+            // In the set, not looked at yet, and both neighbours defined.
+            if (row[k] == kStateInside && !((row[k + 1] | below[k]) & kCodeUndefined)) {
+              row[k] |= kShaded;
+              const int column = column_of[static_cast<size_t>(k)];
+              out.pixels.push_back(p == 1 ? RegionPixel{column, r}
+                                          : RegionPixel{column + 1, r + 1});
             }
           }
-          polls += (kCell + p) / p;
+          polls += q + 1;
           if (polls >= kFinePointsPerPoll) {
             polls = 0;
             if (stopped()) return out;
