@@ -134,20 +134,37 @@ std::set<std::pair<int, int>> PlainShading(std::span<const FormulaCode* const> l
 }
 
 TEST(Regions, TheScanInRowsShadesWhatTheDefinitionShades) {
-  // Undefined on the left, a boundary crossing many bands and cells.
-  const FormulaCode a = Compile("SQRT(X+2)-Y*Y"), b = Compile("3-X*Y");
-  const FormulaCode* list[] = {&a, &b};
-  for (const analysis::RegionRect& rect :
-       {analysis::RegionRect{-5, 5, -5, 5}, analysis::RegionRect{-3.3L, 4.1L, -2.7L, 3.9L}})
-    for (int fine : {1, 2}) {
-      SCOPED_TRACE(fine);
-      const auto shading = analysis::ScanRegion(list, rect, kDefault, kW, kH, fine);
-      std::set<std::pair<int, int>> got;
-      for (const auto& p : shading.pixels) got.emplace(p.column, p.row);
-      EXPECT_EQ(got.size(), shading.pixels.size());  // no pixel twice
-      EXPECT_EQ(got, PlainShading(list, rect, fine));
-      EXPECT_GT(got.size(), 100u);
-    }
+  // Undefined on the left, a boundary crossing many bands and cells; a
+  // chequer of small sets whose bands have many separate runs of cells,
+  // unlike the band above's; a chequer of defined and undefined squares
+  // about 12 rows high, where a state left from the rows above is wrong.
+  const FormulaCode a = Compile("SQRT(X+2)-Y*Y"), b = Compile("3-X*Y"),
+                    chequer = Compile("SIN(3*X+1)*COS(2.3*Y)-0.2"),
+                    holes = Compile("SQRT(SIN(10.5*Y)*SIN(7*X))");
+  const std::vector<const FormulaCode*> lists[] = {
+      {&a, &b}, {&chequer}, {&b, &chequer, &a}, {&holes}};
+  for (const auto& list : lists)
+    for (const analysis::RegionRect& rect :
+         {analysis::RegionRect{-5, 5, -5, 5}, analysis::RegionRect{-3.3L, 4.1L, -2.7L, 3.9L},
+          analysis::RegionRect{-0.37L, 0.21L, -4.9L, 4.3L}})
+      for (int fine : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << list.size() << " relations, fine " << fine << ", x "
+                                        << double(rect.xlo) << ".." << double(rect.xhi));
+        const auto shading = analysis::ScanRegion(list, rect, kDefault, kW, kH, fine, {}, true);
+        std::set<std::pair<int, int>> got;
+        for (const auto& p : shading.pixels) got.emplace(p.column, p.row);
+        EXPECT_EQ(got.size(), shading.pixels.size());  // no pixel twice
+        EXPECT_EQ(got, PlainShading(list, rect, fine));
+        EXPECT_GT(got.size(), 20u);
+        // No grid point evaluated twice.
+        std::set<std::pair<Real, Real>> distinct;
+        size_t points = 0;
+        for (const auto& batch : shading.batches) {
+          points += batch.xs.size();
+          for (Real x : batch.xs) distinct.emplace(x, batch.y);
+        }
+        EXPECT_EQ(distinct.size(), points);
+      }
 }
 
 TEST(Regions, DisjointSetsShadeNothing) {
