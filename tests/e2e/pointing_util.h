@@ -1,7 +1,7 @@
 // What the scenario tests of pointing at the graph share: the program on the
 // VGA screen with an empty desktop, typing objects in, the menus, the texts
-// of the coordinate strip, the graph area's pixels, and a stand-in relation
-// object for the commands that read G(x, y).
+// of the coordinate strip, the graph area's pixels, and relations placed
+// straight into a slot for the commands that read G(x, y).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include "formula/evaluator.h"
 #include "objects/graph_object.h"
 #include "objects/kinds.h"
+#include "objects/relation.h"
 #include "objects/scale.h"
 #include "objects/slots.h"
 #include "shell/shell_state.h"
@@ -28,29 +29,6 @@ namespace e2e {
 using formula::Real;
 
 inline constexpr int kH = 14;  // CellHeight on the VGA screen
-
-// A relation G(x, y) = formula over a domain, drawing nothing: enough for
-// the commands that evaluate the current or marked relations.
-class StandInRelation : public objects::GraphObject {
- public:
-  explicit StandInRelation(std::string_view g) {
-    EXPECT_TRUE(formula::CompileText(g, Formula)) << g;
-    DomainMinExpr.value = -5;
-    DomainMaxExpr.value = 5;
-    Marked = true;
-    Color = 11;
-  }
-  void Save(formula::RecordWriter&) const override {}
-  Real PointY(Real t) const override { return formula::EvaluateFormula(t, 0, Formula); }
-  int KindCode() const override { return objects::kKindRelation; }
-  std::string Caption() const override { return "0=" + std::string(Formula.text.View()); }
-  void Draw() override { Plotted = true; }
-  void Recompute() override {}
-  bool EditParameters() override { return false; }
-  bool EditDefinition() override { return false; }
-  void ShowInfo() override {}
-  Real DomainMinY = -5, DomainMaxY = 5;
-};
 
 class Pointing : public ::testing::Test {
  protected:
@@ -85,10 +63,17 @@ class Pointing : public ::testing::Test {
     for (int i = row; i < at; ++i) ASSERT_TRUE(d.Key("Up"));
     ASSERT_TRUE(d.Key("Enter"));
   }
-  // Puts a stand-in relation into slot n (the program is idle) and makes it current.
-  StandInRelation* PlaceRelation(int n, std::string_view g) {
-    auto o = std::make_unique<StandInRelation>(g);
-    StandInRelation* p = o.get();
+  // Puts a marked relation G(x, y) = g over [-5, 5] x [-5, 5] into slot n
+  // (the program is idle) and makes it current.
+  objects::Relation* PlaceRelation(int n, std::string_view g) {
+    formula::FormulaCode code, start, end;
+    EXPECT_TRUE(formula::CompileText(g, code)) << g;
+    formula::CompileText("-5", start);
+    formula::CompileText("5", end);
+    auto o = std::make_unique<objects::Relation>(code, start, end, objects::SlotColour(n));
+    o->Recompute();
+    o->Marked = true;
+    objects::Relation* p = o.get();
     objects::PlaceObject(n, std::move(o));
     objects::Selection().CurrentSlot = n;
     objects::RefreshSelection();
