@@ -51,6 +51,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     });
   }
   Module['talx1Sync'] = function () { if (!Module['talx1Frozen']) sync(); };
+  Module['talx1SyncBusy'] = function () { return syncing || pending; };
   Module['talx1Ended'] = function () { setStatus(pageText(3)); };
 
   Module['preRun'] = Module['preRun'] || [];

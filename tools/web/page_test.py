@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """The page in headless Chromium under selenium: it types a function and
 plots it through the browser's key events, and the canvas pixels read back
-with getImageData match the desktop build's replay of the same steps; an
-uploaded desktop file is kept in the browser's storage over reloads. With
---measure, the time of the five-function plot and of an inequality scan in
+with getImageData match the desktop build's replay of the same steps; a
+function typed in the page and an uploaded desktop file are kept in the
+browser's storage over reloads. With --measure, the time of the five-function plot and of an inequality scan in
 the page against the desktop build.
 
 usage: page_test.py WEB_BUILD_DIR NATIVE_BUILD_DIR OUT_DIR [--measure]
@@ -106,6 +106,16 @@ def native_replay(native, steps, out_dir, edition="ru"):
     return time.perf_counter() - start
 
 
+def wait_stored(b, timeout=30):
+    """Until the storage has taken every write the program asked it to."""
+    end = time.time() + timeout
+    while time.time() < end:
+        if not b.execute_script("return Module.talx1SyncBusy()"):
+            return
+        time.sleep(0.05)
+    raise AssertionError("the storage did not finish")
+
+
 def open_page(b, page):
     before = 0
     b.get("file://" + page)
@@ -139,6 +149,22 @@ def test_plot(b, web, native, out, r, edition):
     want = png_rgb(os.path.join(native_dir, "plot.png"))
     r.check(got == want, "%s: the canvas after typing and plotting is the desktop build's screen"
             % edition)
+
+    # A reload runs no shutdown: the function is in the storage since the
+    # main loop went idle, and the program starts on it (no title screen), as
+    # the desktop build starts again on the desktop it wrote at shutdown.
+    wait_stored(b)
+    b.refresh()
+    wait_idle(b, 0)
+    stored = bytes(b.execute_script("return Array.from(FS.readFile('/talx1/TALX1.DSK'))"))
+    with open(os.path.join(native_dir, "TALX1.DSK"), "rb") as f:
+        written = f.read()
+    r.check(stored == written, "%s: after a reload the stored desktop holds the typed function, "
+            "byte for byte as the desktop build writes it" % edition)
+    native_replay(native, ["shot again.png"], native_dir, edition)
+    want = png_rgb(os.path.join(native_dir, "again.png"))
+    r.check(canvas_pixels(b) == want, "%s: after a reload the program starts on the kept "
+            "desktop, as the desktop build does" % edition)
 
 
 def test_storage(b, web, native, out, r):
@@ -229,18 +255,22 @@ def main():
     shutil.rmtree(out, ignore_errors=True)
     os.makedirs(out)
     r = Results()
-    profile = tempfile.mkdtemp(prefix="talx1-chromium-")
-    b = start_browser(profile)
-    try:
-        if "--measure" in sys.argv:
-            measure(b, web, native, out)
-        else:
-            test_plot(b, web, native, out, r, "ru")
-            test_plot(b, web, native, out, r, "uk")
-            test_storage(b, web, native, out, r)
-    finally:
-        b.quit()
-        shutil.rmtree(profile, ignore_errors=True)
+    if "--measure" in sys.argv:
+        tests = [lambda b: measure(b, web, native, out)]
+    else:
+        tests = [lambda b: test_plot(b, web, native, out, r, "ru"),
+                 lambda b: test_plot(b, web, native, out, r, "uk"),
+                 lambda b: test_storage(b, web, native, out, r)]
+    # Each test in a browser of its own: the pages opened as files share one
+    # storage, and each test starts from none.
+    for test in tests:
+        profile = tempfile.mkdtemp(prefix="talx1-chromium-")
+        b = start_browser(profile)
+        try:
+            test(b)
+        finally:
+            b.quit()
+            shutil.rmtree(profile, ignore_errors=True)
     print("%d passed, %d failed" % (r.passed, r.failed))
     return 1 if r.failed else 0
 
