@@ -24,7 +24,8 @@ using formula::Real;
 
 // The kinds with a stored record built so far: a kind joins by adding its code
 // here (and a seed record under corpus/fuzz_records/).
-constexpr int kKinds[] = {objects::kKindExplicit, objects::kKindTable, objects::kKindPolyline};
+constexpr int kKinds[] = {objects::kKindExplicit, objects::kKindPolar,    objects::kKindParametric,
+                          objects::kKindTable,    objects::kKindRelation, objects::kKindPolyline};
 
 [[noreturn]] void Fail(const char* what, int kind) {
   std::fprintf(stderr, "kind %d: %s\n", kind, what);
@@ -121,6 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   formula::RecordReader again(second);
   std::unique_ptr<objects::GraphObject> reloaded = objects::LoadKind(kind, again);
   if (!reloaded) Fail("refuses its own record", kind);
-  if (MaskScratchName(kind, Saved(*reloaded)) != MaskScratchName(kind, second)) Fail("its own record does not survive a round trip", kind);
+  if (MaskScratchName(kind, Saved(*reloaded)) != MaskScratchName(kind, second))
+    Fail("its own record does not survive a round trip", kind);
   return 0;
 }

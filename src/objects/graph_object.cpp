@@ -4,6 +4,9 @@
 
 #include "formula/evaluator.h"
 #include "objects/explicit_function.h"
+#include "objects/parametric_curve.h"
+#include "objects/polar_function.h"
+#include "objects/relation.h"
 
 namespace objects {
 namespace {
@@ -18,6 +21,9 @@ KindTable& Kinds() {
   static KindTable table = [] {
     KindTable t;
     t.kinds[kKindExplicit] = {CreateExplicitFunction, LoadExplicitFunction};
+    t.kinds[kKindPolar] = {CreatePolarFunction, LoadPolarFunction};
+    t.kinds[kKindParametric] = {CreateParametricCurve, LoadParametricCurve};
+    t.kinds[kKindRelation] = {CreateRelation, LoadRelation};
     return t;
   }();
   return table;

@@ -18,6 +18,10 @@
 #include "formula/records.h"
 #include "objects/kinds.h"
 
+namespace platform {
+class JsonWriter;
+}
+
 namespace objects {
 
 using formula::FormulaCode;
@@ -76,6 +80,9 @@ class GraphObject {
   // so that the plotter may evaluate it directly; else nullptr. A class that
   // replaces PointY answers for itself.
   virtual const FormulaCode* PointYFormula() const { return nullptr; }
+  // Not a slot: the kind's own fields for the state dump, as keys and values
+  // of the object being written.
+  virtual void StateFields(platform::JsonWriter&) const {}
 
   Real DomainMin() const { return DomainMinExpr.value; }
   Real DomainMax() const { return DomainMaxExpr.value; }

@@ -44,6 +44,7 @@ void ObjectJson(platform::JsonWriter& j, const GraphObject& o) {
   j.Key("extent").BeginArray().Real(o.ExtentMinX).Real(o.ExtentMaxX);
   j.Real(o.ExtentMinY).Real(o.ExtentMaxY).EndArray();
   j.Key("Marked").Flag(o.Marked).Key("Plotted").Flag(o.Plotted).Key("Color").Int(o.Color);
+  o.StateFields(j);
   j.EndObject();
 }
 

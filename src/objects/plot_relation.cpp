@@ -1,0 +1,281 @@
+#include "objects/plot_relation.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "formula/evaluator.h"
+#include "formula/grid_point.h"
+#include "objects/slots.h"
+#include "platform/graphics.h"
+#include "ui/input.h"
+
+namespace objects {
+
+RelationPlan PlanRelation(const RelationDomain& d, const Window& w, int W, int H, int N) {
+  RelationPlan p;
+  p.m = N < 100 ? 2 : 1;
+  p.xa = w.MinX > d.MinX ? w.MinX : d.MinX;
+  p.xb = w.MaxX < d.MaxX ? w.MaxX : d.MaxX;
+  p.ya = w.MinY > d.MinY ? w.MinY : d.MinY;
+  p.yb = w.MaxY < d.MaxY ? w.MaxY : d.MaxY;
+  if (!(p.xa <= p.xb) || !(p.ya <= p.yb)) return p;  // outside the window (or no values)
+  const int columns = std::abs(ScreenX(w, W, p.xb) - ScreenX(w, W, p.xa));
+  const int rows = std::abs(ScreenY(w, H, p.yb) - ScreenY(w, H, p.ya));
+  if (columns == 0 || rows == 0) return p;  // narrower than a pixel, within one pixel
+  p.columns = columns;
+  p.rows = rows;
+  p.dx = (p.xb - p.xa) / columns;
+  p.dy = (p.yb - p.ya) / rows;
+  p.empty = !(p.dx > 0 && p.dy > 0 && std::isfinite(p.dx) && std::isfinite(p.dy));
+  return p;
+}
+
+namespace {
+
+// formula::SignClass of an evaluator's result, inlined into the row loop: 2
+// from UndefinedValue up, else the sign (a large negative value is -1). The
+// evaluator gives no not-a-number. On the x87 format the class is read from
+// the bits in memory (loading the 80-bit value to compare it costs more than
+// the rest of the scan's work on it).
+// The biased exponent and the 64-bit significand of UndefinedValue in the
+// x87 format, found by halving it (exactly) down to [1, 2).
+struct X87Bits {
+  uint16_t exponent;
+  uint64_t significand;
+};
+constexpr X87Bits UndefinedBits() {
+  Real m = formula::UndefinedValue;
+  int e = 0;
+  while (m >= 2) {
+    m /= 2;
+    ++e;
+  }
+  for (int i = 0; i < 63; ++i) m *= 2;
+  return {static_cast<uint16_t>(16383 + e), static_cast<uint64_t>(m)};
+}
+
+inline int8_t SignOf(const Real& v) {
+  if constexpr (std::numeric_limits<Real>::digits == 64 && std::numeric_limits<Real>::is_iec559 &&
+                sizeof(Real) >= 10) {
+    constexpr X87Bits kUndefined = UndefinedBits();
+    uint64_t significand;
+    uint16_t se;
+    std::memcpy(&significand, &v, 8);
+    std::memcpy(&se, reinterpret_cast<const char*>(&v) + 8, 2);
+    const uint16_t exponent = se & 0x7FFF;
+    const bool zero = exponent == 0 && significand == 0;
+    const bool large = exponent > kUndefined.exponent ||
+                       (exponent == kUndefined.exponent && significand >= kUndefined.significand);
+    const int8_t nonzero = (se & 0x8000) ? int8_t{-1} : (large ? int8_t{2} : int8_t{1});
+    return zero ? int8_t{0} : nonzero;
+  } else {
+    if (v >= formula::UndefinedValue) return 2;
+    return static_cast<int8_t>((v > 0) - (v < 0));
+  }
+}
+
+}  // namespace
+
+// The one place the scan's evaluations go through: a row of corners at a
+// time, in one batch call.
+void RelationCornerValues(const FormulaCode& g, std::span<const Real> xs, Real y,
+                          std::span<Real> values) {
+  formula::EvaluateFormula(xs, y, g, values);
+}
+
+namespace {
+
+// The scan with its three calls known to the compiler where they can be
+// (the plot's own), or through FunctionRef (everyone else's).
+//
+// Every corner is a point of the pixel grid of the visible domain: column i
+// is GridPoint(xa, xb, i, columns), row i is GridPoint(yb, ya, i, rows), so
+// that the loops count pixels rather than add steps (a sum of steps may
+// stop moving, or pass an end one column early or late), and the coarse
+// corners are the very points of the fine grids on their lines. The grid's
+// points are computed once, up to the edges of the last cells beyond the
+// domain's ends.
+template <typename Values, typename Stop, typename Mark>
+class Scan {
+ public:
+  Scan(const RelationPlan& p, const Window& w, int W, int H, Values& values, Stop& stop, Mark& mark)
+      : p_(p), map_(w, W, H), evaluate_(values), stop_(stop), mark_(mark) {}
+
+  bool Run() {
+    // Cells start at columns 0, 10, ... while they are inside the domain;
+    // the stored rows of signs hold their corners, one more than the cells.
+    const int cells = p_.columns / 10 + 1;
+    const int row_count = p_.rows / 10 + 1;
+    Grid(p_.xa, p_.xb, p_.columns, 10 * cells + p_.m, columns_);
+    Grid(p_.yb, p_.ya, p_.rows, 10 * row_count + p_.m, rows_);
+    column_pixels_.assign(columns_.size(), kUnmapped);
+    row_pixels_.assign(rows_.size(), kUnmapped);
+    const size_t corners = static_cast<size_t>(cells) + 1;
+    xs_.resize(corners);
+    for (size_t j = 0; j < corners; ++j) xs_[j] = columns_[10 * j];
+    values_.resize(corners);
+    top_.assign(corners, 0);
+    bottom_.assign(corners, 0);
+    for (int r = 0; r < row_count; ++r) {
+      if (r == 0) Signs(xs_, rows_[0], top_.data());
+      Signs(xs_, rows_[10 * static_cast<size_t>(r) + 10], bottom_.data());
+      for (size_t j = 0; j < static_cast<size_t>(cells); ++j) {
+        const int8_t a = top_[j], b = top_[j + 1], c = bottom_[j], d = bottom_[j + 1];
+        if (!(a == b && b == c && c == d) && !Fine(10 * static_cast<int>(j), 10 * r)) return false;
+        if (stop_()) return false;
+      }
+      top_.swap(bottom_);
+    }
+    return true;
+  }
+
+ private:
+  // Points 0..last of the grid of n steps from a to b (beyond b past n).
+  static void Grid(Real a, Real b, int n, int last, std::vector<Real>& out) {
+    out.resize(static_cast<size_t>(last) + 1);
+    for (int i = 0; i <= last; ++i) out[static_cast<size_t>(i)] = formula::GridPoint(a, b, i, n);
+  }
+
+  // The sign classes of a row of corners.
+  void Signs(const std::vector<Real>& xs, Real y, int8_t* out) {
+    values_.resize(xs.size());
+    evaluate_(xs, y, values_);
+    for (size_t i = 0; i < xs.size(); ++i) out[i] = SignOf(values_[i]);
+  }
+
+  static uint64_t Load8(const int8_t* p) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+  }
+
+  // The fine scan of the cell whose top-left corner is pixel (column, row):
+  // fine rows and columns m pixels apart up to its bottom and right edges
+  // included. All its corners are evaluated first, a row at a time, and
+  // classed after (the values are then in memory for good); the marks follow
+  // row by row, `stop` asked after each row.
+  bool Fine(int column, int row) {
+    const int m = p_.m, shift = m == 2 ? 1 : 0;
+    const int cells = 10 / m + 1;  // in each row and each column
+    const size_t corners = static_cast<size_t>(cells) + 1;
+    fine_xs_.resize(corners);
+    for (size_t k = 0; k < corners; ++k)
+      fine_xs_[k] = columns_[static_cast<size_t>(column) + static_cast<size_t>(m) * k];
+    fine_values_.resize(corners * corners);
+    for (size_t i = 0; i < corners; ++i)
+      evaluate_(fine_xs_, rows_[static_cast<size_t>(row) + static_cast<size_t>(m) * i],
+                std::span<Real>(fine_values_.data() + i * corners, corners));
+    // Rows of signs kStride apart, zeros after each, so that eight cells
+    // at a time can be compared as words.
+    fine_signs_.assign(corners * kStride + kStride, 0);
+    for (size_t i = 0; i < corners; ++i)
+      for (size_t k = 0; k < corners; ++k)
+        fine_signs_[i * kStride + k] = SignOf(fine_values_[i * corners + k]);
+    // Fine cells from this one on start beyond the domain's right end.
+    int inside = 0;
+    while (inside < cells && column + m * inside <= p_.columns) ++inside;
+    for (int i = 0; i < cells; ++i) {
+      const int yy = row + m * i;
+      const size_t marking = static_cast<size_t>(yy <= p_.rows ? inside : 0);
+      const int8_t* top = fine_signs_.data() + static_cast<size_t>(i) * kStride;
+      const int8_t* bottom = top + kStride;
+      for (size_t k0 = 0; k0 < marking; k0 += 8) {
+        // A byte of `differ` is not 0 where a, b and c of that cell are not all equal.
+        const uint64_t right = Load8(top + k0 + 1);
+        uint64_t differ = (Load8(top + k0) ^ right) | (right ^ Load8(bottom + k0));
+        if (marking - k0 < 8) differ &= (uint64_t{1} << (8 * (marking - k0))) - 1;
+        while (differ != 0) {
+          const int byte = std::countr_zero(differ) / 8;
+          differ &= ~(uint64_t{0xFF} << (8 * byte));
+          const size_t k = k0 + static_cast<size_t>(byte);
+          if (top[k] != 2 && top[k + 1] != 2 && bottom[k] != 2)
+            mark_(Column(static_cast<size_t>(column) + static_cast<size_t>(m) * k) + shift,
+                  Row(static_cast<size_t>(yy)) + shift);
+        }
+      }
+      if (stop_()) return false;
+    }
+    return true;
+  }
+
+  // The pixel of grid column i and of grid row i, mapped at first use.
+  int Column(size_t i) {
+    if (column_pixels_[i] == kUnmapped) column_pixels_[i] = map_.X(columns_[i]);
+    return column_pixels_[i];
+  }
+  int Row(size_t i) {
+    if (row_pixels_[i] == kUnmapped) row_pixels_[i] = map_.Y(rows_[i]);
+    return row_pixels_[i];
+  }
+
+  static constexpr int kUnmapped = std::numeric_limits<int>::min();
+  static constexpr size_t kStride = 16;  // more than the 12 corners of a fine row
+
+  const RelationPlan& p_;
+  PixelMapper map_;
+  Values& evaluate_;
+  Stop& stop_;
+  Mark& mark_;
+  std::vector<Real> columns_, rows_;  // the grid's points
+  std::vector<int> column_pixels_, row_pixels_;
+  std::vector<Real> xs_, values_, fine_xs_, fine_values_;
+  std::vector<int8_t> top_, bottom_, fine_signs_;
+};
+
+}  // namespace
+
+bool ScanRelation(const RelationPlan& plan, const Window& w, int W, int H,
+                  const CornerValues& values, const StopPoll& stop, const PixelSink& mark) {
+  if (plan.empty) return true;
+  auto ask = [&stop] { return stop && stop(); };
+  return Scan(plan, w, W, H, values, ask, mark).Run();
+}
+
+std::vector<RelationPixel> RelationPixels(const FormulaCode& g, const RelationDomain& d,
+                                          const Window& w, int W, int H, int N,
+                                          const StopPoll& stop, bool* completed) {
+  std::vector<RelationPixel> out;
+  const RelationPlan plan = PlanRelation(d, w, W, H, N);
+  auto values = [&g](std::span<const Real> xs, Real y, std::span<Real> v) {
+    RelationCornerValues(g, xs, y, v);
+  };
+  auto mark = [&out](int x, int y) { out.push_back({x, y}); };
+  const bool done = ScanRelation(plan, w, W, H, values, stop, mark);
+  if (completed) *completed = done;
+  return out;
+}
+
+void PlotRelation(GraphObject& o, const RelationDomain& d) {
+  ScaleState& scale = Scale();
+  SetGraphViewPort();
+  const RelationPlan plan = PlanRelation(d, scale.window, scale.W, scale.H, scale.PlotPoints);
+  const bool drawing = platform::GraphActive();
+  const int colour = o.Color;
+  const FormulaCode& g = o.Formula;
+  auto values = [&g](std::span<const Real> xs, Real y, std::span<Real> v) {
+    RelationCornerValues(g, xs, y, v);
+  };
+  auto mark = [drawing, colour](int x, int y) {
+    if (drawing) platform::PutPixel(x, y, colour);
+  };
+  // The keyboard is looked at on every kPollAsks-th ask: a look costs about
+  // as much as the evaluations of a few corners.
+  int asks = 0;
+  auto stop = [&scale, &asks] {
+    if (++asks < kPollAsks) return false;
+    asks = 0;
+    return scale.poll && scale.poll() == ui::kCharEsc;
+  };
+  const bool done =
+      plan.empty || Scan(plan, scale.window, scale.W, scale.H, values, stop, mark).Run();
+  if (done) {
+    o.Plotted = true;
+    RefreshSelection();  // the menus ask which objects are plotted
+  }
+}
+
+}  // namespace objects
