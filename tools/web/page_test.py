@@ -3,8 +3,8 @@
 plots it through the browser's key events, and the canvas pixels read back
 with getImageData match the desktop build's replay of the same steps; a
 function typed in the page and an uploaded desktop file are kept in the
-browser's storage over reloads. With --measure, the time of the five-function plot and of an inequality scan in
-the page against the desktop build.
+browser's storage over reloads. With --measure, the time of the five-function plot and of a relation's scan in the
+page against the desktop build.
 
 usage: page_test.py WEB_BUILD_DIR NATIVE_BUILD_DIR OUT_DIR [--measure]
 Prints "N passed, N failed" and exits 1 on a failure.
@@ -208,43 +208,48 @@ def busy_ms(b, *keys):
     return b.execute_script("return Module.talx1BusyMs")
 
 
-def measure(b, web, native, out):
-    # The five functions of plot_five, the plot repeated.
-    setup = ["Enter"]
-    for f in ("SIN(X)", "COS(X)*2", "X^2/5-1", "SQRT(ABS(X))", "EXP(X/4)-2"):
-        setup += ["F4", "type " + f, "Enter", "Enter", "Enter"]
-    open_page(b, os.path.join(web, "talx1.html"))
-    for step in setup:
+def play(b, steps):
+    """Replay-script steps (keys, "type TEXT", "Alt-X") as the browser's key events."""
+    for step in steps:
         if step.startswith("type "):
             type_text(b, step[5:])
+        elif step.startswith("Alt-"):
+            press(b, step[4:].lower(), modifier=Keys.ALT)
         else:
             press(b, getattr(Keys, step.upper()))
-    runs = 10
-    page_plot = sorted(busy_ms(b, Keys.F5) for _ in range(runs))[runs // 2]
-    n0 = native_replay(native, setup, os.path.join(out, "m0"))
-    n1 = native_replay(native, setup + ["F5"] * 200, os.path.join(out, "m1"))
-    native_plot = (n1 - n0) / 200 * 1000
-    # The inequality scan of X*X-1 < 0 (three result boxes answered).
+
+
+def measure_f5(b, web, native, out, name, setup, repeats):
+    """The median time of F5 in the page after the setup (from the key to the
+    next wait, the yields to the browser included) against the desktop
+    build's replay tool, F5 repeated after the same setup."""
     open_page(b, os.path.join(web, "talx1.html"))
-    press(b, Keys.ENTER, Keys.F4)
-    type_text(b, "X*X-1")
-    press(b, Keys.ENTER, Keys.ENTER, Keys.ENTER, Keys.F5, Keys.RIGHT, Keys.RIGHT, Keys.ENTER,
-          Keys.DOWN, Keys.ENTER)
-    page_scan = busy_ms(b, Keys.ENTER)  # a = 0: the scan up to the first root box
-    base = ["Enter", "F4", "type X*X-1", "Enter", "Enter", "Enter", "F5", "Right", "Right",
-            "Enter", "Down", "Enter"]
-    once = base + ["Enter", "Enter", "Enter"]
-    m0 = native_replay(native, base, os.path.join(out, "s0"))
-    m1 = native_replay(native, base + ["Enter", "Enter", "Enter", "Right", "Right", "Enter",
-                                       "Down", "Enter"] * 50, os.path.join(out, "s1"))
-    del once
-    native_scan = (m1 - m0) / 50 * 1000
-    print("five-function plot: page %.1f ms, desktop %.2f ms, ratio %.1f"
-          % (page_plot, native_plot, page_plot / native_plot))
-    print("inequality scan to its first root: page %.1f ms, desktop %.2f ms (whole command), "
-          "ratio %.1f" % (page_scan, native_scan, page_scan / native_scan))
-    for name in ("talx1.html", "talx1-uk.html"):
-        print("%s: %d bytes" % (name, os.path.getsize(os.path.join(web, name))))
+    play(b, setup)
+    runs = 10
+    page = sorted(busy_ms(b, Keys.F5) for _ in range(runs))[runs // 2]
+    n0 = native_replay(native, setup, os.path.join(out, name + "-0"))
+    n1 = native_replay(native, setup + ["F5"] * repeats, os.path.join(out, name + "-1"))
+    desktop = (n1 - n0) / repeats * 1000
+    print("%s: page %.1f ms, desktop %.2f ms, ratio %.1f" % (name, page, desktop, page / desktop))
+
+
+def measurements(web, native, out):
+    """Each a function of the browser: the five functions of plot_five
+    plotted, and a relation scanned and drawn on the default window, a circle
+    (few sign changes) and SIN(X*Y)-0.3 (many cells scanned pixel by pixel)."""
+    five = ["Enter"]
+    for f in ("SIN(X)", "COS(X)*2", "X^2/5-1", "SQRT(ABS(X))", "EXP(X/4)-2"):
+        five += ["F4", "type " + f, "Enter", "Enter", "Enter"]
+    tests = [lambda b: measure_f5(b, web, native, out, "five-function plot", five, 200)]
+    for relation, repeats in (("X^2+Y^2-9", 200), ("SIN(X*Y)-0.3", 20)):
+        setup = ["Enter", "Alt-G", "F4", "type " + relation] + ["Enter"] * 5
+        tests.append(lambda b, setup=setup, repeats=repeats, relation=relation: measure_f5(
+            b, web, native, out, "relation " + relation + " scanned and drawn", setup, repeats))
+
+    def sizes(_):
+        for name in ("talx1.html", "talx1-uk.html"):
+            print("%s: %d bytes" % (name, os.path.getsize(os.path.join(web, name))))
+    return tests + [sizes]
 
 
 def main():
@@ -256,7 +261,7 @@ def main():
     os.makedirs(out)
     r = Results()
     if "--measure" in sys.argv:
-        tests = [lambda b: measure(b, web, native, out)]
+        tests = measurements(web, native, out)
     else:
         tests = [lambda b: test_plot(b, web, native, out, r, "ru"),
                  lambda b: test_plot(b, web, native, out, r, "uk"),
