@@ -14,6 +14,7 @@
 #include "analysis/graph_cursor.h"
 #include "analysis/inequality.h"
 #include "analysis/integral_commands.h"
+#include "analysis/integrate.h"
 #include "analysis/regions.h"
 #include "geometry/transform.h"
 #include "objects/object_commands.h"
@@ -26,7 +27,9 @@
 #include "shell/main_screen.h"
 #include "shell/menus.h"
 #include "shell/shell_state.h"
+#include "stats/pearson.h"
 #include "stats/polyline.h"
+#include "stats/sample_charts.h"
 #include "ui/calculator.h"
 #include "ui/help.h"
 #include "ui/input.h"
@@ -120,12 +123,16 @@ bool SomeSample(const SelectionState& s) {
 bool CurrentSample(const SelectionState& s) {
   return CurrentIs(s, objects::kKindSample);
 }
-// A sample with an explicit function (either order) or two samples.
+// A sample with a model (either order): an explicit function, a value
+// table's polynomial or a second sample.
 bool PearsonPair(const SelectionState& s) {
   std::array<int, 5> k{};
   if (s.MarkedFunctionCount != 2 || FunctionKinds(s, k) != 2) return false;
-  const int a = std::min(k[0], k[1]), b = std::max(k[0], k[1]);
-  return b == objects::kKindSample && (a == objects::kKindExplicit || a == objects::kKindSample);
+  const int model = k[0] == objects::kKindSample ? k[1] : k[0];
+  const int other = k[0] == objects::kKindSample ? k[0] : k[1];
+  return other == objects::kKindSample &&
+         (model == objects::kKindExplicit || model == objects::kKindTable ||
+          model == objects::kKindSample);
 }
 
 // --- Handlers -------------------------------------------------------------------
@@ -228,6 +235,21 @@ void ArithmeticMenu(int, int) {
 void Tangent(int, int) {
   objects::TangentCommand();
 }
+// The statistics menu.
+void ChartType(int, int) {
+  stats::ChooseChartTypeCommand();
+}
+void FrequencyTable(int, int) {
+  stats::ShowFrequencyTableCommand();
+}
+void Characteristics(int, int) {
+  stats::ShowCharacteristicsCommand();
+}
+void Pearson(int, int) {
+  stats::PearsonTest([](formula::Real a, formula::Real b, const objects::GraphObject& model) {
+    return analysis::IntegrateObject(a, b, analysis::kPlainIntegral, model);
+  });
+}
 // The polyline measures.
 void PolylineLength(int, int) {
   stats::PolylineLengthCommand();
@@ -316,10 +338,10 @@ constexpr CommandRow kCommands[] = {
   {192, 4, 2, 0,              0,                        M::kMenuPlotPoints,      Always,                      W, PlotPoints},
   {193, 4, 3, 0,              0,                        M::kMenuCoordType,       Always,                      D, CoordinateType},
   // "Стат."
-  {200, 5, 0, 0,              0,                        M::kMenuChartType,       SomeSample,                 D, nullptr},
-  {201, 5, 1, 0,              0,                        M::kMenuFrequencyTable,  CurrentSample,              W, nullptr},
-  {202, 5, 2, 0,              0,                        M::kMenuStatInfo,        CurrentSample,              W, nullptr},
-  {203, 5, 3, 0,              0,                        M::kMenuPearson,         PearsonPair,                W, nullptr},
+  {200, 5, 0, 0,              0,                        M::kMenuChartType,       SomeSample,                 D, ChartType},
+  {201, 5, 1, 0,              0,                        M::kMenuFrequencyTable,  CurrentSample,              W, FrequencyTable},
+  {202, 5, 2, 0,              0,                        M::kMenuStatInfo,        CurrentSample,              W, Characteristics},
+  {203, 5, 3, 0,              0,                        M::kMenuPearson,         PearsonPair,                W, Pearson},
   // "Другое"
   {210, 6, 0, 0,              0,                        M::kMenuHelp,            Always,                      W, HelpContents},
   {211, 6, 1, kScanAltC,      0,                        M::kMenuCalculator,      Always,                      W, Calculator},
