@@ -96,46 +96,34 @@ class CurvePainter {
 
   [[gnu::always_inline]] void Add(const Real& x0, const Real& y0, const Real& x1, const Real& y1,
                                   bool continues) {
-    Line& l = queue_[count_++];
-    l.continues = continues && have_last_;
-    l.x0 = l.continues ? last_x_ : map_.X(x0);
-    l.y0 = l.continues ? last_y_ : map_.Y(y0);
-    l.x1 = last_x_ = map_.X(x1);
-    l.y1 = last_y_ = map_.Y(y1);
+    const int px = map_.X(x1), py = map_.Y(y1);
+    if (continues && have_last_) {
+      // A step that stays on the pixel the previous line ended on adds
+      // nothing; one to a neighbouring pixel adds just that pixel (solid
+      // lines in copy mode, so this is the line drawn).
+      const int dx = px - last_x_, dy = py - last_y_;
+      if (dx != 0 || dy != 0)
+        queue_[count_++] = {last_x_, last_y_, px, py, dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1};
+    } else {
+      queue_[count_++] = {map_.X(x0), map_.Y(y0), px, py, false};
+    }
+    last_x_ = px;
+    last_y_ = py;
     have_last_ = true;
     if (count_ == kQueue) Flush();
   }
 
   void Flush() {
-    for (size_t i = 0; i < count_; ++i) Draw(queue_[i]);
+    platform::DrawStrokes({queue_.data(), count_}, colour_);
     count_ = 0;
   }
 
  private:
   static constexpr size_t kQueue = 64;
-  struct Line {
-    int x0, y0, x1, y1;
-    bool continues;
-  };
-
-  void Draw(const Line& l) const {
-    if (l.continues) {
-      // A step that stays on the pixel the previous line ended on adds
-      // nothing; one to a neighbouring pixel adds just that pixel (solid
-      // lines in copy mode, so this is the line drawn).
-      const int dx = l.x1 - l.x0, dy = l.y1 - l.y0;
-      if (dx == 0 && dy == 0) return;
-      if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) {
-        platform::PutPixel(l.x1, l.y1, colour_);
-        return;
-      }
-    }
-    platform::Line(l.x0, l.y0, l.x1, l.y1);
-  }
 
   PixelMapper map_;
   int colour_;
-  std::array<Line, kQueue> queue_;
+  std::array<platform::Stroke, kQueue> queue_;
   size_t count_ = 0;
   int last_x_ = 0, last_y_ = 0;
   bool have_last_ = false;

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -167,6 +168,14 @@ void Rectangle(int left, int top, int right, int bottom);
 void Bar(int left, int top, int right, int bottom);
 void PutPixel(int x, int y, int color);  // ignores the write mode
 int GetPixel(int x, int y);              // 0 outside the viewport
+// Many lines and pixels in one call (the curve plotter's pieces): each stroke
+// is Line(x0, y0, x1, y1), or PutPixel(x1, y1, dot_color) where `dot` is set,
+// with the same pixels as those calls one after another.
+struct Stroke {
+  int x0, y0, x1, y1;
+  bool dot;
+};
+void DrawStrokes(std::span<const Stroke> strokes, int dot_color);
 void Circle(int x, int y, int radius);
 // Arcs: angles in degrees, counter-clockwise from the positive x axis.
 void Arc(int x, int y, int start_angle, int end_angle, int radius);

@@ -103,10 +103,9 @@ int64_t AbsY(int64_t y) {
 }
 
 // A line in the current colour, style, thickness and write mode.
-void StyledLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, bool skip_first = false,
-                bool skip_last = false) {
-  const Rect clip = gfx::ClipRect();
-  if (clip.Empty()) return;
+// A line in the current colour, style and write mode, clipped to `clip` (not empty).
+void StyledLineIn(const Rect& clip, int64_t x1, int64_t y1, int64_t x2, int64_t y2, bool skip_first,
+                  bool skip_last) {
   const uint16_t pattern = g.ds.line.pattern;
   const int color = g.ds.color;
   const bool xor_mode = g.ds.write_mode == kXorPut;
@@ -121,6 +120,13 @@ void StyledLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, bool skip_first 
   } else {
     gfx::LineAbs(x1, y1, x2, y2, pattern, color, xor_mode, clip, skip_first, skip_last);
   }
+}
+
+void StyledLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, bool skip_first = false,
+                bool skip_last = false) {
+  const Rect clip = gfx::ClipRect();
+  if (clip.Empty()) return;
+  StyledLineIn(clip, x1, y1, x2, y2, skip_first, skip_last);
   gfx::Touch();
 }
 
@@ -367,6 +373,21 @@ void PutPixel(int x, int y, int color) {
   const int64_t ax = AbsX(x), ay = AbsY(y);
   if (!clip.Contains(ax, ay)) return;
   g.fb[ay * g.width + ax] = static_cast<uint8_t>(gfx::MapColor(color));
+  gfx::Touch();
+}
+
+void DrawStrokes(std::span<const Stroke> strokes, int dot_color) {
+  const Rect clip = gfx::ClipRect();
+  if (strokes.empty() || clip.Empty()) return;  // nothing could be drawn
+  const uint8_t dot = static_cast<uint8_t>(gfx::MapColor(dot_color));
+  for (const Stroke& s : strokes) {
+    if (s.dot) {
+      const int64_t ax = AbsX(s.x1), ay = AbsY(s.y1);
+      if (clip.Contains(ax, ay)) g.fb[ay * g.width + ax] = dot;
+    } else {
+      StyledLineIn(clip, AbsX(s.x0), AbsY(s.y0), AbsX(s.x1), AbsY(s.y1), false, false);
+    }
+  }
   gfx::Touch();
 }
 

@@ -26,7 +26,16 @@ struct InputState {
   // polling stays cheap.
   uint32_t last_pump = 0;
   bool pumped = false;
+  // The clock itself is read on every poll only while polls are about a
+  // millisecond or more apart: while two reads in a row see the same
+  // millisecond, the polls between reads double (up to kMaxClockSkip), and a
+  // new millisecond starts again from every poll. (Each read moves the
+  // driver's virtual clock, so there every poll reads it.)
+  uint32_t last_clock = 0;
+  int clock_interval = 1;  // polls from one read of the clock to the next
+  int polls_to_clock = 0;  // polls left until the next read
 };
+constexpr int kMaxClockSkip = 32;
 InputState state;
 
 constexpr uint16_t kEscWord = kCharEsc | (platform::kScanEsc << 8);
@@ -165,13 +174,30 @@ uint16_t ReadKeyOrClick(int& x, int& y) {
   return word;
 }
 
-uint8_t PollKeyOrClick() {
+namespace {
+
+// Whether the window is due to be pumped: every 10 ms of the backend's clock.
+bool PumpDue() {
+  if (state.pumped && --state.polls_to_clock > 0) return false;
   const uint32_t now = platform::TicksMs();
-  if (!state.pumped || now - state.last_pump >= 10) {
-    state.last_pump = now;
-    state.pumped = true;
-    platform::PumpEvents();
+  if (state.pumped && now == state.last_clock) {
+    state.clock_interval =
+        state.clock_interval < kMaxClockSkip ? 2 * state.clock_interval : kMaxClockSkip;
+  } else {
+    state.clock_interval = 1;
   }
+  state.polls_to_clock = state.clock_interval;
+  state.last_clock = now;
+  if (state.pumped && now - state.last_pump < 10) return false;
+  state.last_pump = now;
+  state.pumped = true;
+  return true;
+}
+
+}  // namespace
+
+uint8_t PollKeyOrClick() {
+  if (PumpDue()) platform::PumpEvents();
   TakePrintScreen();
   if (platform::QuitRequested()) return kCharEsc;
   if (platform::KeyAvailable()) return platform::KeyChar(platform::ReadKey());

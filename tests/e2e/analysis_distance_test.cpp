@@ -150,7 +150,7 @@ TEST_F(Distance, EndsSilentlyOutsideTheWindowOrOnEsc) {
 }
 
 TEST_F(Distance, WithEverySlotTakenTheItemCannotBeChosen) {
-  for (int n = 1; n <= 5; ++n) PlaceRelation(n, "X*X+Y*Y-1");
+  for (int n = 1; n <= 5; ++n) NewRelation("X*X+Y*Y-1");
   const size_t mark = d.Mark();
   Menu(kOperations, kRowDistance);
   EXPECT_FALSE(Drew(mark, ui::MsgUtf8(M::kPointFromScreen)));

@@ -1,7 +1,7 @@
 // What the scenario tests of pointing at the graph share: the program on the
-// VGA screen with an empty desktop, typing objects in, the menus, the texts
-// of the coordinate strip, the graph area's pixels, and relations placed
-// straight into a slot for the commands that read G(x, y).
+// VGA screen with an empty desktop, typing objects in (functions and
+// relations), the menus, the texts of the coordinate strip and the graph
+// area's pixels.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,7 +18,6 @@
 #include "formula/evaluator.h"
 #include "objects/graph_object.h"
 #include "objects/kinds.h"
-#include "objects/relation.h"
 #include "objects/scale.h"
 #include "objects/slots.h"
 #include "shell/shell_state.h"
@@ -46,6 +45,15 @@ class Pointing : public ::testing::Test {
     Answer(a);
     Answer(b);
   }
+  // A relation G(x, y) = 0 typed in (kind G(x,y)=0, F4) on the default domain.
+  void NewRelation(const std::string& g) {
+    ASSERT_TRUE(d.Key("Alt-G"));
+    ASSERT_TRUE(d.Key("F4"));
+    Answer(g);
+    for (int i = 0; i < 4; ++i) Answer("");
+    ASSERT_NE(objects::CurrentSlotObject(), nullptr);
+    ASSERT_EQ(objects::CurrentSlotObject()->KindCode(), objects::kKindRelation);
+  }
   void Answer(const std::string& text) {
     if (!text.empty()) {
       ASSERT_TRUE(d.Type(text));
@@ -63,23 +71,6 @@ class Pointing : public ::testing::Test {
     for (int i = row; i < at; ++i) ASSERT_TRUE(d.Key("Up"));
     ASSERT_TRUE(d.Key("Enter"));
   }
-  // Puts a marked relation G(x, y) = g over [-5, 5] x [-5, 5] into slot n
-  // (the program is idle) and makes it current.
-  objects::Relation* PlaceRelation(int n, std::string_view g) {
-    formula::FormulaCode code, start, end;
-    EXPECT_TRUE(formula::CompileText(g, code)) << g;
-    formula::CompileText("-5", start);
-    formula::CompileText("5", end);
-    auto o = std::make_unique<objects::Relation>(code, start, end, objects::SlotColour(n));
-    o->Recompute();
-    o->Marked = true;
-    objects::Relation* p = o.get();
-    objects::PlaceObject(n, std::move(o));
-    objects::Selection().CurrentSlot = n;
-    objects::RefreshSelection();
-    return p;
-  }
-
   // The screen pixel of graph-area pixel (column, row).
   static int ScreenXOf(int column) { return kPlot.x1 + column; }
   static int ScreenYOf(int row) { return kPlot.y1 + row; }

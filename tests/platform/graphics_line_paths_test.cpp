@@ -1,6 +1,9 @@
 // A solid line in copy mode wholly inside the viewport is drawn by a shorter
-// road than patterned, XOR or clipped lines: the pixels must be the same.
+// road than patterned, XOR or clipped lines, and many strokes in one call by
+// a shorter road than a call each: the pixels must be the same.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "graphics_test_util.h"
 #include "platform/graphics.h"
@@ -58,6 +61,55 @@ TEST_F(LinePaths, ASolidLineInsideHasThePixelsOfTheGeneralRoad) {
       }
     }
     SetViewPort(20, 30, 119, 129, true);
+  }
+}
+
+TEST_F(LinePaths, StrokesInOneCallHaveThePixelsOfTheSingleCalls) {
+  // Lines and pixels across the edges of a clipping viewport, far outside
+  // it, and through a screen-wide viewport without clipping, in each style.
+  std::vector<Stroke> strokes;
+  uint32_t seed = 12345;
+  auto next = [&seed](int range) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 8) % static_cast<uint32_t>(range)) - range / 4;
+  };
+  for (int i = 0; i < 300; ++i)
+    strokes.push_back({next(200), next(200), next(200), next(200), i % 3 == 0});
+  strokes.push_back({0, 0, 40000, -30000, false});
+  strokes.push_back({5, 5, -1, 7, true});
+  struct Case {
+    int style, thickness, mode;
+    bool clip;
+  } cases[] = {{kSolidLn, kNormWidth, kCopyPut, true},
+               {kSolidLn, kNormWidth, kCopyPut, false},
+               {kDashedLn, kNormWidth, kCopyPut, true},
+               {kSolidLn, kThickWidth, kCopyPut, true},
+               {kDottedLn, kNormWidth, kXorPut, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.style << " " << c.thickness << " " << c.mode << " " << c.clip);
+    std::vector<uint8_t> single;
+    for (bool together : {false, true}) {
+      SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
+      ClearDevice();
+      SetViewPort(30, 40, 129, 119, c.clip);
+      SetColor(9);
+      SetLineStyle(c.style, 0xFFFF, c.thickness);
+      SetWriteMode(c.mode);
+      if (together) {
+        DrawStrokes(strokes, 14);
+        EXPECT_TRUE(gfxtest::Snapshot() == single);
+      } else {
+        for (const Stroke& s : strokes) {
+          if (s.dot)
+            PutPixel(s.x1, s.y1, 14);
+          else
+            Line(s.x0, s.y0, s.x1, s.y1);
+        }
+        single = gfxtest::Snapshot();
+        EXPECT_GT(gfxtest::CountSet(0, 0, GetMaxX(), GetMaxY()), 1000);
+      }
+    }
   }
 }
 
