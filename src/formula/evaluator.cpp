@@ -744,10 +744,20 @@ struct Piece {
 };
 constexpr int kMaxPieces = 256 / 16 + kConstantCount;
 
-struct CacheEntry {
-  // The formula's generation when it was translated; 0 for a formula of
-  // unknown contents, whose entry is found by its address and its bytes.
+// The head of an entry: what the one-point call looks at. `generation` is the
+// formula's when it was translated, or kNoGeneration for a formula of
+// generation 0 (unknown contents), whose entry is found by its address and
+// its bytes; `run` runs the program (chosen when it is made). x and y are
+// passed by address: the one-point call hands on the places its caller put
+// them in, and no 80-bit value is copied.
+constexpr uint64_t kNoGeneration = ~uint64_t{0};
+struct TranslationHead {
   uint64_t generation;
+  Real (*run)(const Real& x, const Real& y, const FormulaCode& formula,
+              const TranslationHead& head);
+};
+
+struct CacheEntry : TranslationHead {
   const FormulaCode* key;
   int piece_count;
   Piece pieces[kMaxPieces];
@@ -758,11 +768,16 @@ struct CacheEntry {
 constexpr int kCacheEntries = 8;
 struct EvaluatorCache {
   CacheEntry entries[kCacheEntries];
-  CacheEntry* last;  // the entry used last (none at first)
   uint8_t victim;
 };
 // Zero-initialised (no key), trivially constructed: no guard on access.
 thread_local EvaluatorCache t_cache;
+
+// Stands for "no entry used yet": its generation is one that no formula
+// reaches and it has no key, so no formula is held by it.
+constinit const TranslationHead g_no_entry{kNoGeneration, nullptr};
+// The entry used last (g_no_entry before the first).
+constinit thread_local const TranslationHead* t_last = &g_no_entry;
 
 void AddPiece(CacheEntry& e, const FormulaCode& f, size_t offset, int bytes) {
   Piece& piece = e.pieces[e.piece_count];
@@ -808,15 +823,26 @@ inline bool SamePieces(const CacheEntry& e, const FormulaCode& f) {
 // Whether the entry holds the translation of the formula as it is now.
 inline bool Holds(const CacheEntry& e, const FormulaCode& f) {
   if (f.generation != 0) return e.generation == f.generation;
-  return e.generation == 0 && e.key == &f && SamePieces(e, f);
+  return e.generation == kNoGeneration && e.key == &f && SamePieces(e, f);
 }
+
+// The entry used last, if any.
+inline const CacheEntry* LastEntry() {
+  const TranslationHead* last = t_last;
+  return last == &g_no_entry ? nullptr : static_cast<const CacheEntry*>(last);
+}
+inline void SetLast(const CacheEntry& e) {
+  t_last = &e;
+}
+
+decltype(TranslationHead::run) ChooseRun(const Program& p);
 
 [[gnu::noinline]] CacheEntry* FindOrTranslate(const FormulaCode& formula) {
   EvaluatorCache& cache = t_cache;
   for (int i = 0; i < kCacheEntries; ++i) {
     CacheEntry& e = cache.entries[i];
     if (Holds(e, formula)) {
-      cache.last = &e;
+      SetLast(e);
       return &e;
     }
   }
@@ -825,15 +851,16 @@ inline bool Holds(const CacheEntry& e, const FormulaCode& f) {
   while (i < kCacheEntries && cache.entries[i].key != &formula) ++i;
   if (i == kCacheEntries) {
     i = cache.victim;
-    if (&cache.entries[i] == cache.last) i = (i + 1) % kCacheEntries;
+    if (&cache.entries[i] == LastEntry()) i = (i + 1) % kCacheEntries;
     cache.victim = uint8_t((i + 1) % kCacheEntries);
   }
   CacheEntry& e = cache.entries[i];
   e.key = &formula;
-  e.generation = formula.generation;
+  e.generation = formula.generation != 0 ? formula.generation : kNoGeneration;
   Translator(formula, e.program).Run();
   TakePieces(e, formula);
-  cache.last = &e;
+  e.run = ChooseRun(e.program);
+  SetLast(e);
   return &e;
 }
 
@@ -849,7 +876,7 @@ inline bool Holds(const CacheEntry& e, const FormulaCode& f) {
 // translation found by its generation is also held against the bytes: a
 // writer that forgot MarkWritten stops the tests there.)
 inline const CacheEntry& Lookup(const FormulaCode& f) {
-  const CacheEntry* e = t_cache.last;
+  const CacheEntry* e = LastEntry();
   if (e == nullptr || !Holds(*e, f)) [[unlikely]]
     e = FindOrTranslate(f);
 #if defined(TALX1_CHECK_GENERATIONS)
@@ -974,8 +1001,10 @@ inline Real RunProgram(const Program& p, const Real* xs, const Real* ys, Real* o
 #undef TALX1_LEAF
       }
     call : {
-#define TALX1_LEAF(b) \
-  ((b) == kCodeArgument ? xs[l] : (b) == kCodeY ? ys[kOneY ? 0 : l] : TALX1_CONSTANT(b))
+#define TALX1_LEAF(b)                                                         \
+  ((b) == kCodeArgument ? xs[l]                                               \
+   : (b) == kCodeY      ? (kUsesY ? ys[kOneY ? 0 : l] : static_cast<Real>(0)) \
+                        : TALX1_CONSTANT(b))
       const uint8_t a = in->a, b = in->b;
       switch (in->kind) {
         // clang-format off
@@ -1033,27 +1062,48 @@ void InitEvaluator() {
   g_evaluator.ln10 = std::log(static_cast<Real>(10.0f));
   for (CacheEntry& e : t_cache.entries) {
     e.key = nullptr;
-    e.generation = 0;
+    e.generation = 0;  // no formula's: theirs are never 0 here
   }
-  t_cache.last = nullptr;
+  t_last = &g_no_entry;
   t_cache.victim = 0;
 }
 
 namespace {
 template <bool kUsesY>
-[[gnu::noinline]] Real RunOne(const Program& p, const Real& x, const Real& y) {
+Real RunOne(const Real& x, const Real& y, const FormulaCode&, const TranslationHead& head) {
+  const Program& p = static_cast<const CacheEntry&>(head).program;
   return RunProgram<1, kUsesY, true, false>(p, &x, &y, nullptr, 1);
+}
+Real RunUndefined(const Real&, const Real&, const FormulaCode&, const TranslationHead&) {
+  return UndefinedResult;
+}
+Real RunDirect(const Real& x, const Real& y, const FormulaCode& formula, const TranslationHead&) {
+  return EvaluateFormulaDirect(x, y, formula);
+}
+
+decltype(TranslationHead::run) ChooseRun(const Program& p) {
+  if (p.mode == kModeUndefined) return RunUndefined;
+  if (p.mode != kModeRun) return RunDirect;
+  return p.uses_y ? RunOne<true> : RunOne<false>;
+}
+
+[[gnu::noinline]] Real LookUpAndRun(const Real& x, const Real& y, const FormulaCode& formula) {
+  const CacheEntry& e = Lookup(formula);
+  return e.run(x, y, formula, e);
 }
 }  // namespace
 
+// The formula evaluated last is found by one load and one comparison; any
+// other is looked up out of line. (The sanitizer builds always look up, and
+// there a translation found by its generation is also held against the
+// formula's bytes.)
 Real EvaluateFormula(Real x, Real y, const FormulaCode& formula) {
-  const Program& p = Lookup(formula).program;
-  if (p.mode == kModeRun) [[likely]] {
-    if (p.uses_y) return RunOne<true>(p, x, y);
-    return RunOne<false>(p, x, y);
-  }
-  if (p.mode == kModeUndefined) return UndefinedResult;
-  return EvaluateFormulaDirect(x, y, formula);
+#if !defined(TALX1_CHECK_GENERATIONS)
+  const TranslationHead* last = t_last;
+  if (last->generation == formula.generation) [[likely]]
+    return last->run(x, y, formula, *last);
+#endif
+  return LookUpAndRun(x, y, formula);
 }
 
 namespace {
