@@ -455,7 +455,8 @@ struct Program {
   double double_leaves[kConstantCount];
   uint8_t used[kConstantCount];  // the constants the code uses
   uint8_t used_count;
-  bool uses_y;  // else y is never loaded
+  bool uses_y;       // else y is never loaded
+  bool uses_shared;  // a shared value is kept
   Instr ins[kMaxInstr];
   // For integer powers with a constant exponent: its integer, by constant index.
   uint32_t pow_n[kConstantCount];
@@ -477,6 +478,7 @@ class Translator {
     p_.mode = kModeUndefined;
     p_.used_count = 0;
     p_.uses_y = false;
+    p_.uses_shared = false;
     int root = 0;
     const Mode m = BuildTree(root);
     if (m != kModeRun) {
@@ -611,6 +613,7 @@ class Translator {
       } else if (o != kPow && key_count_[k] > 1) {
         Emit(LLSKind(o), Operand(l), Operand(r));
         shared_ = k;
+        p_.uses_shared = true;
       } else {
         Emit(BinKind(kLL, o), Operand(l), Operand(r));
       }
@@ -649,6 +652,7 @@ class Translator {
       if (shared_ != k) {
         Emit(SetSharedKind(sub), Operand(s.left), Operand(s.right));
         shared_ = k;
+        p_.uses_shared = true;
       }
       Emit(form == kET ? SharedTKind(op) : TSharedKind(op));
       return;
@@ -900,7 +904,9 @@ inline const CacheEntry& Lookup(const FormulaCode& f) {
 // ran (out may be xs itself). The last result is also returned, so that the
 // one-point call (kStore false, no out) hands it back in a register: an
 // 80-bit value stored and loaded again at once waits for the store.
-template <int K, bool kUsesY, bool kOneY, bool kStore = true>
+// Without kShared the program keeps no shared value, and nothing of it is
+// set up (its instructions would be skipped).
+template <int K, bool kUsesY, bool kOneY, bool kStore = true, bool kShared = true>
 inline Real RunProgram(const Program& p, const Real* xs, const Real* ys, Real* out, size_t groups) {
   Real result = 0;  // the last point's, handed back without a store when !kStore
 #define TALX1_CONSTANT(b) \
@@ -967,29 +973,32 @@ inline Real RunProgram(const Program& p, const Real* xs, const Real* ys, Real* o
           TALX1_ESUB(kPowInt, POWINT)
 #undef TALX1_ESUB
 #undef TALX1_EOP
+#define TALX1_NEEDS_SHARED \
+  if constexpr (!kShared) goto call
 #define TALX1_SHARED(OP, EXPR)                                                                   \
-          case LLSKind(OP): { TALX1_SUB_##EXPR; TALX1_LANES(top[l] = shared[l] = e[l]) break; }  \
-          case SetSharedKind(OP): { TALX1_SUB_##EXPR; TALX1_LANES(shared[l] = e[l]) break; }
+          case LLSKind(OP): { TALX1_NEEDS_SHARED; TALX1_SUB_##EXPR; TALX1_LANES(top[l] = shared[l] = e[l]) break; }  \
+          case SetSharedKind(OP): { TALX1_NEEDS_SHARED; TALX1_SUB_##EXPR; TALX1_LANES(shared[l] = e[l]) break; }
           TALX1_SHARED(kAdd, ADD)
           TALX1_SHARED(kSub, SUB)
           TALX1_SHARED(kMul, MUL)
           TALX1_SHARED(kDiv, DIV)
           TALX1_SHARED(kPowInt, POWINT)
 #undef TALX1_SHARED
-          case kKindLoadShared: TALX1_LANES(top[l] = shared[l]) break;
-          case TSharedKind(kAdd): TALX1_LANES(top[l] = top[l] + shared[l]) break;
-          case TSharedKind(kSub): TALX1_LANES(top[l] = top[l] - shared[l]) break;
-          case TSharedKind(kMul): TALX1_LANES(top[l] = top[l] * shared[l]) break;
-          case TSharedKind(kDiv): TALX1_LANES(top[l] = Divide(top[l], shared[l], poison[l])) break;
-          case SharedTKind(kAdd): TALX1_LANES(top[l] = shared[l] + top[l]) break;
-          case SharedTKind(kSub): TALX1_LANES(top[l] = shared[l] - top[l]) break;
-          case SharedTKind(kMul): TALX1_LANES(top[l] = shared[l] * top[l]) break;
-          case SharedTKind(kDiv): TALX1_LANES(top[l] = Divide(shared[l], top[l], poison[l])) break;
+          case kKindLoadShared: TALX1_NEEDS_SHARED; TALX1_LANES(top[l] = shared[l]) break;
+          case TSharedKind(kAdd): TALX1_NEEDS_SHARED; TALX1_LANES(top[l] = top[l] + shared[l]) break;
+          case TSharedKind(kSub): TALX1_NEEDS_SHARED; TALX1_LANES(top[l] = top[l] - shared[l]) break;
+          case TSharedKind(kMul): TALX1_NEEDS_SHARED; TALX1_LANES(top[l] = top[l] * shared[l]) break;
+          case TSharedKind(kDiv): TALX1_NEEDS_SHARED; TALX1_LANES(top[l] = Divide(top[l], shared[l], poison[l])) break;
+          case SharedTKind(kAdd): TALX1_NEEDS_SHARED; TALX1_LANES(top[l] = shared[l] + top[l]) break;
+          case SharedTKind(kSub): TALX1_NEEDS_SHARED; TALX1_LANES(top[l] = shared[l] - top[l]) break;
+          case SharedTKind(kMul): TALX1_NEEDS_SHARED; TALX1_LANES(top[l] = shared[l] * top[l]) break;
+          case SharedTKind(kDiv): TALX1_NEEDS_SHARED; TALX1_LANES(top[l] = Divide(shared[l], top[l], poison[l])) break;
 #undef TALX1_SUB_ADD
 #undef TALX1_SUB_SUB
 #undef TALX1_SUB_MUL
 #undef TALX1_SUB_DIV
 #undef TALX1_SUB_POWINT
+#undef TALX1_NEEDS_SHARED
           case BinKind(kLL, kPowInt): TALX1_LANES(top[l] = TALX1_POW_INT(TALX1_LEAF(a), b, l)) break;
           case BinKind(kTL, kPowInt): TALX1_LANES(top[l] = TALX1_POW_INT(top[l], a, l)) break;
           case kKindUnaryTop + ('M' - 'A'): TALX1_LANES(top[l] = std::fabs(top[l])) break;
@@ -1069,10 +1078,10 @@ void InitEvaluator() {
 }
 
 namespace {
-template <bool kUsesY>
+template <bool kUsesY, bool kShared>
 Real RunOne(const Real& x, const Real& y, const FormulaCode&, const TranslationHead& head) {
   const Program& p = static_cast<const CacheEntry&>(head).program;
-  return RunProgram<1, kUsesY, true, false>(p, &x, &y, nullptr, 1);
+  return RunProgram<1, kUsesY, true, false, kShared>(p, &x, &y, nullptr, 1);
 }
 Real RunUndefined(const Real&, const Real&, const FormulaCode&, const TranslationHead&) {
   return UndefinedResult;
@@ -1084,7 +1093,8 @@ Real RunDirect(const Real& x, const Real& y, const FormulaCode& formula, const T
 decltype(TranslationHead::run) ChooseRun(const Program& p) {
   if (p.mode == kModeUndefined) return RunUndefined;
   if (p.mode != kModeRun) return RunDirect;
-  return p.uses_y ? RunOne<true> : RunOne<false>;
+  if (p.uses_shared) return p.uses_y ? RunOne<true, true> : RunOne<false, true>;
+  return p.uses_y ? RunOne<true, false> : RunOne<false, false>;
 }
 
 [[gnu::noinline]] Real LookUpAndRun(const Real& x, const Real& y, const FormulaCode& formula) {
