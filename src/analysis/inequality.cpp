@@ -8,6 +8,7 @@
 
 #include "formula/evaluator.h"
 #include "formula/format_number.h"
+#include "formula/grid_point.h"
 #include "objects/kinds.h"
 #include "objects/scale.h"
 #include "objects/selection.h"
@@ -33,22 +34,21 @@ bool Defined(Real v) {
   return std::fabs(v) < formula::UndefinedValue;
 }
 
-// The k-th of n grid points from a to b, multiplying before dividing, so
-// that the last one is b itself.
-Real GridPoint(Real a, Real b, int k, int n) {
-  return a + (k * (b - a)) / n;
-}
-
-// The grid x0..x1 in n steps and f at every point: the one place where a scan
-// evaluates its rows.
-void EvaluateRow(const RealFunction& f, Real x0, Real x1, int n, std::vector<Real>& xs,
+// The grid x0..x1 in n steps and f at every point, in one call: the one
+// place where a scan evaluates its rows.
+void EvaluateRow(const RowFunction& f, Real x0, Real x1, int n, std::vector<Real>& xs,
                  std::vector<Real>& ys) {
   xs.resize(static_cast<size_t>(n) + 1);
   ys.resize(xs.size());
-  for (int k = 0; k <= n; ++k) {
-    xs[static_cast<size_t>(k)] = GridPoint(x0, x1, k, n);
-    ys[static_cast<size_t>(k)] = f(xs[static_cast<size_t>(k)]);
-  }
+  for (int k = 0; k <= n; ++k) xs[static_cast<size_t>(k)] = formula::GridPoint(x0, x1, k, n);
+  f(xs, ys);
+}
+
+// f at one point (a bisection's midpoint).
+Real ValueAt(const RowFunction& f, Real x) {
+  Real y = 0;
+  f({&x, 1}, {&y, 1});
+  return y;
 }
 
 bool Stopped(const StopPoll& stop) {
@@ -70,12 +70,12 @@ struct Bisection {
 // Bisects the sign change of f - a on [lo, hi] (f(lo) given) until the
 // bracket is narrower than kBisectionWidth, f(mid) = a, or the midpoint no
 // longer falls between the ends.
-Bisection Bisect(const RealFunction& f, Real a, Real lo, Real hi, Real f_lo, const StopPoll& stop) {
+Bisection Bisect(const RowFunction& f, Real a, Real lo, Real hi, Real f_lo, const StopPoll& stop) {
   Bisection b;
   const int lo_class = formula::SignClass(f_lo - a);
   for (;;) {
     b.mid = (lo + hi) / 2;
-    b.value = f(b.mid);
+    b.value = ValueAt(f, b.mid);
     if (!Defined(b.value)) b.undefined_mid = true;
     const bool stuck = b.mid == lo || b.mid == hi;
     if (lo_class == formula::SignClass(b.value - a))
@@ -104,14 +104,10 @@ bool IsRoot(const Bisection& b, Real a, Real x_left, Real f_left, Real x_right, 
   return std::fabs(b.mid - near_x) <= beside;
 }
 
-bool Inside(Real y, Real a, int sign) {
-  return Defined(y) && (sign == kSignGreater ? y > a : y < a);
-}
-
 }  // namespace
 
 // --- The scan of one inequality -------------------------------------------------------
-InequalityScan ScanInequality(const RealFunction& f, Real a, int sign, Real x0, Real x1, int steps,
+InequalityScan ScanInequality(const RowFunction& f, Real a, int sign, Real x0, Real x1, int steps,
                               const StopPoll& stop) {
   InequalityScan scan;
   if (!(x0 < x1) || steps < 1) return scan;
@@ -123,34 +119,41 @@ InequalityScan ScanInequality(const RealFunction& f, Real a, int sign, Real x0, 
   scan.inside.reserve(xs.size());
   const Real h = (x1 - x0) / steps;
   bool in_undefined_run = false;
+  // Each sample's class and definedness once, carried to the next step.
+  bool defined_p = Defined(ys[0]);
+  int cp = formula::SignClass(ys[0] - a);
   for (size_t k = 1; k < xs.size(); ++k) {
     const Real xp = xs[k - 1], yp = ys[k - 1], x = xs[k], y = ys[k];
-    if (x == xp) continue;  // a step too small to advance x
-    if (Inside(yp, a, sign)) scan.inside.push_back(xp);
-    ReportUndefinedStep(!Defined(yp) || !Defined(y), in_undefined_run, scan, xp);
-    if (yp == a) scan.reports.push_back({ScanReport::kRoot, xp});
-    // A sign change between defined values: the boundary lies in the step.
-    // (A step to an undefined value is the edge of the domain, reported above.)
-    const int cp = formula::SignClass(yp - a), cx = formula::SignClass(y - a);
-    if (Defined(yp) && Defined(y) && cp != 0 && cx != 0 && cp != cx) {
-      const Bisection b = Bisect(f, a, xp, x, yp, stop);
-      if (b.stopped) {
+    const bool defined = Defined(y);
+    const int cx = formula::SignClass(y - a);
+    if (x != xp) {  // else a step too small to advance x
+      if (defined_p && (sign == kSignGreater ? yp > a : yp < a)) scan.inside.push_back(xp);
+      ReportUndefinedStep(!defined_p || !defined, in_undefined_run, scan, xp);
+      if (yp == a) scan.reports.push_back({ScanReport::kRoot, xp});
+      // A sign change between defined values: the boundary lies in the step.
+      // (A step to an undefined value is the edge of the domain, reported above.)
+      if (defined_p && defined && cp != 0 && cx != 0 && cp != cx) {
+        const Bisection b = Bisect(f, a, xp, x, yp, stop);
+        if (b.stopped) {
+          scan.stopped = true;
+          return scan;
+        }
+        const bool root = IsRoot(b, a, xp, yp, x, y, h);
+        scan.reports.push_back({root ? ScanReport::kRoot : ScanReport::kAsymptote, b.mid});
+      }
+      if (Stopped(stop)) {
         scan.stopped = true;
         return scan;
       }
-      const bool root = IsRoot(b, a, xp, yp, x, y, h);
-      scan.reports.push_back({root ? ScanReport::kRoot : ScanReport::kAsymptote, b.mid});
     }
-    if (Stopped(stop)) {
-      scan.stopped = true;
-      return scan;
-    }
+    defined_p = defined;
+    cp = cx;
   }
   return scan;
 }
 
 // --- The scan of the system -----------------------------------------------------------
-InequalityScan ScanSystem(std::span<const RealFunction> functions, Real x0, Real x1, int steps,
+InequalityScan ScanSystem(std::span<const RowFunction> functions, Real x0, Real x1, int steps,
                           const StopPoll& stop) {
   InequalityScan scan;
   if (functions.empty() || !(x0 < x1) || steps < 1) return scan;
@@ -274,7 +277,11 @@ bool SolveInequality(Real a, int sign, objects::GraphObject& object) {
   const objects::Window& w = objects::Scale().window;
   const Real x0 = ui::MaxOf(w.MinX, object.DomainMin());
   const Real x1 = ui::MinOf(w.MaxX, object.DomainMax());
-  auto f = [&object](Real x) { return object.PointY(x); };
+  std::vector<Real> scratch;
+  auto f = [&object, &scratch](std::span<const Real> xs, std::span<Real> ys) {
+    scratch.resize(xs.size());
+    object.PointsXY(xs, scratch, ys);
+  };
   const InequalityScan scan =
       ScanInequality(f, a, sign, x0, x1, objects::Scale().PlotPoints, kPollStop);
   const platform::DrawState saved = platform::SaveDrawState();
@@ -337,10 +344,15 @@ void SystemInequalityCommand() {
     lo = ui::MaxOf(lo, o->DomainMin());
     hi = ui::MinOf(hi, o->DomainMax());
   }
-  std::vector<std::function<Real(Real)>> bodies;
-  std::vector<RealFunction> functions;
+  std::vector<Real> scratch;
+  std::vector<std::function<void(std::span<const Real>, std::span<Real>)>> bodies;
+  std::vector<RowFunction> functions;
   bodies.reserve(list.size());
-  for (objects::GraphObject* o : list) bodies.push_back([o](Real x) { return o->PointY(x); });
+  for (objects::GraphObject* o : list)
+    bodies.push_back([o, &scratch](std::span<const Real> xs, std::span<Real> ys) {
+      scratch.resize(xs.size());
+      o->PointsXY(xs, scratch, ys);
+    });
   for (const auto& b : bodies) functions.emplace_back(b);
   const InequalityScan scan = ScanSystem(functions, lo, hi, objects::Scale().PlotPoints, kPollStop);
   const platform::DrawState saved = platform::SaveDrawState();

@@ -5,9 +5,10 @@
 // steps inside the solution set; bisection finds the boundary in each step
 // where the sign changes.
 //
-// The scans are pure: they take the functions as callables and return the
-// steps to mark and the reports (roots and places without a finite value) in
-// the order they are met; the commands draw the marks and show the reports.
+// The scans are pure: they take the functions as row callables (the values
+// at a row of points in one call, as the kinds' PointsXY and the batch
+// evaluation give them) and return the steps to mark and the reports (roots and places without a
+// finite value) in the order they are met; the commands draw the marks and show the reports.
 //
 // A point belongs to the solution set only where every function involved is
 // defined. A run of steps with an undefined end gives one "Асимптота" report;
@@ -48,17 +49,19 @@ struct InequalityScan {
   bool stopped = false;  // Esc (stop() true) ended the scan
 };
 
-using RealFunction = objects::FunctionRef<Real(Real)>;
+// Writes f(xs[i]) into ys[i] for every i (ys is as long as xs). A scan asks
+// for its whole grid in one call, and a bisection for one point at a time.
+using RowFunction = objects::FunctionRef<void(std::span<const Real> xs, std::span<Real> ys)>;
 using StopPoll = objects::StopPoll;
 
 // Scans f over [x0, x1] in `steps` steps for f(x) < a (sign 0) or f(x) > a
 // (sign 1). Nothing unless x0 < x1; the scan stops when a step no longer
 // advances x. `stop` is asked after every step and every halving.
-InequalityScan ScanInequality(const RealFunction& f, Real a, int sign, Real x0, Real x1, int steps,
+InequalityScan ScanInequality(const RowFunction& f, Real a, int sign, Real x0, Real x1, int steps,
                               const StopPoll& stop = {});
 
 // The system min_i f_i(x) >= 0 over [x0, x1] in `steps` steps.
-InequalityScan ScanSystem(std::span<const RealFunction> functions, Real x0, Real x1, int steps,
+InequalityScan ScanSystem(std::span<const RowFunction> functions, Real x0, Real x1, int steps,
                           const StopPoll& stop = {});
 
 // The window "Корень:" with x; with_line and a plotted object, first a yellow

@@ -27,6 +27,9 @@ inline constexpr int kStateOutside = 0;
 inline constexpr int kStateInside = 1;
 inline constexpr int kStateUndefined = 2;
 int RelationState(std::span<const FormulaCode* const> relations, Real x, Real y);
+// The state one relation's value gives a point: 2 for |v| >= UndefinedValue
+// (and infinities and NaN), 0 below 0, else 1 (G = 0 satisfies G >= 0).
+int ValueState(Real v);
 
 // The rectangle common to the relations' domains and the window.
 struct RegionRect {
@@ -38,21 +41,30 @@ struct RegionPixel {
   bool operator==(const RegionPixel&) const = default;
 };
 
+// A row of grid points whose states were computed together: every relation
+// evaluated at (xs[k], y) in one call.
+struct RegionBatch {
+  Real y = 0;
+  std::vector<Real> xs;
+};
+
 struct RegionShading {
   std::vector<RegionPixel> pixels;  // one pixel in five along each row of the set
   bool stopped = false;
-  // Every distinct grid point whose state was computed, when asked for
-  // (the benchmark's floor evaluates the relations at exactly these).
-  std::vector<std::pair<Real, Real>> evaluated;
+  // The evaluations of the scan, in order, when asked for: each grid point
+  // appears once (the benchmark's floor makes exactly these calls).
+  std::vector<RegionBatch> batches;
 };
 
 // Scans the rectangle (in a window drawn W x H) with 10-pixel cells and a
 // fine step of `fine` pixels (1 or 2) inside the cells with a corner in the
-// set; the pixels stay inside the rectangle. `stop` is asked every few fine
+// set; the pixels stay inside the rectangle. Each grid point's state is
+// computed once, a row of points at a time: the corners of a row of cells,
+// then each fine row of a band of cells. `stop` is asked every few fine
 // points and after every cell.
 RegionShading ScanRegion(std::span<const FormulaCode* const> relations, const RegionRect& rect,
                          const objects::Window& window, int W, int H, int fine,
-                         const objects::StopPoll& stop = {}, bool keep_evaluated = false);
+                         const objects::StopPoll& stop = {}, bool keep_batches = false);
 
 // Dots the solution set of the relations over the rectangle in the graph
 // area (the dot colour); false when Esc ended it.
@@ -79,6 +91,10 @@ inline constexpr int kAreaFill = 14;     // yellow
 // row) where that is defined. Pixels outside the rectangle count as not filled.
 Real CountArea(const PixelMap& map, int c0, int c1, int r_top, int r_bottom,
                const FormulaCode* weight, Real x_start, Real y_start, Real sx, Real sy);
+
+// "С-ма нерав. G(x,y)>=0": dots the solution set of the marked and plotted
+// relations over their common domain in the window; nothing without one.
+void RelationSystemCommand();
 
 // "Площадь по точкам".
 void AreaByPointsCommand();

@@ -14,7 +14,9 @@
 #include "analysis/graph_cursor.h"
 #include "analysis/inequality.h"
 #include "analysis/integral_commands.h"
+#include "analysis/integrate.h"
 #include "analysis/regions.h"
+#include "geometry/circles.h"
 #include "geometry/transform.h"
 #include "objects/object_commands.h"
 #include "objects/scale.h"
@@ -26,7 +28,9 @@
 #include "shell/main_screen.h"
 #include "shell/menus.h"
 #include "shell/shell_state.h"
+#include "stats/pearson.h"
 #include "stats/polyline.h"
+#include "stats/sample_charts.h"
 #include "ui/calculator.h"
 #include "ui/help.h"
 #include "ui/input.h"
@@ -120,12 +124,16 @@ bool SomeSample(const SelectionState& s) {
 bool CurrentSample(const SelectionState& s) {
   return CurrentIs(s, objects::kKindSample);
 }
-// A sample with an explicit function (either order) or two samples.
+// A sample with a model (either order): an explicit function, a value
+// table's polynomial or a second sample.
 bool PearsonPair(const SelectionState& s) {
   std::array<int, 5> k{};
   if (s.MarkedFunctionCount != 2 || FunctionKinds(s, k) != 2) return false;
-  const int a = std::min(k[0], k[1]), b = std::max(k[0], k[1]);
-  return b == objects::kKindSample && (a == objects::kKindExplicit || a == objects::kKindSample);
+  const int model = k[0] == objects::kKindSample ? k[1] : k[0];
+  const int other = k[0] == objects::kKindSample ? k[0] : k[1];
+  return other == objects::kKindSample &&
+         (model == objects::kKindExplicit || model == objects::kKindTable ||
+          model == objects::kKindSample);
 }
 
 // --- Handlers -------------------------------------------------------------------
@@ -228,6 +236,21 @@ void ArithmeticMenu(int, int) {
 void Tangent(int, int) {
   objects::TangentCommand();
 }
+// The statistics menu.
+void ChartType(int, int) {
+  stats::ChooseChartTypeCommand();
+}
+void FrequencyTable(int, int) {
+  stats::ShowFrequencyTableCommand();
+}
+void Characteristics(int, int) {
+  stats::ShowCharacteristicsCommand();
+}
+void Pearson(int, int) {
+  stats::PearsonTest([](formula::Real a, formula::Real b, const objects::GraphObject& model) {
+    return analysis::IntegrateObject(a, b, analysis::kPlainIntegral, model);
+  });
+}
 // The polyline measures.
 void PolylineLength(int, int) {
   stats::PolylineLengthCommand();
@@ -265,6 +288,12 @@ void SystemInequality(int, int) {
 void AreaByPoints(int, int) {
   analysis::AreaByPointsCommand();
 }
+void RelationSystem(int, int) {
+  analysis::RelationSystemCommand();
+}
+void Circle(int, int) {
+  geometry::CircleCommand();
+}
 
 // --- The table ------------------------------------------------------------------
 using M = ui::MsgId;
@@ -284,7 +313,7 @@ constexpr CommandRow kCommands[] = {
   {155, 0, 5, 0,              0,                        M::kMenuSaveAs,          Always,                      W, SaveDesktopAs},
   {156, 0, 6, scan::kScanF8,  0,                        M::kMenuDelete,          HasCurrent,                 W, DeleteObject},
   {157, 0, 7, 0,              0,                        M::kMenuChoose,          Always,                      W, ChooseObjects},
-  {158, 0, 8, 0,              0,                        M::kMenuCircle,          FreeSlot,                   W, nullptr},
+  {158, 0, 8, 0,              0,                        M::kMenuCircle,          FreeSlot,                   W, Circle},
   // "График"
   {160, 1, 0, scan::kScanF5,  0,                        M::kMenuPlot,            SomeMarked,                 W, DrawMarked},
   {161, 1, 1, scan::kScanF6,  0,                        M::kMenuZoom,            Always,                      W, Zoom},
@@ -295,7 +324,7 @@ constexpr CommandRow kCommands[] = {
   {171, 2, 1, 0,              0,                        M::kMenuInequality,      SomeFunction,               D, Inequality},
   {172, 2, 2, 0,              0,                        M::kMenuTangent,         CurrentExplicit,            W, Tangent},
   {173, 2, 3, 0,              0,                        M::kMenuArcLength,       SomeCurve,                  W, ArcLength},
-  {174, 2, 4, 0,              0,                        M::kMenuRelationSystem,  PlottedRelation,            W, nullptr},
+  {174, 2, 4, 0,              0,                        M::kMenuRelationSystem,  PlottedRelation,            W, RelationSystem},
   {175, 2, 5, 0,              0,                        M::kMenuFunctionSystem,  PlottedExplicit,            W, SystemInequality},
   {176, 2, 6, 0,              0,                        M::kMenuRelationValue,   CurrentRelation,            W, RelationValue},
   {177, 2, 7, 0,              0,                        M::kMenuPolylineLength,  CurrentPolyline,            W, PolylineLength},
@@ -316,10 +345,10 @@ constexpr CommandRow kCommands[] = {
   {192, 4, 2, 0,              0,                        M::kMenuPlotPoints,      Always,                      W, PlotPoints},
   {193, 4, 3, 0,              0,                        M::kMenuCoordType,       Always,                      D, CoordinateType},
   // "Стат."
-  {200, 5, 0, 0,              0,                        M::kMenuChartType,       SomeSample,                 D, nullptr},
-  {201, 5, 1, 0,              0,                        M::kMenuFrequencyTable,  CurrentSample,              W, nullptr},
-  {202, 5, 2, 0,              0,                        M::kMenuStatInfo,        CurrentSample,              W, nullptr},
-  {203, 5, 3, 0,              0,                        M::kMenuPearson,         PearsonPair,                W, nullptr},
+  {200, 5, 0, 0,              0,                        M::kMenuChartType,       SomeSample,                 D, ChartType},
+  {201, 5, 1, 0,              0,                        M::kMenuFrequencyTable,  CurrentSample,              W, FrequencyTable},
+  {202, 5, 2, 0,              0,                        M::kMenuStatInfo,        CurrentSample,              W, Characteristics},
+  {203, 5, 3, 0,              0,                        M::kMenuPearson,         PearsonPair,                W, Pearson},
   // "Другое"
   {210, 6, 0, 0,              0,                        M::kMenuHelp,            Always,                      W, HelpContents},
   {211, 6, 1, kScanAltC,      0,                        M::kMenuCalculator,      Always,                      W, Calculator},

@@ -26,6 +26,7 @@
 #include "shell/menus.h"
 #include "shell/print_screen.h"
 #include "shell/shell_state.h"
+#include "stats/sample.h"
 #include "stats/value_table.h"
 #include "ui/formula_window.h"
 #include "ui/help.h"
@@ -69,6 +70,7 @@ bool InitModules() {
   analysis::InitArithmetic();
   analysis::InitGraphCursor();
   analysis::InitInequality();
+  stats::InitStats();
   stats::RegisterTableKinds();
   objects::SetCursorRunner(PlainGraphCursor);
   InitShell();

@@ -1,4 +1,4 @@
-// Index: scratch names; text lines and file reading; construction and the
+// Index: text lines and file reading; construction and the
 // record; the operations; the entry dialog and its three ways in; loading
 // and registration.
 #include "stats/value_table.h"
@@ -18,6 +18,7 @@
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "stats/polyline.h"
+#include "stats/scratch_names.h"
 #include "ui/file_chooser.h"
 #include "ui/help_context.h"
 #include "ui/input.h"
@@ -35,41 +36,6 @@ std::string Text(M id) {
   return std::string(ui::Msg(id));
 }
 
-// The scratch names held by live objects of these kinds.
-struct TablesState {
-  std::vector<std::string> live_names;
-};
-TablesState& State() {
-  static TablesState state;
-  return state;
-}
-
-bool NameHeld(const std::string& name) {
-  const auto& names = State().live_names;
-  return std::find(names.begin(), names.end(), name) != names.end();
-}
-
-void Release(const std::string& name) {
-  auto& names = State().live_names;
-  const auto at = std::find(names.begin(), names.end(), name);
-  if (at != names.end()) names.erase(at);
-}
-
-std::string Stamp(const platform::TimeOfDay& t) {
-  return std::to_string(t.hour) + std::to_string(t.minute) + std::to_string(t.second) +
-         std::to_string(t.hundredths);
-}
-
-void StepHundredth(platform::TimeOfDay& t) {
-  if (++t.hundredths < 100) return;
-  t.hundredths = 0;
-  if (++t.second < 60) return;
-  t.second = 0;
-  if (++t.minute < 60) return;
-  t.minute = 0;
-  t.hour = (t.hour + 1) % 24;
-}
-
 // A domain end: the value itself, and its text compiled as the formula.
 void SetDomainEnd(formula::ValuedFormula& end, Real x) {
   formula::CompileText(formula::FormatNumber(x), end.formula);
@@ -77,20 +43,6 @@ void SetDomainEnd(formula::ValuedFormula& end, Real x) {
 }
 
 }  // namespace
-
-// --- Scratch names ------------------------------------------------------------------------
-std::string NewScratchName(std::string_view extension) {
-  platform::TimeOfDay t = platform::GetTimeOfDay();
-  std::string name;
-  // A day of hundredths at most: after that every name is taken.
-  for (int tries = 0; tries < 24 * 60 * 60 * 100; ++tries) {
-    name = platform::FullPath(Stamp(t) + std::string(extension));
-    if (!NameHeld(name) && !platform::FileExists(name)) break;
-    StepHundredth(t);
-  }
-  State().live_names.push_back(name);
-  return name;
-}
 
 TablePoint PixelToWorld(const objects::Window& w, int W, int H, int column, int row) {
   return {w.MinX + (w.MaxX - w.MinX) * column / W, w.MinY + (w.MaxY - w.MinY) * (H - row) / H};
@@ -142,7 +94,7 @@ TableObject::TableObject(uint8_t colour, std::string_view extension)
 TableObject::~TableObject() {
   const std::string name(tempFileName.View());
   platform::FileDelete(name);  // errors ignored: it may never have been written
-  Release(name);
+  ReleaseScratchName(name);
 }
 
 void TableObject::Save(formula::RecordWriter& out) const {

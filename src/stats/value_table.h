@@ -15,6 +15,7 @@
 #include "objects/point_table.h"
 #include "objects/scale.h"
 #include "stats/polyfit.h"
+#include "stats/scratch_names.h"  // the scratch-file names of every kind
 
 namespace stats {
 
@@ -114,11 +115,5 @@ std::unique_ptr<objects::GraphObject> LoadTable(formula::RecordReader& in);
 
 // Registers the value-table and polyline kinds.
 void RegisterTableKinds();
-
-// The object's scratch file name: the time of day (hours, minutes, seconds,
-// hundredths run together) and the extension, in the current directory;
-// while the name is held by a live object or already exists on disk, one
-// hundredth later.
-std::string NewScratchName(std::string_view extension);
 
 }  // namespace stats

@@ -22,6 +22,7 @@ enum class MsgId : int {
 #include "ui/messages_objects.def"
 #include "ui/messages_calculus.def"
 #include "ui/messages_analysis.def"
+#include "ui/messages_stats.def"
 #include "ui/messages_tables.def"
 #include "ui/messages_desktop.def"
 // clang-format on

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,21 @@ formula::FormulaCode Compile(const std::string& text) {
   formula::FormulaCode f;
   EXPECT_TRUE(formula::CompileText(text, f)) << text;
   return f;
+}
+
+// A row function from a function of one point.
+template <class F>
+auto Rows(F g) {
+  return [g](std::span<const Real> xs, std::span<Real> ys) mutable {
+    for (size_t i = 0; i < xs.size(); ++i) ys[i] = g(xs[i]);
+  };
+}
+
+// The batch evaluation of a formula over the row, as the kinds give it.
+auto FormulaRows(const formula::FormulaCode& f) {
+  return [&f](std::span<const Real> xs, std::span<Real> ys) {
+    formula::EvaluateFormula(xs, 0, f, ys);
+  };
 }
 
 int Count(const InequalityScan& s, ScanReport::Kind kind) {
@@ -58,7 +74,7 @@ TEST(Inequality, ScansOfTheDefaultWindow) {
   };
   for (const Case& c : cases) {
     const formula::FormulaCode f = Compile(c.formula);
-    auto g = [&f](Real x) { return formula::EvaluateFormula(x, 0, f); };
+    auto g = FormulaRows(f);
     const InequalityScan s = analysis::ScanInequality(g, c.a, c.sign, -5, 5, 100);
     SCOPED_TRACE(c.formula);
     ASSERT_TRUE(s.scanned);
@@ -79,10 +95,10 @@ TEST(Inequality, ScansOfTheDefaultWindow) {
 
 TEST(Inequality, AnEmptyRangeScansNothing) {
   int calls = 0;
-  auto g = [&calls](Real x) {
+  auto g = Rows([&calls](Real x) {
     ++calls;
     return x;
-  };
+  });
   EXPECT_FALSE(analysis::ScanInequality(g, 0, analysis::kSignLess, 5, 5, 100).scanned);
   EXPECT_FALSE(analysis::ScanInequality(g, 0, analysis::kSignLess, 5, 4, 100).scanned);
   EXPECT_EQ(calls, 0);
@@ -92,7 +108,7 @@ TEST(Inequality, BisectionEndsWhereNumbersCannotHalveTheBracket) {
   // Around 1e18 neighbouring numbers are 0.125 apart: the bracket never gets
   // narrower than 0.002, and the midpoint becomes one of the ends.
   const Real root = 1e18L + 500.3L;
-  auto g = [root](Real x) { return x - root; };
+  auto g = Rows([root](Real x) { return x - root; });
   const InequalityScan s =
       analysis::ScanInequality(g, 0, analysis::kSignGreater, 1e18L, 1e18L + 1000, 100);
   ASSERT_EQ(s.reports.size(), 1u);
@@ -101,7 +117,7 @@ TEST(Inequality, BisectionEndsWhereNumbersCannotHalveTheBracket) {
 }
 
 TEST(Inequality, EscEndsTheScan) {
-  auto g = [](Real x) { return x; };
+  auto g = Rows([](Real x) { return x; });
   int polls = 0;
   auto stop = [&polls] { return ++polls == 3; };
   const InequalityScan s = analysis::ScanInequality(g, 0, analysis::kSignGreater, -5, 5, 100, stop);
@@ -111,9 +127,9 @@ TEST(Inequality, EscEndsTheScan) {
 
 TEST(Inequality, SystemOfTwoLines) {
   const formula::FormulaCode f1 = Compile("X+1"), f2 = Compile("1-X");
-  auto g1 = [&f1](Real x) { return formula::EvaluateFormula(x, 0, f1); };
-  auto g2 = [&f2](Real x) { return formula::EvaluateFormula(x, 0, f2); };
-  const analysis::RealFunction fs[] = {g1, g2};
+  auto g1 = FormulaRows(f1);
+  auto g2 = FormulaRows(f2);
+  const analysis::RowFunction fs[] = {g1, g2};
   const InequalityScan s = analysis::ScanSystem(fs, -5, 5, 100);
   ASSERT_EQ(s.inside.size(), 21u);  // the samples of [-1, 1]
   EXPECT_EQ(s.inside.front(), -1);
@@ -128,9 +144,9 @@ TEST(Inequality, SystemOfTwoLines) {
 TEST(Inequality, SystemWithAnUndefinedMember) {
   // The smallest value would hide SQRT's undefined left half.
   const formula::FormulaCode f1 = Compile("SQRT(X)"), f2 = Compile("X*0+1");
-  auto g1 = [&f1](Real x) { return formula::EvaluateFormula(x, 0, f1); };
-  auto g2 = [&f2](Real x) { return formula::EvaluateFormula(x, 0, f2); };
-  const analysis::RealFunction fs[] = {g1, g2};
+  auto g1 = FormulaRows(f1);
+  auto g2 = FormulaRows(f2);
+  const analysis::RowFunction fs[] = {g1, g2};
   const InequalityScan s = analysis::ScanSystem(fs, -5, 5, 100);
   ASSERT_EQ(s.inside.size(), 50u);
   EXPECT_EQ(s.inside.front(), 0);

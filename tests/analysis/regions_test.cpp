@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "formula/compiler.h"
+#include "formula/grid_point.h"
 
 namespace {
 
@@ -42,6 +45,28 @@ TEST(Regions, RelationState) {
     EXPECT_EQ(analysis::RelationState(c.list, c.x, c.y), c.state) << double(c.x);
 }
 
+TEST(Regions, ValueStateAtTheEdgesOfTheNumbers) {
+  const Real below_limit = std::nextafter(formula::UndefinedValue, Real(0));
+  const struct {
+    Real v;
+    int state;
+  } cases[] = {
+      {0, analysis::kStateInside},
+      {-0.0L, analysis::kStateInside},  // -0 is not below 0
+      {-std::numeric_limits<Real>::denorm_min(), analysis::kStateOutside},
+      {std::numeric_limits<Real>::denorm_min(), analysis::kStateInside},
+      {below_limit, analysis::kStateInside},
+      {-below_limit, analysis::kStateOutside},
+      {formula::UndefinedValue, analysis::kStateUndefined},
+      {-formula::UndefinedValue, analysis::kStateUndefined},
+      {formula::UndefinedResult, analysis::kStateUndefined},
+      {std::numeric_limits<Real>::infinity(), analysis::kStateUndefined},
+      {-std::numeric_limits<Real>::infinity(), analysis::kStateUndefined},
+      {std::numeric_limits<Real>::quiet_NaN(), analysis::kStateUndefined},
+  };
+  for (const auto& c : cases) EXPECT_EQ(analysis::ValueState(c.v), c.state) << double(c.v);
+}
+
 const objects::Window kDefault{-5, 5, -5, 5};
 constexpr int kW = 361, kH = 401;
 
@@ -62,10 +87,67 @@ TEST(Regions, TheUnitDiscIsDottedInsideTheCircle) {
       const double x = -5 + 10.0 * c / kW, y = 5 - 10.0 * r / kH;
       EXPECT_LE(x * x + y * y, 1.0001);
     }
-    // Each grid point's state is computed once.
-    std::set<std::pair<Real, Real>> distinct(shading.evaluated.begin(), shading.evaluated.end());
-    EXPECT_EQ(distinct.size(), shading.evaluated.size());
+    // Each grid point's state is computed once, in rows of points.
+    std::set<std::pair<Real, Real>> distinct;
+    size_t points = 0;
+    for (const auto& batch : shading.batches) {
+      points += batch.xs.size();
+      for (Real x : batch.xs) distinct.emplace(x, batch.y);
+    }
+    EXPECT_EQ(distinct.size(), points);
+    EXPECT_GT(points / shading.batches.size(), 10u);
   }
+}
+
+// The shading by its definition: every cell's corners, then the fine points
+// of the cells with a corner in the set, each state from RelationState.
+std::set<std::pair<int, int>> PlainShading(std::span<const FormulaCode* const> list,
+                                           const analysis::RegionRect& rect, int fine) {
+  const int nx =
+      objects::ScreenX(kDefault, kW, rect.xhi) - objects::ScreenX(kDefault, kW, rect.xlo);
+  const int ny =
+      objects::ScreenY(kDefault, kH, rect.ylo) - objects::ScreenY(kDefault, kH, rect.yhi);
+  auto state = [&](int i, int j) {
+    return analysis::RelationState(list, formula::GridPoint(rect.xlo, rect.xhi, i, nx),
+                                   formula::GridPoint(rect.yhi, rect.ylo, j, ny));
+  };
+  std::set<std::pair<int, int>> out;
+  const int in = analysis::kStateInside, undefined = analysis::kStateUndefined;
+  for (int j0 = 0; j0 <= ny; j0 += 10)
+    for (int i0 = 0; i0 <= nx; i0 += 10) {
+      if (state(i0, j0) != in && state(i0 + 10, j0) != in && state(i0, j0 + 10) != in &&
+          state(i0 + 10, j0 + 10) != in)
+        continue;
+      for (int j = j0; j <= j0 + 10 && j + fine - 1 <= ny; j += fine)
+        for (int i = i0; i <= i0 + 10 && i + fine - 1 <= nx; i += fine) {
+          if (state(i, j) != in || state(i + fine, j) == undefined ||
+              state(i, j + fine) == undefined)
+            continue;
+          const int c =
+              objects::ScreenX(kDefault, kW, formula::GridPoint(rect.xlo, rect.xhi, i, nx));
+          const int r =
+              objects::ScreenY(kDefault, kH, formula::GridPoint(rect.yhi, rect.ylo, j, ny));
+          if ((c + r) % 5 == 0) out.emplace(c + fine - 1, r + fine - 1);
+        }
+    }
+  return out;
+}
+
+TEST(Regions, TheScanInRowsShadesWhatTheDefinitionShades) {
+  // Undefined on the left, a boundary crossing many bands and cells.
+  const FormulaCode a = Compile("SQRT(X+2)-Y*Y"), b = Compile("3-X*Y");
+  const FormulaCode* list[] = {&a, &b};
+  for (const analysis::RegionRect& rect :
+       {analysis::RegionRect{-5, 5, -5, 5}, analysis::RegionRect{-3.3L, 4.1L, -2.7L, 3.9L}})
+    for (int fine : {1, 2}) {
+      SCOPED_TRACE(fine);
+      const auto shading = analysis::ScanRegion(list, rect, kDefault, kW, kH, fine);
+      std::set<std::pair<int, int>> got;
+      for (const auto& p : shading.pixels) got.emplace(p.column, p.row);
+      EXPECT_EQ(got.size(), shading.pixels.size());  // no pixel twice
+      EXPECT_EQ(got, PlainShading(list, rect, fine));
+      EXPECT_GT(got.size(), 100u);
+    }
 }
 
 TEST(Regions, DisjointSetsShadeNothing) {

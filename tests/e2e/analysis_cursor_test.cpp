@@ -103,7 +103,7 @@ TEST_F(Cursor, PolarCoordinatesShowRadiusAndAngle) {
 }
 
 TEST_F(Cursor, RelationValueShowsGAtTheArrowInCartesianCoordinates) {
-  PlaceRelation(1, "X*X+Y*Y-1");
+  NewRelation("X*X+Y*Y-1");
   Scale().window = {-1, 1, 0, 1};
   Scale().PolarCoordinates = true;
   Menu(2, 6);
@@ -116,7 +116,7 @@ TEST_F(Cursor, RelationValueShowsGAtTheArrowInCartesianCoordinates) {
 }
 
 TEST_F(Cursor, AnUndefinedRelationValueIsShownAsItIs) {
-  PlaceRelation(1, "SQRT(X-10)");
+  NewRelation("SQRT(X-10)");
   Menu(2, 6);
   const std::string strip = StripAfter("Right");
   EXPECT_NE(strip.find(" z=3.00E+303"), std::string::npos) << strip;

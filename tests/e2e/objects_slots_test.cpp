@@ -166,10 +166,11 @@ TEST_F(Slots, F4TakesTheFirstEmptySlotAndACancelRestoresTheCurrentOne) {
   EXPECT_EQ(S().CurrentSlot, 3);
 }
 
-TEST_F(Slots, AKindNotBuiltYetCreatesNothing) {
+TEST_F(Slots, ACancelledNewObjectLeavesTheSlotEmpty) {
   ASSERT_TRUE(d.Key("Alt-S"));
   EXPECT_EQ(S().CurrentKind, objects::kKindSample);
   ASSERT_TRUE(d.Key("F4"));
+  ASSERT_TRUE(d.Key("Esc"));  // the sample's entry dialog
   EXPECT_FALSE(Slot(1));
   ASSERT_TRUE(d.Click(431 + 2, 3 * kH + 24));  // the kind selector, first cell
   EXPECT_EQ(S().CurrentKind, objects::kKindExplicit);

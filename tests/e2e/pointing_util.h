@@ -1,7 +1,7 @@
 // What the scenario tests of pointing at the graph share: the program on the
-// VGA screen with an empty desktop, typing objects in, the menus, the texts
-// of the coordinate strip, the graph area's pixels, and a stand-in relation
-// object for the commands that read G(x, y).
+// VGA screen with an empty desktop, typing objects in (functions and
+// relations), the menus, the texts of the coordinate strip, the graph area's
+// pixels, and a stand-in relation object that draws nothing.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -67,6 +67,15 @@ class Pointing : public ::testing::Test {
     Answer(y);
     Answer(a);
     Answer(b);
+  }
+  // A relation G(x, y) = 0 typed in (kind G(x,y)=0, F4) on the default domain.
+  void NewRelation(const std::string& g) {
+    ASSERT_TRUE(d.Key("Alt-G"));
+    ASSERT_TRUE(d.Key("F4"));
+    Answer(g);
+    for (int i = 0; i < 4; ++i) Answer("");
+    ASSERT_NE(objects::CurrentSlotObject(), nullptr);
+    ASSERT_EQ(objects::CurrentSlotObject()->KindCode(), objects::kKindRelation);
   }
   void Answer(const std::string& text) {
     if (!text.empty()) {

@@ -104,7 +104,12 @@ TEST(Menus, AvailabilityFollowsTheSelection) {
        {200, 201, 202, 203},
        {170}},
       {"two samples", With({Obj(3, true), Obj(3, true)}, 2), {203, 181}, {170}},
-      {"sample with a value table", With({Obj(3, true), Obj(4, true)}), {200}, {203}},
+      // The test takes a value table's polynomial as the density, as it takes a function.
+      {"sample with a value table", With({Obj(4, true), Obj(3, true)}), {200, 203}, {201}},
+      {"explicit function and a value table, no sample",
+       With({Obj(0, true), Obj(4, true)}),
+       {181},
+       {203}},
       {"three marked functions",
        With({Obj(0, true), Obj(0, true), Obj(3, true)}),
        {171, 180},
