@@ -61,28 +61,14 @@ class Calculus : public ::testing::Test {
     d.Stop();
   }
 
-  void Answer(const std::string& text) {
-    if (!text.empty()) {
-      ASSERT_TRUE(d.Type(text));
-    }
-    ASSERT_TRUE(d.Key("Enter"));
-  }
+  void Answer(const std::string& text) { e2e::Answer(d, text); }
   void NewFunction(const std::string& y, const std::string& a = "", const std::string& b = "") {
     ASSERT_TRUE(d.Key("F4"));
     Answer(y);
     Answer(a);
     Answer(b);
   }
-  void Menu(int menu, int row) {
-    const int column = shell::Shell().cursors[0].column;
-    for (int i = column; i < menu; ++i) ASSERT_TRUE(d.Key("Right"));
-    for (int i = menu; i < column; ++i) ASSERT_TRUE(d.Key("Left"));
-    ASSERT_TRUE(d.Key("Enter"));
-    const int at = shell::Shell().cursors[static_cast<size_t>(menu) + 1].row;
-    for (int i = at; i < row; ++i) ASSERT_TRUE(d.Key("Down"));
-    for (int i = row; i < at; ++i) ASSERT_TRUE(d.Key("Up"));
-    ASSERT_TRUE(d.Key("Enter"));
-  }
+  void Menu(int menu, int row) { e2e::ChooseMenu(d, menu, row); }
   // Answers the two limit prompts and returns the texts drawn by the last answer.
   std::vector<platform::DrawnText> Limits(const std::string& a, const std::string& b) {
     Answer(a);
