@@ -51,6 +51,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     });
   }
   Module['talx1Sync'] = function () { if (!Module['talx1Frozen']) sync(); };
+  Module['talx1SyncBusy'] = function () { return syncing || pending; };
   Module['talx1Ended'] = function () { setStatus(pageText(3)); };
 
   Module['preRun'] = Module['preRun'] || [];
@@ -65,6 +66,14 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     addRunDependency('talx1-storage');
     FS.syncfs(true, function (err) {
       if (err) Module['talx1StorageError'] = String(err);
+      // Files stored by an earlier page without any permissions (it wrote
+      // under the C library's first mask, 0777) are made readable again.
+      try {
+        FS.readdir(kDir).forEach(function (name) {
+          var path = kDir + '/' + name, mode = FS.stat(path).mode;
+          if (FS.isFile(mode) && (mode & 0o600) !== 0o600) FS.chmod(path, mode | 0o644);
+        });
+      } catch (e) { /* nothing stored */ }
       removeRunDependency('talx1-storage');
     });
   });

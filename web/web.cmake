@@ -18,10 +18,22 @@ set(talx1_web_common_compile -O2)
 set(talx1_web_common_link -O2 -sPRINTF_LONG_DOUBLE=1 -sALLOW_MEMORY_GROWTH=1
     -sSINGLE_FILE=1)
 
-# The program's data files (help files, pictures) as the page holds them, in
-# the directory the program looks for them in.
-set(talx1_web_data_dir /talx1-data)
-file(GLOB talx1_web_data CONFIGURE_DEPENDS ${CMAKE_BINARY_DIR}/data/*)
+# The program's data files (the help files of both editions, the title
+# picture) come from a desktop build, whose own tools make them (build/data).
+# The pages hold them embedded in the directory the program looks in; the
+# node replay tool reads them where they are, over the host's files.
+set(TALX1_WEB_DATA_FILES "${CMAKE_SOURCE_DIR}/build/data" CACHE PATH
+    "Directory holding Talx1rus.Hlp, Talx1.Hlp and G.PCX (a desktop build's data/)")
+get_filename_component(talx1_web_data_files "${TALX1_WEB_DATA_FILES}" ABSOLUTE)
+set(talx1_web_data)
+foreach(name Talx1rus.Hlp Talx1.Hlp G.PCX)
+  if(NOT EXISTS ${talx1_web_data_files}/${name})
+    message(FATAL_ERROR "${talx1_web_data_files}/${name} is missing: build the desktop edition "
+                        "first, or set TALX1_WEB_DATA_FILES to its data directory")
+  endif()
+  list(APPEND talx1_web_data ${talx1_web_data_files}/${name})
+endforeach()
+set(talx1_web_page_data_dir /talx1-data)
 
 # All sources of the program but those of the other backends. variant: page or node.
 function(talx1_web_core variant)
@@ -39,9 +51,11 @@ function(talx1_web_core variant)
   add_library(talx1_web_${variant} STATIC ${srcs})
   target_include_directories(talx1_web_${variant} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_compile_options(talx1_web_${variant} PUBLIC ${talx1_web_common_compile} ${ARGN})
-  target_compile_definitions(talx1_web_${variant} PUBLIC TALX1_WEB_DATA_DIR="${talx1_web_data_dir}")
   if(variant STREQUAL "page")
-    target_compile_definitions(talx1_web_${variant} PUBLIC TALX1_WEB_PAGE=1)
+    target_compile_definitions(talx1_web_${variant} PUBLIC TALX1_WEB_PAGE=1
+                               TALX1_DATA_DIR="${talx1_web_page_data_dir}")
+  else()
+    target_compile_definitions(talx1_web_${variant} PUBLIC TALX1_DATA_DIR="${talx1_web_data_files}")
   endif()
   foreach(edition ru uk)
     add_library(talx1_web_${variant}_${edition} STATIC ${CMAKE_SOURCE_DIR}/src/ui/messages_catalogue.cpp)
@@ -59,7 +73,7 @@ talx1_web_core(node -pthread)
 set(talx1_web_embed)
 foreach(f ${talx1_web_data})
   get_filename_component(name ${f} NAME)
-  list(APPEND talx1_web_embed "--embed-file=${f}@${talx1_web_data_dir}/${name}")
+  list(APPEND talx1_web_embed "--embed-file=${f}@${talx1_web_page_data_dir}/${name}")
 endforeach()
 foreach(edition ru uk)
   set(target talx1-page-${edition})
@@ -70,7 +84,7 @@ foreach(edition ru uk)
   add_executable(${target} ${CMAKE_SOURCE_DIR}/web/web_main.cpp)
   target_link_libraries(${target} PRIVATE talx1_web_page_${edition})
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${out}-module SUFFIX ".js"
-    LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/page.js")
+    LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/page.js;${talx1_web_data}")
   target_link_options(${target} PRIVATE ${talx1_web_common_link}
     -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=262144 -sENVIRONMENT=web -sEXIT_RUNTIME=0
     -lidbfs.js -sFORCE_FILESYSTEM=1

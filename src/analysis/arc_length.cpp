@@ -13,6 +13,7 @@
 #include "formula/text.h"
 #include "objects/kinds.h"
 #include "objects/object_commands.h"
+#include "objects/relation.h"
 #include "objects/slots.h"
 #include "platform/graphics.h"
 #include "ui/calculator.h"
@@ -92,15 +93,19 @@ void SetEnd(formula::ValuedFormula& end, Real v) {
 }
 
 // The relation sqrt((y - y0)^2 + (x - x0)^2) over [x0 - 5, x0 + 5] x
-// [y0 - 5, y0 + 5]; nullptr when the relation kind is not there or the text
-// does not compile.
+// [y0 - 5, y0 + 5]; nullptr when the text does not compile.
 std::unique_ptr<objects::GraphObject> MakeDistanceObject(Real x0, Real y0, uint8_t colour) {
-  std::unique_ptr<objects::GraphObject> o = objects::CreateKind(objects::kKindRelation, colour);
-  if (!o) return nullptr;
-  if (!formula::CompileText(formula::UpperCaseFormula(DistanceFormulaText(x0, y0)), o->Formula))
+  formula::FormulaCode g, start, end;
+  if (!formula::CompileText(formula::UpperCaseFormula(DistanceFormulaText(x0, y0)), g))
     return nullptr;
+  formula::CompileText(formula::FormatNumber(x0 - 5), start);
+  formula::CompileText(formula::FormatNumber(x0 + 5), end);
+  auto o = std::make_unique<objects::Relation>(g, start, end, colour);
+  // The ends keep the exact values; their texts are what the panel shows.
   SetEnd(o->DomainMinExpr, x0 - 5);
   SetEnd(o->DomainMaxExpr, x0 + 5);
+  SetEnd(o->DomainMinYExpr, y0 - 5);
+  SetEnd(o->DomainMaxYExpr, y0 + 5);
   o->Recompute();
   o->Marked = true;
   return o;

@@ -9,7 +9,9 @@
 // the whole result UndefinedValue.
 #pragma once
 
+#include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "objects/graph_object.h"
@@ -57,6 +59,23 @@ struct PassResult {
   bool interrupted = false;
 };
 
+// Room for `count` reals that is not cleared when it is taken: every value
+// is written before it is read, and clearing would cost a pass over memory.
+class RealBuffer {
+ public:
+  Real* Take(size_t count);
+  Real* data() { return data_.get(); }
+  const Real* data() const { return data_.get(); }
+  void swap(RealBuffer& other) noexcept {
+    data_.swap(other.data_);
+    std::swap(size_, other.size_);
+  }
+
+ private:
+  std::unique_ptr<Real[]> data_;
+  size_t size_ = 0;
+};
+
 // What the passes of one integration hold from the pass before: per grid
 // point the kernel's value (Simpson) or the point (chords). The even points
 // of a pass of 2n subintervals are the points of the pass of n, bit for bit
@@ -65,10 +84,10 @@ struct PassResult {
 struct PassScratch {
   const GraphObject* object = nullptr;
   Real a = 0, b = 0;
-  int n = 0;                     // 0: nothing held
-  int kind = 0;                  // of the Simpson values held; -1 for chord points
-  std::vector<Real> held, next;  // per point: g, or x and y
-  std::vector<Real> t, x, y;     // the points being evaluated
+  int n = 0;              // 0: nothing held
+  int kind = 0;           // of the Simpson values held; -1 for chord points
+  RealBuffer held, next;  // per point: g, or x and y
+  RealBuffer t, x, y;     // the points being evaluated
 };
 
 // One composite Simpson sum of the kernel over [a, b] with n subintervals

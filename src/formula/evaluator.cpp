@@ -455,7 +455,8 @@ struct Program {
   double double_leaves[kConstantCount];
   uint8_t used[kConstantCount];  // the constants the code uses
   uint8_t used_count;
-  bool uses_y;  // else y is never loaded
+  bool uses_y;       // else y is never loaded
+  bool uses_shared;  // a shared value is kept
   Instr ins[kMaxInstr];
   // For integer powers with a constant exponent: its integer, by constant index.
   uint32_t pow_n[kConstantCount];
@@ -477,6 +478,7 @@ class Translator {
     p_.mode = kModeUndefined;
     p_.used_count = 0;
     p_.uses_y = false;
+    p_.uses_shared = false;
     int root = 0;
     const Mode m = BuildTree(root);
     if (m != kModeRun) {
@@ -611,6 +613,7 @@ class Translator {
       } else if (o != kPow && key_count_[k] > 1) {
         Emit(LLSKind(o), Operand(l), Operand(r));
         shared_ = k;
+        p_.uses_shared = true;
       } else {
         Emit(BinKind(kLL, o), Operand(l), Operand(r));
       }
@@ -649,6 +652,7 @@ class Translator {
       if (shared_ != k) {
         Emit(SetSharedKind(sub), Operand(s.left), Operand(s.right));
         shared_ = k;
+        p_.uses_shared = true;
       }
       Emit(form == kET ? SharedTKind(op) : TSharedKind(op));
       return;
@@ -744,10 +748,20 @@ struct Piece {
 };
 constexpr int kMaxPieces = 256 / 16 + kConstantCount;
 
-struct CacheEntry {
-  // The formula's generation when it was translated; 0 for a formula of
-  // unknown contents, whose entry is found by its address and its bytes.
+// The head of an entry: what the one-point call looks at. `generation` is the
+// formula's when it was translated, or kNoGeneration for a formula of
+// generation 0 (unknown contents), whose entry is found by its address and
+// its bytes; `run` runs the program (chosen when it is made). x and y are
+// passed by address: the one-point call hands on the places its caller put
+// them in, and no 80-bit value is copied.
+constexpr uint64_t kNoGeneration = ~uint64_t{0};
+struct TranslationHead {
   uint64_t generation;
+  Real (*run)(const Real& x, const Real& y, const FormulaCode& formula,
+              const TranslationHead& head);
+};
+
+struct CacheEntry : TranslationHead {
   const FormulaCode* key;
   int piece_count;
   Piece pieces[kMaxPieces];
@@ -758,11 +772,16 @@ struct CacheEntry {
 constexpr int kCacheEntries = 8;
 struct EvaluatorCache {
   CacheEntry entries[kCacheEntries];
-  CacheEntry* last;  // the entry used last (none at first)
   uint8_t victim;
 };
 // Zero-initialised (no key), trivially constructed: no guard on access.
 thread_local EvaluatorCache t_cache;
+
+// Stands for "no entry used yet": its generation is one that no formula
+// reaches and it has no key, so no formula is held by it.
+constinit const TranslationHead g_no_entry{kNoGeneration, nullptr};
+// The entry used last (g_no_entry before the first).
+constinit thread_local const TranslationHead* t_last = &g_no_entry;
 
 void AddPiece(CacheEntry& e, const FormulaCode& f, size_t offset, int bytes) {
   Piece& piece = e.pieces[e.piece_count];
@@ -808,15 +827,26 @@ inline bool SamePieces(const CacheEntry& e, const FormulaCode& f) {
 // Whether the entry holds the translation of the formula as it is now.
 inline bool Holds(const CacheEntry& e, const FormulaCode& f) {
   if (f.generation != 0) return e.generation == f.generation;
-  return e.generation == 0 && e.key == &f && SamePieces(e, f);
+  return e.generation == kNoGeneration && e.key == &f && SamePieces(e, f);
 }
+
+// The entry used last, if any.
+inline const CacheEntry* LastEntry() {
+  const TranslationHead* last = t_last;
+  return last == &g_no_entry ? nullptr : static_cast<const CacheEntry*>(last);
+}
+inline void SetLast(const CacheEntry& e) {
+  t_last = &e;
+}
+
+decltype(TranslationHead::run) ChooseRun(const Program& p);
 
 [[gnu::noinline]] CacheEntry* FindOrTranslate(const FormulaCode& formula) {
   EvaluatorCache& cache = t_cache;
   for (int i = 0; i < kCacheEntries; ++i) {
     CacheEntry& e = cache.entries[i];
     if (Holds(e, formula)) {
-      cache.last = &e;
+      SetLast(e);
       return &e;
     }
   }
@@ -825,15 +855,16 @@ inline bool Holds(const CacheEntry& e, const FormulaCode& f) {
   while (i < kCacheEntries && cache.entries[i].key != &formula) ++i;
   if (i == kCacheEntries) {
     i = cache.victim;
-    if (&cache.entries[i] == cache.last) i = (i + 1) % kCacheEntries;
+    if (&cache.entries[i] == LastEntry()) i = (i + 1) % kCacheEntries;
     cache.victim = uint8_t((i + 1) % kCacheEntries);
   }
   CacheEntry& e = cache.entries[i];
   e.key = &formula;
-  e.generation = formula.generation;
+  e.generation = formula.generation != 0 ? formula.generation : kNoGeneration;
   Translator(formula, e.program).Run();
   TakePieces(e, formula);
-  cache.last = &e;
+  e.run = ChooseRun(e.program);
+  SetLast(e);
   return &e;
 }
 
@@ -849,7 +880,7 @@ inline bool Holds(const CacheEntry& e, const FormulaCode& f) {
 // translation found by its generation is also held against the bytes: a
 // writer that forgot MarkWritten stops the tests there.)
 inline const CacheEntry& Lookup(const FormulaCode& f) {
-  const CacheEntry* e = t_cache.last;
+  const CacheEntry* e = LastEntry();
   if (e == nullptr || !Holds(*e, f)) [[unlikely]]
     e = FindOrTranslate(f);
 #if defined(TALX1_CHECK_GENERATIONS)
@@ -873,7 +904,9 @@ inline const CacheEntry& Lookup(const FormulaCode& f) {
 // ran (out may be xs itself). The last result is also returned, so that the
 // one-point call (kStore false, no out) hands it back in a register: an
 // 80-bit value stored and loaded again at once waits for the store.
-template <int K, bool kUsesY, bool kOneY, bool kStore = true>
+// Without kShared the program keeps no shared value, and nothing of it is
+// set up (its instructions would be skipped).
+template <int K, bool kUsesY, bool kOneY, bool kStore = true, bool kShared = true>
 inline Real RunProgram(const Program& p, const Real* xs, const Real* ys, Real* out, size_t groups) {
   Real result = 0;  // the last point's, handed back without a store when !kStore
 #define TALX1_CONSTANT(b) \
@@ -940,29 +973,32 @@ inline Real RunProgram(const Program& p, const Real* xs, const Real* ys, Real* o
           TALX1_ESUB(kPowInt, POWINT)
 #undef TALX1_ESUB
 #undef TALX1_EOP
+#define TALX1_NEEDS_SHARED \
+  if constexpr (!kShared) goto call
 #define TALX1_SHARED(OP, EXPR)                                                                   \
-          case LLSKind(OP): { TALX1_SUB_##EXPR; TALX1_LANES(top[l] = shared[l] = e[l]) break; }  \
-          case SetSharedKind(OP): { TALX1_SUB_##EXPR; TALX1_LANES(shared[l] = e[l]) break; }
+          case LLSKind(OP): { TALX1_NEEDS_SHARED; TALX1_SUB_##EXPR; TALX1_LANES(top[l] = shared[l] = e[l]) break; }  \
+          case SetSharedKind(OP): { TALX1_NEEDS_SHARED; TALX1_SUB_##EXPR; TALX1_LANES(shared[l] = e[l]) break; }
           TALX1_SHARED(kAdd, ADD)
           TALX1_SHARED(kSub, SUB)
           TALX1_SHARED(kMul, MUL)
           TALX1_SHARED(kDiv, DIV)
           TALX1_SHARED(kPowInt, POWINT)
 #undef TALX1_SHARED
-          case kKindLoadShared: TALX1_LANES(top[l] = shared[l]) break;
-          case TSharedKind(kAdd): TALX1_LANES(top[l] = top[l] + shared[l]) break;
-          case TSharedKind(kSub): TALX1_LANES(top[l] = top[l] - shared[l]) break;
-          case TSharedKind(kMul): TALX1_LANES(top[l] = top[l] * shared[l]) break;
-          case TSharedKind(kDiv): TALX1_LANES(top[l] = Divide(top[l], shared[l], poison[l])) break;
-          case SharedTKind(kAdd): TALX1_LANES(top[l] = shared[l] + top[l]) break;
-          case SharedTKind(kSub): TALX1_LANES(top[l] = shared[l] - top[l]) break;
-          case SharedTKind(kMul): TALX1_LANES(top[l] = shared[l] * top[l]) break;
-          case SharedTKind(kDiv): TALX1_LANES(top[l] = Divide(shared[l], top[l], poison[l])) break;
+          case kKindLoadShared: TALX1_NEEDS_SHARED; TALX1_LANES(top[l] = shared[l]) break;
+          case TSharedKind(kAdd): TALX1_NEEDS_SHARED; TALX1_LANES(top[l] = top[l] + shared[l]) break;
+          case TSharedKind(kSub): TALX1_NEEDS_SHARED; TALX1_LANES(top[l] = top[l] - shared[l]) break;
+          case TSharedKind(kMul): TALX1_NEEDS_SHARED; TALX1_LANES(top[l] = top[l] * shared[l]) break;
+          case TSharedKind(kDiv): TALX1_NEEDS_SHARED; TALX1_LANES(top[l] = Divide(top[l], shared[l], poison[l])) break;
+          case SharedTKind(kAdd): TALX1_NEEDS_SHARED; TALX1_LANES(top[l] = shared[l] + top[l]) break;
+          case SharedTKind(kSub): TALX1_NEEDS_SHARED; TALX1_LANES(top[l] = shared[l] - top[l]) break;
+          case SharedTKind(kMul): TALX1_NEEDS_SHARED; TALX1_LANES(top[l] = shared[l] * top[l]) break;
+          case SharedTKind(kDiv): TALX1_NEEDS_SHARED; TALX1_LANES(top[l] = Divide(shared[l], top[l], poison[l])) break;
 #undef TALX1_SUB_ADD
 #undef TALX1_SUB_SUB
 #undef TALX1_SUB_MUL
 #undef TALX1_SUB_DIV
 #undef TALX1_SUB_POWINT
+#undef TALX1_NEEDS_SHARED
           case BinKind(kLL, kPowInt): TALX1_LANES(top[l] = TALX1_POW_INT(TALX1_LEAF(a), b, l)) break;
           case BinKind(kTL, kPowInt): TALX1_LANES(top[l] = TALX1_POW_INT(top[l], a, l)) break;
           case kKindUnaryTop + ('M' - 'A'): TALX1_LANES(top[l] = std::fabs(top[l])) break;
@@ -974,8 +1010,10 @@ inline Real RunProgram(const Program& p, const Real* xs, const Real* ys, Real* o
 #undef TALX1_LEAF
       }
     call : {
-#define TALX1_LEAF(b) \
-  ((b) == kCodeArgument ? xs[l] : (b) == kCodeY ? ys[kOneY ? 0 : l] : TALX1_CONSTANT(b))
+#define TALX1_LEAF(b)                                                         \
+  ((b) == kCodeArgument ? xs[l]                                               \
+   : (b) == kCodeY      ? (kUsesY ? ys[kOneY ? 0 : l] : static_cast<Real>(0)) \
+                        : TALX1_CONSTANT(b))
       const uint8_t a = in->a, b = in->b;
       switch (in->kind) {
         // clang-format off
@@ -1033,27 +1071,49 @@ void InitEvaluator() {
   g_evaluator.ln10 = std::log(static_cast<Real>(10.0f));
   for (CacheEntry& e : t_cache.entries) {
     e.key = nullptr;
-    e.generation = 0;
+    e.generation = 0;  // no formula's: theirs are never 0 here
   }
-  t_cache.last = nullptr;
+  t_last = &g_no_entry;
   t_cache.victim = 0;
 }
 
 namespace {
-template <bool kUsesY>
-[[gnu::noinline]] Real RunOne(const Program& p, const Real& x, const Real& y) {
-  return RunProgram<1, kUsesY, true, false>(p, &x, &y, nullptr, 1);
+template <bool kUsesY, bool kShared>
+Real RunOne(const Real& x, const Real& y, const FormulaCode&, const TranslationHead& head) {
+  const Program& p = static_cast<const CacheEntry&>(head).program;
+  return RunProgram<1, kUsesY, true, false, kShared>(p, &x, &y, nullptr, 1);
+}
+Real RunUndefined(const Real&, const Real&, const FormulaCode&, const TranslationHead&) {
+  return UndefinedResult;
+}
+Real RunDirect(const Real& x, const Real& y, const FormulaCode& formula, const TranslationHead&) {
+  return EvaluateFormulaDirect(x, y, formula);
+}
+
+decltype(TranslationHead::run) ChooseRun(const Program& p) {
+  if (p.mode == kModeUndefined) return RunUndefined;
+  if (p.mode != kModeRun) return RunDirect;
+  if (p.uses_shared) return p.uses_y ? RunOne<true, true> : RunOne<false, true>;
+  return p.uses_y ? RunOne<true, false> : RunOne<false, false>;
+}
+
+[[gnu::noinline]] Real LookUpAndRun(const Real& x, const Real& y, const FormulaCode& formula) {
+  const CacheEntry& e = Lookup(formula);
+  return e.run(x, y, formula, e);
 }
 }  // namespace
 
+// The formula evaluated last is found by one load and one comparison; any
+// other is looked up out of line. (The sanitizer builds always look up, and
+// there a translation found by its generation is also held against the
+// formula's bytes.)
 Real EvaluateFormula(Real x, Real y, const FormulaCode& formula) {
-  const Program& p = Lookup(formula).program;
-  if (p.mode == kModeRun) [[likely]] {
-    if (p.uses_y) return RunOne<true>(p, x, y);
-    return RunOne<false>(p, x, y);
-  }
-  if (p.mode == kModeUndefined) return UndefinedResult;
-  return EvaluateFormulaDirect(x, y, formula);
+#if !defined(TALX1_CHECK_GENERATIONS)
+  const TranslationHead* last = t_last;
+  if (last->generation == formula.generation) [[likely]]
+    return last->run(x, y, formula, *last);
+#endif
+  return LookUpAndRun(x, y, formula);
 }
 
 namespace {

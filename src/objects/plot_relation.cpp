@@ -47,7 +47,7 @@ struct X87Bits {
   uint16_t exponent;
   uint64_t significand;
 };
-constexpr X87Bits UndefinedBits() {
+[[maybe_unused]] constexpr X87Bits UndefinedBits() {
   Real m = formula::UndefinedValue;
   int e = 0;
   while (m >= 2) {

@@ -50,16 +50,7 @@ void ProjectPoint(Real x, Real y, std::string_view labelX, std::string_view labe
 // A result window of the dialog, rows bottom_row - 11 high; waits and closes.
 void ShowLines(M title, int bottom_row, std::initializer_list<std::string> lines) {
   const int h = ui::CellHeight();
-  const platform::DrawState saved = platform::SaveDrawState();
-  ui::OpenWindow(400, 11 * h, 600, bottom_row * h, ui::Colours().ResultWindow, ui::Msg(title));
-  platform::SetTextStyle(platform::kDefaultFont, platform::kHorizDir, 1);
-  platform::SetTextJustify(platform::kLeftText, platform::kTopText);
-  platform::SetColor(ui::Colours().WindowText);
-  int row = 1;
-  for (const std::string& line : lines) ui::WriteTextAt(1, row++, line);
-  ui::WaitEnterOrEsc();
-  ui::CloseWindow();
-  platform::RestoreDrawState(saved);
+  ui::ShowTextWindow(400, 11 * h, 600, bottom_row * h, ui::Msg(title), lines);
 }
 
 // Draws world segments in a colour over the graph.

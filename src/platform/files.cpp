@@ -186,6 +186,12 @@ bool InitFiles() {
     if (fd >= 0) close(fd);
     fd = -1;
   }
+#ifdef __EMSCRIPTEN__
+  // emscripten's C library starts with the mask 0777, under which every file
+  // the program writes would have no permissions at all: the browser's
+  // storage keeps them so, and after a reload nobody may read them.
+  umask(022);
+#endif
   if (!g_files.start_dir.empty()) {
     g_files.cwd = g_files.start_dir;
     return true;

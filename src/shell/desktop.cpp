@@ -150,7 +150,13 @@ int SaveDesktopFile(const std::string& name) {
   const std::vector<uint8_t> bytes = DesktopBytes(LiveSlots());
   const int error = platform::WriteFileReplacing(target, std::string(bytes.begin(), bytes.end()));
   d.last_error = error;
-  if (error == 0) ++d.saves;
+  if (error == 0) {
+    ++d.saves;
+    if (target == platform::FullPath(kStartupDesktop)) {
+      d.in_step = true;
+      d.in_step_bytes = bytes;
+    }
+  }
   return error;
 }
 
@@ -161,14 +167,22 @@ void LoadDesktopAtStart() {
   if (ReadDesktopFile(kStartupDesktop, contents) != DesktopError::kNone) {
     d.startup_damaged = true;
     d.startup_path = platform::FullPath(kStartupDesktop);
-    return;
+  } else {
+    PlaceAll(contents);
+    ++d.loads;
   }
-  PlaceAll(contents);
-  ++d.loads;
+  d.in_step = true;
+  d.in_step_bytes = DesktopBytes(LiveSlots());
 }
 
 void SaveDesktopAtShutdown() {
   SaveDesktopFile(kStartupDesktop);
+}
+
+bool SaveDesktopWhenChanged() {
+  const DesktopState& d = g_desktop;
+  if (d.in_step && DesktopBytes(LiveSlots()) == d.in_step_bytes) return false;
+  return SaveDesktopFile(kStartupDesktop) == 0;
 }
 
 void SaveDesktopCommand(bool ask_new_name) {

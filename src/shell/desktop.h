@@ -61,6 +61,12 @@ void LoadDesktopAtStart();
 // Shutdown: writes the slots to "TALX1.DSK" (errors go unreported: the old
 // file stays as it was).
 void SaveDesktopAtShutdown();
+// Between commands (the browser build, where a reload runs no shutdown): the
+// shutdown's write, made only when the slots differ from those "TALX1.DSK"
+// was last in step with (read at start-up or last written; a missing file is
+// never in step). Draws nothing and reports nothing: a failure leaves the old
+// file and is tried again next time. True when it wrote.
+bool SaveDesktopWhenChanged();
 
 // "Save" (ask_new_name false: asks only while there is no current name) and
 // "Save as" (true): the file chooser titled "New", the save, "File error!"
@@ -80,6 +86,11 @@ struct DesktopState {
   std::string startup_path;      // its full path, while it is still to be kept
   int last_error = 0;            // of the last save (0: none)
   int saves = 0, loads = 0;      // completed by the commands and at start-up/shutdown
+  // The bytes of the slots "TALX1.DSK" was last in step with (in_step false:
+  // none yet). A damaged file counts as in step with the slots at start-up,
+  // so that it is kept untouched until the learner changes something.
+  bool in_step = false;
+  std::vector<uint8_t> in_step_bytes;
 };
 // Resets the state and registers the state-dump section "desktop".
 void InitDesktop();

@@ -5,7 +5,7 @@
 
 #include "platform/files.h"
 #include "platform/web_backend.h"
-#include "shell/hooks.h"
+#include "shell/desktop.h"
 
 namespace shell {
 namespace {
@@ -46,7 +46,7 @@ uint64_t DirectorySignature() {
 }  // namespace
 
 void KeepDesktopInBrowser() {
-  SaveDesktop();
+  SaveDesktopWhenChanged();
   const uint64_t signature = DirectorySignature();
   if (g_persist.synced_once && signature == g_persist.signature) return;
   g_persist.synced_once = true;

@@ -1,7 +1,7 @@
 // The browser build keeps the desktop in the browser's storage: a reload of
-// the page runs no shutdown, so the desktop file is written whenever the main
-// loop goes idle, and the storage is brought up to date when the files of the
-// program's directory changed since the last time.
+// the page runs no shutdown, so whenever the main loop goes idle the desktop
+// file is written if the slots changed, and the storage is brought up to date
+// when the files of the program's directory changed since the last time.
 #pragma once
 
 namespace shell {

@@ -163,11 +163,11 @@ void PearsonTest(const IntegrateFunction& integrate) {
   }
   const Real critical = AskAlphaLevel(r.df, sample->alpha, sample->alphaIndex);
   const int h = ui::CellHeight();
-  ShowTextWindow(400, 12 * h, 620, 18 * h, ui::Msg(M::kPearsonTitle),
-                 {Text(M::kPearsonAlpha) + formula::FormatNumber(sample->alpha),
-                  Text(M::kPearsonObserved) + formula::FormatNumber(r.chi2),
-                  Text(M::kPearsonCritical) + formula::FormatNumber(critical),
-                  Text(r.chi2 < critical ? M::kPearsonConfirmed : M::kPearsonRefuted)});
+  ui::ShowTextWindow(400, 12 * h, 620, 18 * h, ui::Msg(M::kPearsonTitle),
+                     {Text(M::kPearsonAlpha) + formula::FormatNumber(sample->alpha),
+                      Text(M::kPearsonObserved) + formula::FormatNumber(r.chi2),
+                      Text(M::kPearsonCritical) + formula::FormatNumber(critical),
+                      Text(r.chi2 < critical ? M::kPearsonConfirmed : M::kPearsonRefuted)});
 }
 
 }  // namespace stats

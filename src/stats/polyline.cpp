@@ -29,17 +29,7 @@ void LineBetween(const TablePoint& a, const TablePoint& b) {
 
 // A result window at (440, 14 rows) with its lines from row 1; waits and closes.
 void ShowLines(int x2, int bottom, M title, std::initializer_list<std::string> lines) {
-  const int h = ui::CellHeight();
-  const platform::DrawState saved = platform::SaveDrawState();
-  ui::OpenWindow(440, 14 * h, x2, bottom, ui::Colours().ResultWindow, ui::Msg(title));
-  platform::SetTextStyle(platform::kDefaultFont, platform::kHorizDir, 1);
-  platform::SetTextJustify(platform::kLeftText, platform::kTopText);
-  platform::SetColor(ui::Colours().WindowText);
-  int row = 1;
-  for (const std::string& line : lines) ui::WriteTextAt(1, row++, line);
-  ui::WaitEnterOrEsc();
-  ui::CloseWindow();
-  platform::RestoreDrawState(saved);
+  ui::ShowTextWindow(440, 14 * ui::CellHeight(), x2, bottom, ui::Msg(title), lines);
 }
 
 PolylineObject* CurrentPolyline() {

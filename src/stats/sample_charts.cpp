@@ -155,20 +155,6 @@ std::vector<std::string> FrequencyTableLines(const SampleObject& o) {
 
 // --- Windows and commands
 // -------------------------------------------------------------------------
-void ShowTextWindow(int x1, int y1, int x2, int y2, std::string_view title,
-                    const std::vector<std::string>& lines) {
-  const platform::DrawState saved = platform::SaveDrawState();
-  ui::OpenWindow(x1, y1, x2, y2, ui::Colours().ResultWindow, title);
-  platform::SetTextStyle(platform::kDefaultFont, platform::kHorizDir, 1);
-  platform::SetTextJustify(platform::kLeftText, platform::kTopText);
-  platform::SetColor(ui::Colours().WindowText);
-  int row = 1;
-  for (const std::string& line : lines) ui::WriteTextAt(1, row++, line);
-  ui::WaitEnterOrEsc();
-  ui::CloseWindow();
-  platform::RestoreDrawState(saved);
-}
-
 void ChooseChartTypeCommand() {
   const ui::ScopedInputSettings outer;
   SampleObject* o = CurrentSample();
@@ -210,7 +196,7 @@ void ShowCharacteristicsCommand() {
   const int n = std::clamp<int>(o->count, 1, kMaxSampleSize);
   auto f = [](Real v) { return formula::FormatNumber(v); };
   const int h = ui::CellHeight();
-  ShowTextWindow(
+  ui::ShowTextWindow(
       400, 7 * h, 620, 20 * h, ui::Msg(M::kStatsTitle),
       {Text(M::kSampleSizeTitle) + std::to_string(o->count), Text(M::kStatsRange),
        Text(M::kStatsMin) + f(o->values[1]),

@@ -33,11 +33,6 @@ void DrawSampleChart(const SampleObject& sample);
 // at column 20 (columns from 1), every line 26 characters.
 std::vector<std::string> FrequencyTableLines(const SampleObject& sample);
 
-// A result window with a title and lines from row 1, column 1; waits for
-// Enter or Esc and closes it.
-void ShowTextWindow(int x1, int y1, int x2, int y2, std::string_view title,
-                    const std::vector<std::string>& lines);
-
 void ChooseChartTypeCommand();
 void ShowFrequencyTableCommand();
 void ShowCharacteristicsCommand();

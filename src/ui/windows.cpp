@@ -200,6 +200,20 @@ void ShowHint(std::string_view text) {
   SetHintViewPort();
 }
 
+void ShowTextWindow(int x1, int y1, int x2, int y2, std::string_view title,
+                    const std::vector<std::string>& lines) {
+  const platform::DrawState saved = platform::SaveDrawState();
+  OpenWindow(x1, y1, x2, y2, Colours().ResultWindow, title);
+  platform::SetTextStyle(platform::kDefaultFont, platform::kHorizDir, 1);
+  platform::SetTextJustify(platform::kLeftText, platform::kTopText);
+  platform::SetColor(Colours().WindowText);
+  int row = 1;
+  for (const std::string& line : lines) WriteTextAt(1, row++, line);
+  WaitEnterOrEsc();
+  CloseWindow();
+  platform::RestoreDrawState(saved);
+}
+
 void WaitEnterOrEsc() {
   const platform::DrawState before = platform::SaveDrawState();
   ShowHint(Msg(MsgId::kPressEnterOrEsc));

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "formula/formula_code.h"
 
@@ -48,6 +49,10 @@ void ShowHint(std::string_view text);
 void WriteTextAt(int column, int row, std::string_view text);
 // "Press Enter or Esc" in the hint panel, then waits for any key or button.
 void WaitEnterOrEsc();
+// A result window with a title and lines from row 1, column 1 in the window
+// text colour; waits for Enter or Esc and closes it. Drawing state is kept.
+void ShowTextWindow(int x1, int y1, int x2, int y2, std::string_view title,
+                    const std::vector<std::string>& lines);
 // The warning box titled "Внимание!" with two centred lines; waits for any
 // key or button. Its width follows line1 (pad it when line2 is longer).
 void MessageBox(std::string_view line1, std::string_view line2);

@@ -1,5 +1,5 @@
 // The integration driver, its Simpson and chord passes and the kernels, on
-// explicit functions and on a curve whose x is not its parameter.
+// explicit functions, and the chord passes on polar and parametric curves.
 #include "analysis/integrate.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,8 @@
 #include "formula/compiler.h"
 #include "formula/evaluator.h"
 #include "objects/explicit_function.h"
+#include "objects/parametric_curve.h"
+#include "objects/polar_function.h"
 
 namespace {
 
@@ -28,20 +30,22 @@ std::unique_ptr<objects::ExplicitFunction> Function(const char* y, const char* a
   return std::make_unique<objects::ExplicitFunction>(f, fa, fb, 11);
 }
 
-// The unit circle x = cos t, y = sin t over [0, 2 pi]: its x is not t, and it
-// has no formula of its own for the passes to take.
-class UnitCircle : public objects::ExplicitFunction {
- public:
-  explicit UnitCircle(const objects::ExplicitFunction& base) : objects::ExplicitFunction(base) {}
-  Real PointX(Real t) const override { return std::cos(t); }
-  Real PointY(Real t) const override { return std::sin(t); }
-  void PointsXY(std::span<const Real> t, std::span<Real> x, std::span<Real> y) const override {
-    GraphObject::PointsXY(t, x, y);  // point by point, not the function's formula
-  }
-  bool PointXIsParameter() const override { return false; }
-  const formula::FormulaCode* PointYFormula() const override { return nullptr; }
-  int KindCode() const override { return objects::kKindPolar; }
-};
+formula::FormulaCode Code(const char* text) {
+  formula::FormulaCode f;
+  EXPECT_TRUE(formula::CompileText(text, f)) << text;
+  return f;
+}
+// r = r(f) over [a, b]: a curve whose x is not its parameter.
+std::unique_ptr<objects::PolarFunction> Polar(const char* r, const char* a, const char* b) {
+  formula::InitEvaluator();
+  return std::make_unique<objects::PolarFunction>(Code(r), Code(a), Code(b), 11);
+}
+// x = x(t), y = y(t) over [a, b].
+std::unique_ptr<objects::ParametricCurve> Parametric(const char* x, const char* y, const char* a,
+                                                     const char* b) {
+  formula::InitEvaluator();
+  return std::make_unique<objects::ParametricCurve>(Code(y), Code(x), Code(a), Code(b), 11);
+}
 
 // A stop that answers true at its n-th question (never for n = 0).
 struct StopAt {
@@ -144,15 +148,26 @@ TEST(ArcLength, LinesCirclesAndGaps) {
   analysis::Integration r = analysis::MeasureArc(0, 1, *Function("X"));
   EXPECT_NEAR(double(r.value), std::sqrt(2.0), 1e-15);
   EXPECT_EQ(r.passes, 2);
-  // The circle's chords grow towards 2 pi from below and never agree within 1e-5.
-  const auto base = Function("1", "0", "2*PI");
-  const UnitCircle circle(*base);
+  // The circle r = 1: the chords grow towards 2 pi from below and never
+  // agree within 1e-5, so the 320 chords of the fifth pass stand.
+  const auto circle = Polar("1", "0", "2*PI");
+  const Real two_pi = circle->DomainMax();
   analysis::PassScratch s;
-  EXPECT_NEAR(double(analysis::ChordPass(circle, 0, 2 * std::numbers::pi_v<Real>, 20, {}, s).value),
-              6.25738, 5e-6);
-  r = analysis::MeasureArc(0, 2 * std::numbers::pi_v<Real>, circle);
+  EXPECT_NEAR(double(analysis::ChordPass(*circle, 0, two_pi, 20, {}, s).value), 6.25738, 5e-6);
+  r = analysis::MeasureArc(0, two_pi, *circle);
+  EXPECT_EQ(r.passes, 5);
   EXPECT_EQ(r.subintervals, 320);
   EXPECT_NEAR(double(r.value), 6.28308, 5e-6);
+  // Half of it, clipped to the domain [0, pi] of r = 2 (the upper half of a circle of radius 2).
+  EXPECT_NEAR(double(analysis::ArcLength(-1, 10, *Polar("2", "0", "PI"))), 2 * 3.14159, 1e-3);
+  // A parametric straight line from (1, 0) to (0, 1): exact at every pass, two passes.
+  r = analysis::MeasureArc(0, 1, *Parametric("1-T", "T", "0", "1"));
+  EXPECT_NEAR(double(r.value), std::sqrt(2.0), 1e-15);
+  EXPECT_EQ(r.passes, 2);
+  // A parametric curve undefined for t < 0: only the part over [0, 1] counts,
+  // x = t, y = sqrt(t) being the arc of SQRT(X).
+  EXPECT_EQ(analysis::ArcLength(-1, 1, *Parametric("T", "SQRT(T)", "-1", "1")),
+            analysis::ArcLength(-1, 1, *Function("SQRT(X)", "-1", "1")));
   // SQRT(X) on [-1, 1]: only the arc over [0, 1] is measured (about 1.4789).
   EXPECT_NEAR(double(analysis::ArcLength(-1, 1, *Function("SQRT(X)"))), 1.4789, 1e-3);
   // Beyond the domain: 0; a stop in the first pass: the chords so far.
@@ -165,12 +180,13 @@ TEST(ArcLength, LinesCirclesAndGaps) {
 
 TEST(EvaluatePoints, GivesThePointOperationsBitForBit) {
   const auto f = Function("SIN(X)/X+LN(X)");
-  const auto base = Function("1");
-  const UnitCircle circle(*base);
+  const auto polar = Polar("SQRT(F)+1/F", "0", "1");
+  const auto curve = Parametric("LN(T)", "1/(T-2)", "0", "1");
   const Real t[] = {-1, 0, 0.1L, 1.0L / 3, 2, 1e30L};
   Real x[6], y[6];
   for (const objects::GraphObject* o : {static_cast<const objects::GraphObject*>(f.get()),
-                                        static_cast<const objects::GraphObject*>(&circle)}) {
+                                        static_cast<const objects::GraphObject*>(polar.get()),
+                                        static_cast<const objects::GraphObject*>(curve.get())}) {
     analysis::EvaluatePoints(*o, t, x, y);
     for (size_t i = 0; i < 6; ++i) {
       EXPECT_EQ(x[i], o->PointX(t[i])) << i;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/graph_cursor.h"
+#include "objects/relation.h"
 #include "pointing_util.h"
 #include "ui/messages.h"
 
@@ -20,27 +21,13 @@ using objects::Window;
 
 enum { kOperations = 2, kRowDistance = 8 };
 
-std::unique_ptr<objects::GraphObject> MakeStandIn(uint8_t) {
-  return std::make_unique<e2e::StandInRelation>("0");
-}
-
 class Distance : public e2e::Pointing {
  protected:
   void SetUp() override {
     Pointing::SetUp();
-    // The command's temporary object is a relation: where that kind is not
-    // built into this program yet, a stand-in answers for it.
-    if (!objects::KindBuilt(objects::kKindRelation)) {
-      objects::RegisterKind(objects::kKindRelation, {MakeStandIn, nullptr});
-      stand_in_ = true;
-    }
     // A window in which every graph pixel is a whole world point: x is the
     // column, y is H minus the row.
     Scale().window = Window{0, Real(Scale().W), 0, Real(Scale().H)};
-  }
-  void TearDown() override {
-    if (stand_in_) objects::RegisterKind(objects::kKindRelation, {});
-    Pointing::TearDown();
   }
   // Chooses the command and the way the point is given (0 screen, 1 keyboard).
   size_t Start(int way) {
@@ -57,10 +44,14 @@ class Distance : public e2e::Pointing {
     Answer(y);
   }
   bool Taken(int n) { return objects::SlotObject(n) != nullptr; }
+  static void ExpectDomain(const objects::Relation& r, Real xa, Real xb, Real ya, Real yb) {
+    EXPECT_EQ(r.DomainMin(), xa);
+    EXPECT_EQ(r.DomainMax(), xb);
+    EXPECT_EQ(r.DomainMinY(), ya);
+    EXPECT_EQ(r.DomainMaxY(), yb);
+  }
   // Pixel (column, row) of the graph area.
   int At(int column, int row) { return d.Pixel(ScreenXOf(column), ScreenYOf(row)); }
-
-  bool stand_in_ = false;
 };
 
 TEST_F(Distance, TheStripShowsTheDistanceFromTheTypedPoint) {
@@ -74,14 +65,16 @@ TEST_F(Distance, TheStripShowsTheDistanceFromTheTypedPoint) {
   EXPECT_TRUE(Drew(mark, ui::MsgUtf8(M::kPointFromKeyboard)));
   EXPECT_TRUE(Drew(mark, ui::MsgUtf8(M::kPointCoordinatesTitle)));
 
-  // While the cursor runs, the relation of the distance is the current object.
+  // While the cursor runs, the relation of the distance is the current
+  // object, over [x0 - 5, x0 + 5] x [y0 - 5, y0 + 5], and its slot cell
+  // shows the relation's letter.
   ASSERT_TRUE(Taken(2));
-  const objects::GraphObject* o = Slot(2);
-  EXPECT_EQ(o->KindCode(), objects::kKindRelation);
+  const auto* o = dynamic_cast<const objects::Relation*>(Slot(2));
+  ASSERT_NE(o, nullptr);
   EXPECT_EQ(std::string(o->Formula.text.View()), "SQRT((Y-0)^2+(X-0)^2)");
-  EXPECT_EQ(o->DomainMin(), -5);
-  EXPECT_EQ(o->DomainMax(), 5);
+  ExpectDomain(*o, -5, 5, -5, 5);
   EXPECT_TRUE(o->Marked);
+  EXPECT_TRUE(Drew(mark, "G2"));
   EXPECT_EQ(objects::Selection().CurrentSlot, 2);
   EXPECT_EQ(analysis::CursorState().CursorDisplayMode, analysis::kDisplayDistance);
 
@@ -118,6 +111,9 @@ TEST_F(Distance, APointFromTheScreenAndEnterLeaveBothCrosses) {
   ASSERT_TRUE(Taken(1));
   EXPECT_EQ(std::string(Slot(1)->Formula.text.View()),
             "SQRT((Y-" + std::to_string(H - 10) + ")^2+(X-20)^2)");
+  const auto* o = dynamic_cast<const objects::Relation*>(Slot(1));
+  ASSERT_NE(o, nullptr);
+  ExpectDomain(*o, 15, 25, H - 15, H - 5);
   // The strip from the point itself, then two pixels down.
   EXPECT_EQ(StripAfter("Down"), "x=20 y=" + std::to_string(H - 11) + " r=1");
   EXPECT_EQ(StripAfter("Down"), "x=20 y=" + std::to_string(H - 12) + " r=2");
@@ -154,7 +150,7 @@ TEST_F(Distance, EndsSilentlyOutsideTheWindowOrOnEsc) {
 }
 
 TEST_F(Distance, WithEverySlotTakenTheItemCannotBeChosen) {
-  for (int n = 1; n <= 5; ++n) PlaceRelation(n, "X*X+Y*Y-1");
+  for (int n = 1; n <= 5; ++n) NewRelation("X*X+Y*Y-1");
   const size_t mark = d.Mark();
   Menu(kOperations, kRowDistance);
   EXPECT_FALSE(Drew(mark, ui::MsgUtf8(M::kPointFromScreen)));

@@ -1,6 +1,7 @@
 // The calculus commands through the real program, in the edition of this
 // binary: integrals, volumes and areas with their result boxes and refusals,
-// arc length, arithmetic on functions, tangent and secants; and the picture
+// arc length of functions, polar and parametric curves with the arc
+// highlighted, arithmetic on functions, tangent and secants; and the picture
 // of a hatched integral, an area between two functions and a solid of
 // revolution (a golden PNG per edition; TALX1_UPDATE_GOLDEN=1 rewrites it).
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "../golden_util.h"
+#include "analysis/integrate.h"
 #include "driver/driver.h"
 #include "e2e_util.h"
 #include "formula/format_number.h"
@@ -59,28 +61,14 @@ class Calculus : public ::testing::Test {
     d.Stop();
   }
 
-  void Answer(const std::string& text) {
-    if (!text.empty()) {
-      ASSERT_TRUE(d.Type(text));
-    }
-    ASSERT_TRUE(d.Key("Enter"));
-  }
+  void Answer(const std::string& text) { e2e::Answer(d, text); }
   void NewFunction(const std::string& y, const std::string& a = "", const std::string& b = "") {
     ASSERT_TRUE(d.Key("F4"));
     Answer(y);
     Answer(a);
     Answer(b);
   }
-  void Menu(int menu, int row) {
-    const int column = shell::Shell().cursors[0].column;
-    for (int i = column; i < menu; ++i) ASSERT_TRUE(d.Key("Right"));
-    for (int i = menu; i < column; ++i) ASSERT_TRUE(d.Key("Left"));
-    ASSERT_TRUE(d.Key("Enter"));
-    const int at = shell::Shell().cursors[static_cast<size_t>(menu) + 1].row;
-    for (int i = at; i < row; ++i) ASSERT_TRUE(d.Key("Down"));
-    for (int i = row; i < at; ++i) ASSERT_TRUE(d.Key("Up"));
-    ASSERT_TRUE(d.Key("Enter"));
-  }
+  void Menu(int menu, int row) { e2e::ChooseMenu(d, menu, row); }
   // Answers the two limit prompts and returns the texts drawn by the last answer.
   std::vector<platform::DrawnText> Limits(const std::string& a, const std::string& b) {
     Answer(a);
@@ -312,6 +300,54 @@ TEST_F(Calculus, TheHighlightOfAnArcLeavesOutItsUndefinedPart) {
   EXPECT_EQ(WorldPixel(1, 1) == 15 ||
                 d.Pixel(r.x1 + objects::ScreenX(1) + 3, r.y1 + objects::ScreenY(1)) == 15,
             true);
+}
+
+// White pixels within `d` pixels of world (x, y) in the graph area.
+int WhiteNear(driver::Driver& drv, long double x, long double y, int reach = 2) {
+  const ui::Rect r = ui::ComputeLayout(639, 479, kH).PlotArea;
+  const int cx = r.x1 + objects::ScreenX(x), cy = r.y1 + objects::ScreenY(y);
+  int white = 0;
+  for (int py = cy - reach; py <= cy + reach; ++py)
+    for (int px = cx - reach; px <= cx + reach; ++px) white += drv.Pixel(px, py) == 15;
+  return white;
+}
+
+TEST_F(Calculus, ArcLengthOfPolarAndParametricCurvesWithTheirHighlight) {
+  // The circle r = 1 over [0, 2 pi]: the 320 chords of the last pass.
+  ASSERT_TRUE(d.Key("Alt-F"));
+  NewFunction("1", "0", "2*PI");
+  ASSERT_TRUE(d.Key("F5"));
+  const long double k = 0.70710678118654752440L;  // cos and sin of pi/4
+  EXPECT_EQ(WhiteNear(d, k, k) + WhiteNear(d, -k, -k), 0);
+  Menu(kOperations, kRowArcLength);
+  auto texts = Limits("", "");  // the proposed ends: the domain
+  const long double circle = analysis::ArcLength(0, Slot(1)->DomainMax(), *Slot(1));
+  EXPECT_NEAR(double(circle), 6.28308, 5e-6);
+  EXPECT_TRUE(Has(texts, Utf8(M::kArcResultTitle)));
+  EXPECT_TRUE(Has(texts, "L=" + Number(circle)));
+  ASSERT_TRUE(d.Key("Enter"));
+  // The highlight runs round the circle in white, with a circle at its ends.
+  EXPECT_GT(WhiteNear(d, k, k), 0);
+  EXPECT_GT(WhiteNear(d, -k, -k), 0);
+  // The circle at the ends (1, 0): its rightmost pixel, beyond any chord.
+  const ui::Rect plot = ui::ComputeLayout(639, 479, kH).PlotArea;
+  EXPECT_EQ(d.Pixel(plot.x1 + objects::ScreenX(1) + 3, plot.y1 + objects::ScreenY(0)), 15);
+  ASSERT_TRUE(d.Key("F8"));
+
+  // The straight line x = 1 - t, y = t over [0, 1]: sqrt 2.
+  ASSERT_TRUE(d.Key("Alt-T"));
+  ASSERT_TRUE(d.Key("F4"));
+  Answer("1-T");
+  Answer("T");
+  Answer("0");
+  Answer("1");
+  ASSERT_TRUE(d.Key("F5"));
+  EXPECT_EQ(WhiteNear(d, 0.5L, 0.5L), 0);
+  Menu(kOperations, kRowArcLength);
+  texts = Limits("", "");
+  EXPECT_TRUE(Has(texts, "L=" + Number(1.41421356237309504880L)));
+  ASSERT_TRUE(d.Key("Enter"));
+  EXPECT_GT(WhiteNear(d, 0.5L, 0.5L), 0);
 }
 
 // --- Arithmetic --------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "driver/driver.h"
+#include "shell/shell_state.h"
 #include "ui/messages.h"
 
 namespace e2e {
@@ -42,6 +43,27 @@ inline driver::DriverOptions Options(std::vector<std::string> words, const std::
   o.words = std::move(words);
   o.dir = dir;
   return o;
+}
+
+// Types an answer (nothing for an empty one) and presses Enter.
+inline void Answer(driver::Driver& d, const std::string& text) {
+  if (!text.empty()) {
+    ASSERT_TRUE(d.Type(text));
+  }
+  ASSERT_TRUE(d.Key("Enter"));
+}
+
+// Opens pull-down `menu` from the bar and chooses row `row`, moving from
+// where the bar's and the pull-down's cursors stand.
+inline void ChooseMenu(driver::Driver& d, int menu, int row) {
+  const int column = shell::Shell().cursors[0].column;
+  for (int i = column; i < menu; ++i) ASSERT_TRUE(d.Key("Right"));
+  for (int i = menu; i < column; ++i) ASSERT_TRUE(d.Key("Left"));
+  ASSERT_TRUE(d.Key("Enter"));
+  const int at = shell::Shell().cursors[static_cast<size_t>(menu) + 1].row;
+  for (int i = at; i < row; ++i) ASSERT_TRUE(d.Key("Down"));
+  for (int i = row; i < at; ++i) ASSERT_TRUE(d.Key("Up"));
+  ASSERT_TRUE(d.Key("Enter"));
 }
 
 }  // namespace e2e

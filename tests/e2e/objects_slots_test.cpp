@@ -45,23 +45,9 @@ class Slots : public ::testing::Test {
     Answer(a);
     Answer(b);
   }
-  void Answer(const std::string& text) {
-    if (!text.empty()) {
-      ASSERT_TRUE(d.Type(text));
-    }
-    ASSERT_TRUE(d.Key("Enter"));
-  }
+  void Answer(const std::string& text) { e2e::Answer(d, text); }
   // Opens pull-down `menu` from the bar and chooses row `row`.
-  void Menu(int menu, int row) {
-    const int column = shell::Shell().cursors[0].column;
-    for (int i = column; i < menu; ++i) ASSERT_TRUE(d.Key("Right"));
-    for (int i = menu; i < column; ++i) ASSERT_TRUE(d.Key("Left"));
-    ASSERT_TRUE(d.Key("Enter"));
-    const int at = shell::Shell().cursors[static_cast<size_t>(menu) + 1].row;
-    for (int i = at; i < row; ++i) ASSERT_TRUE(d.Key("Down"));
-    for (int i = row; i < at; ++i) ASSERT_TRUE(d.Key("Up"));
-    ASSERT_TRUE(d.Key("Enter"));
-  }
+  void Menu(int menu, int row) { e2e::ChooseMenu(d, menu, row); }
   std::vector<platform::DrawnText> TextsOf(const std::string& key) {
     const size_t mark = d.Mark();
     EXPECT_TRUE(d.Key(key)) << key;

@@ -1,7 +1,7 @@
 // What the scenario tests of pointing at the graph share: the program on the
 // VGA screen with an empty desktop, typing objects in (functions and
-// relations), the menus, the texts of the coordinate strip, the graph area's
-// pixels, and a stand-in relation object that draws nothing.
+// relations), the menus, the texts of the coordinate strip and the graph
+// area's pixels.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -29,29 +29,6 @@ using formula::Real;
 
 inline constexpr int kH = 14;  // CellHeight on the VGA screen
 
-// A relation G(x, y) = formula over a domain, drawing nothing: enough for
-// the commands that evaluate the current or marked relations.
-class StandInRelation : public objects::GraphObject {
- public:
-  explicit StandInRelation(std::string_view g) {
-    EXPECT_TRUE(formula::CompileText(g, Formula)) << g;
-    DomainMinExpr.value = -5;
-    DomainMaxExpr.value = 5;
-    Marked = true;
-    Color = 11;
-  }
-  void Save(formula::RecordWriter&) const override {}
-  Real PointY(Real t) const override { return formula::EvaluateFormula(t, 0, Formula); }
-  int KindCode() const override { return objects::kKindRelation; }
-  std::string Caption() const override { return "0=" + std::string(Formula.text.View()); }
-  void Draw() override { Plotted = true; }
-  void Recompute() override {}
-  bool EditParameters() override { return false; }
-  bool EditDefinition() override { return false; }
-  void ShowInfo() override {}
-  Real DomainMinY = -5, DomainMaxY = 5;
-};
-
 class Pointing : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -77,33 +54,9 @@ class Pointing : public ::testing::Test {
     ASSERT_NE(objects::CurrentSlotObject(), nullptr);
     ASSERT_EQ(objects::CurrentSlotObject()->KindCode(), objects::kKindRelation);
   }
-  void Answer(const std::string& text) {
-    if (!text.empty()) {
-      ASSERT_TRUE(d.Type(text));
-    }
-    ASSERT_TRUE(d.Key("Enter"));
-  }
+  void Answer(const std::string& text) { e2e::Answer(d, text); }
   // Opens pull-down `menu` from the bar and chooses row `row`.
-  void Menu(int menu, int row) {
-    const int column = shell::Shell().cursors[0].column;
-    for (int i = column; i < menu; ++i) ASSERT_TRUE(d.Key("Right"));
-    for (int i = menu; i < column; ++i) ASSERT_TRUE(d.Key("Left"));
-    ASSERT_TRUE(d.Key("Enter"));
-    const int at = shell::Shell().cursors[static_cast<size_t>(menu) + 1].row;
-    for (int i = at; i < row; ++i) ASSERT_TRUE(d.Key("Down"));
-    for (int i = row; i < at; ++i) ASSERT_TRUE(d.Key("Up"));
-    ASSERT_TRUE(d.Key("Enter"));
-  }
-  // Puts a stand-in relation into slot n (the program is idle) and makes it current.
-  StandInRelation* PlaceRelation(int n, std::string_view g) {
-    auto o = std::make_unique<StandInRelation>(g);
-    StandInRelation* p = o.get();
-    objects::PlaceObject(n, std::move(o));
-    objects::Selection().CurrentSlot = n;
-    objects::RefreshSelection();
-    return p;
-  }
-
+  void Menu(int menu, int row) { e2e::ChooseMenu(d, menu, row); }
   // The screen pixel of graph-area pixel (column, row).
   static int ScreenXOf(int column) { return kPlot.x1 + column; }
   static int ScreenYOf(int row) { return kPlot.y1 + row; }

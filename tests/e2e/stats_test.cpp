@@ -47,16 +47,7 @@ class Samples : public ::testing::Test {
   }
   void TearDown() override { d.Stop(); }
 
-  void Menu(int menu, int row) {
-    const int column = shell::Shell().cursors[0].column;
-    for (int i = column; i < menu; ++i) ASSERT_TRUE(d.Key("Right"));
-    for (int i = menu; i < column; ++i) ASSERT_TRUE(d.Key("Left"));
-    ASSERT_TRUE(d.Key("Enter"));
-    const int at = shell::Shell().cursors[static_cast<size_t>(menu) + 1].row;
-    for (int i = at; i < row; ++i) ASSERT_TRUE(d.Key("Down"));
-    for (int i = row; i < at; ++i) ASSERT_TRUE(d.Key("Up"));
-    ASSERT_TRUE(d.Key("Enter"));
-  }
+  void Menu(int menu, int row) { e2e::ChooseMenu(d, menu, row); }
   // Lines typed into the editor, one after another; F2 saves them.
   void TypeLines(const std::vector<std::string>& lines) {
     for (size_t i = 0; i < lines.size(); ++i) {

@@ -48,12 +48,7 @@ class Tables : public ::testing::Test {
   void Keys(std::initializer_list<const char*> keys) {
     for (const char* k : keys) ASSERT_TRUE(d.Key(k));
   }
-  void Answer(const std::string& text) {
-    if (!text.empty()) {
-      ASSERT_TRUE(d.Type(text));
-    }
-    ASSERT_TRUE(d.Key("Enter"));
-  }
+  void Answer(const std::string& text) { e2e::Answer(d, text); }
   // Lines typed in the editor and saved with F2.
   void EditorLines(const std::vector<std::string>& lines) {
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -77,16 +72,7 @@ class Tables : public ::testing::Test {
     Keys({"Enter", "Enter"});
     EditorLines(lines);
   }
-  void Menu(int menu, int row) {
-    const int column = shell::Shell().cursors[0].column;
-    for (int i = column; i < menu; ++i) ASSERT_TRUE(d.Key("Right"));
-    for (int i = menu; i < column; ++i) ASSERT_TRUE(d.Key("Left"));
-    ASSERT_TRUE(d.Key("Enter"));
-    const int at = shell::Shell().cursors[static_cast<size_t>(menu) + 1].row;
-    for (int i = at; i < row; ++i) ASSERT_TRUE(d.Key("Down"));
-    for (int i = row; i < at; ++i) ASSERT_TRUE(d.Key("Up"));
-    ASSERT_TRUE(d.Key("Enter"));
-  }
+  void Menu(int menu, int row) { e2e::ChooseMenu(d, menu, row); }
   std::vector<platform::DrawnText> After(const std::function<void()>& step) {
     const size_t mark = d.Mark();
     step();

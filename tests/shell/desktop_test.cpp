@@ -196,4 +196,58 @@ TEST_F(DesktopFile, AGoodStartupDesktopFillsTheSlotsItNames) {
   EXPECT_TRUE(shell::DesktopNameLine().empty());  // TALX1.DSK is not the current name
 }
 
+TEST_F(DesktopFile, BetweenCommandsTheDesktopIsWrittenOnlyWhenTheSlotsChanged) {
+  // No file yet: the first idle leaves one, as a shutdown would; then nothing
+  // until the slots change.
+  shell::LoadDesktopAtStart();
+  EXPECT_TRUE(shell::SaveDesktopWhenChanged());
+  EXPECT_EQ(Get("TALX1.DSK").size(), 12u);
+  EXPECT_FALSE(shell::SaveDesktopWhenChanged());
+  objects::PlaceObject(2, Function("X"));
+  EXPECT_TRUE(shell::SaveDesktopWhenChanged());
+  EXPECT_EQ(Get("TALX1.DSK").size(), 12u + 2474u);
+  EXPECT_FALSE(shell::SaveDesktopWhenChanged());
+  const std::string one = Get("TALX1.DSK");
+  objects::PlaceObject(2, Function("COS(X)"));  // the same slot, another formula
+  EXPECT_TRUE(shell::SaveDesktopWhenChanged());
+  EXPECT_NE(Get("TALX1.DSK"), one);
+
+  // A failed write is tried again at the next idle.
+  objects::InitSlots();
+  platform::SetFileFaultHook(
+      [](platform::FileFault f, const std::string&) { return f == platform::FileFault::kWrite; });
+  EXPECT_FALSE(shell::SaveDesktopWhenChanged());
+  EXPECT_EQ(Get("TALX1.DSK").size(), 12u + 2474u);
+  platform::SetFileFaultHook({});
+  EXPECT_TRUE(shell::SaveDesktopWhenChanged());
+  EXPECT_EQ(Get("TALX1.DSK").size(), 12u);
+}
+
+TEST_F(DesktopFile, ADesktopReadAtStartIsNotRewrittenUntilTheSlotsChange) {
+  auto f = Function("COS(X)");
+  std::vector<uint8_t> bytes = shell::DesktopBytes({nullptr, f.get()});
+  bytes.push_back(7);  // a trailing byte the reader ignores and a rewrite would drop
+  const std::string good(bytes.begin(), bytes.end());
+  Put("TALX1.DSK", good);
+  shell::LoadDesktopAtStart();
+  EXPECT_FALSE(shell::SaveDesktopWhenChanged());
+  EXPECT_EQ(Get("TALX1.DSK"), good);
+  objects::PlaceObject(3, Function("X"));
+  EXPECT_TRUE(shell::SaveDesktopWhenChanged());
+  EXPECT_EQ(Get("TALX1.DSK").size(), 12u + 2 * 2474u);
+}
+
+TEST_F(DesktopFile, ADamagedStartupDesktopStaysUntouchedUntilTheSlotsChange) {
+  const std::string damaged = std::string("\x00\xff\x00\x01", 4) + "cut";
+  Put("TALX1.DSK", damaged);
+  shell::LoadDesktopAtStart();
+  EXPECT_FALSE(shell::SaveDesktopWhenChanged());
+  EXPECT_EQ(Get("TALX1.DSK"), damaged);
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/TALX1.BAK"));
+  objects::PlaceObject(1, Function("X"));
+  EXPECT_TRUE(shell::SaveDesktopWhenChanged());
+  EXPECT_EQ(Get("TALX1.BAK"), damaged);
+  EXPECT_EQ(Get("TALX1.DSK").size(), 12u + 2474u);
+}
+
 }  // namespace

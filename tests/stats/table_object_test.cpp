@@ -1,12 +1,14 @@
 // The value-table and polyline kinds without the screen: reading table
 // files, the degree that follows the points, the fit over every point, the
-// stored records and their refusals, and the scratch files.
+// stored records and their refusals, the scratch files, and the arc along
+// the fit.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 
+#include "analysis/integrate.h"
 #include "formula/records.h"
 #include "objects/graph_object.h"
 #include "objects/kinds.h"
@@ -54,6 +56,20 @@ TEST_F(Tables, DegreeFollowsTheTableDownAfterAnEntry) {
   p.inputFileName.Assign(Put("two.txt", "0 0 1 1"));
   ASSERT_TRUE(p.ReadTableFile());
   EXPECT_EQ(p.degree, objects::kShapeOpen);
+}
+
+// The arc of a value table runs along its polynomial: here the line 2x+1
+// over the table's [0, 2], sqrt 20 long, exact at the first pass.
+TEST_F(Tables, ArcLengthFollowsTheFit) {
+  TableObject t(11);
+  ASSERT_TRUE(Read(t, "0 1 2 5"));
+  t.degree = 1;
+  t.Recompute();
+  const analysis::Integration r = analysis::MeasureArc(-3, 3, t);
+  EXPECT_NEAR(double(r.value), std::sqrt(20.0), 1e-15);
+  EXPECT_EQ(r.passes, 2);
+  EXPECT_EQ(r.a, 0);
+  EXPECT_EQ(r.b, 2);
 }
 
 TEST_F(Tables, FileReadingAndRefusals) {

@@ -27,7 +27,7 @@ def runs():
     for name in sorted(os.listdir(SCRIPTS)):
         if name.endswith(".txt"):
             out.append((name[:-4], "ru", ""))
-    for name in ("main_screen", "plot_five", "integral"):
+    for name in ("main_screen", "plot_five", "integral", "relation"):
         out.append((name, "uk", ""))
     for mode in ("EGA", "CGA", "HERC"):
         out.append(("modes", "ru", mode))

@@ -1,10 +1,10 @@
 #!/usr/bin/python3
 """The page in headless Chromium under selenium: it types a function and
 plots it through the browser's key events, and the canvas pixels read back
-with getImageData match the desktop build's replay of the same steps; an
-uploaded desktop file is kept in the browser's storage over reloads. With
---measure, the time of the five-function plot and of an inequality scan in
-the page against the desktop build.
+with getImageData match the desktop build's replay of the same steps; a
+function typed in the page and an uploaded desktop file are kept in the
+browser's storage over reloads. With --measure, the time of the five-function plot and of a relation's scan in the
+page against the desktop build.
 
 usage: page_test.py WEB_BUILD_DIR NATIVE_BUILD_DIR OUT_DIR [--measure]
 Prints "N passed, N failed" and exits 1 on a failure.
@@ -106,6 +106,16 @@ def native_replay(native, steps, out_dir, edition="ru"):
     return time.perf_counter() - start
 
 
+def wait_stored(b, timeout=30):
+    """Until the storage has taken every write the program asked it to."""
+    end = time.time() + timeout
+    while time.time() < end:
+        if not b.execute_script("return Module.talx1SyncBusy()"):
+            return
+        time.sleep(0.05)
+    raise AssertionError("the storage did not finish")
+
+
 def open_page(b, page):
     before = 0
     b.get("file://" + page)
@@ -139,6 +149,22 @@ def test_plot(b, web, native, out, r, edition):
     want = png_rgb(os.path.join(native_dir, "plot.png"))
     r.check(got == want, "%s: the canvas after typing and plotting is the desktop build's screen"
             % edition)
+
+    # A reload runs no shutdown: the function is in the storage since the
+    # main loop went idle, and the program starts on it (no title screen), as
+    # the desktop build starts again on the desktop it wrote at shutdown.
+    wait_stored(b)
+    b.refresh()
+    wait_idle(b, 0)
+    stored = bytes(b.execute_script("return Array.from(FS.readFile('/talx1/TALX1.DSK'))"))
+    with open(os.path.join(native_dir, "TALX1.DSK"), "rb") as f:
+        written = f.read()
+    r.check(stored == written, "%s: after a reload the stored desktop holds the typed function, "
+            "byte for byte as the desktop build writes it" % edition)
+    native_replay(native, ["shot again.png"], native_dir, edition)
+    want = png_rgb(os.path.join(native_dir, "again.png"))
+    r.check(canvas_pixels(b) == want, "%s: after a reload the program starts on the kept "
+            "desktop, as the desktop build does" % edition)
 
 
 def test_storage(b, web, native, out, r):
@@ -182,43 +208,48 @@ def busy_ms(b, *keys):
     return b.execute_script("return Module.talx1BusyMs")
 
 
-def measure(b, web, native, out):
-    # The five functions of plot_five, the plot repeated.
-    setup = ["Enter"]
-    for f in ("SIN(X)", "COS(X)*2", "X^2/5-1", "SQRT(ABS(X))", "EXP(X/4)-2"):
-        setup += ["F4", "type " + f, "Enter", "Enter", "Enter"]
-    open_page(b, os.path.join(web, "talx1.html"))
-    for step in setup:
+def play(b, steps):
+    """Replay-script steps (keys, "type TEXT", "Alt-X") as the browser's key events."""
+    for step in steps:
         if step.startswith("type "):
             type_text(b, step[5:])
+        elif step.startswith("Alt-"):
+            press(b, step[4:].lower(), modifier=Keys.ALT)
         else:
             press(b, getattr(Keys, step.upper()))
-    runs = 10
-    page_plot = sorted(busy_ms(b, Keys.F5) for _ in range(runs))[runs // 2]
-    n0 = native_replay(native, setup, os.path.join(out, "m0"))
-    n1 = native_replay(native, setup + ["F5"] * 200, os.path.join(out, "m1"))
-    native_plot = (n1 - n0) / 200 * 1000
-    # The inequality scan of X*X-1 < 0 (three result boxes answered).
+
+
+def measure_f5(b, web, native, out, name, setup, repeats):
+    """The median time of F5 in the page after the setup (from the key to the
+    next wait, the yields to the browser included) against the desktop
+    build's replay tool, F5 repeated after the same setup."""
     open_page(b, os.path.join(web, "talx1.html"))
-    press(b, Keys.ENTER, Keys.F4)
-    type_text(b, "X*X-1")
-    press(b, Keys.ENTER, Keys.ENTER, Keys.ENTER, Keys.F5, Keys.RIGHT, Keys.RIGHT, Keys.ENTER,
-          Keys.DOWN, Keys.ENTER)
-    page_scan = busy_ms(b, Keys.ENTER)  # a = 0: the scan up to the first root box
-    base = ["Enter", "F4", "type X*X-1", "Enter", "Enter", "Enter", "F5", "Right", "Right",
-            "Enter", "Down", "Enter"]
-    once = base + ["Enter", "Enter", "Enter"]
-    m0 = native_replay(native, base, os.path.join(out, "s0"))
-    m1 = native_replay(native, base + ["Enter", "Enter", "Enter", "Right", "Right", "Enter",
-                                       "Down", "Enter"] * 50, os.path.join(out, "s1"))
-    del once
-    native_scan = (m1 - m0) / 50 * 1000
-    print("five-function plot: page %.1f ms, desktop %.2f ms, ratio %.1f"
-          % (page_plot, native_plot, page_plot / native_plot))
-    print("inequality scan to its first root: page %.1f ms, desktop %.2f ms (whole command), "
-          "ratio %.1f" % (page_scan, native_scan, page_scan / native_scan))
-    for name in ("talx1.html", "talx1-uk.html"):
-        print("%s: %d bytes" % (name, os.path.getsize(os.path.join(web, name))))
+    play(b, setup)
+    runs = 10
+    page = sorted(busy_ms(b, Keys.F5) for _ in range(runs))[runs // 2]
+    n0 = native_replay(native, setup, os.path.join(out, name + "-0"))
+    n1 = native_replay(native, setup + ["F5"] * repeats, os.path.join(out, name + "-1"))
+    desktop = (n1 - n0) / repeats * 1000
+    print("%s: page %.1f ms, desktop %.2f ms, ratio %.1f" % (name, page, desktop, page / desktop))
+
+
+def measurements(web, native, out):
+    """Each a function of the browser: the five functions of plot_five
+    plotted, and a relation scanned and drawn on the default window, a circle
+    (few sign changes) and SIN(X*Y)-0.3 (many cells scanned pixel by pixel)."""
+    five = ["Enter"]
+    for f in ("SIN(X)", "COS(X)*2", "X^2/5-1", "SQRT(ABS(X))", "EXP(X/4)-2"):
+        five += ["F4", "type " + f, "Enter", "Enter", "Enter"]
+    tests = [lambda b: measure_f5(b, web, native, out, "five-function plot", five, 200)]
+    for relation, repeats in (("X^2+Y^2-9", 200), ("SIN(X*Y)-0.3", 20)):
+        setup = ["Enter", "Alt-G", "F4", "type " + relation] + ["Enter"] * 5
+        tests.append(lambda b, setup=setup, repeats=repeats, relation=relation: measure_f5(
+            b, web, native, out, "relation " + relation + " scanned and drawn", setup, repeats))
+
+    def sizes(_):
+        for name in ("talx1.html", "talx1-uk.html"):
+            print("%s: %d bytes" % (name, os.path.getsize(os.path.join(web, name))))
+    return tests + [sizes]
 
 
 def main():
@@ -229,18 +260,22 @@ def main():
     shutil.rmtree(out, ignore_errors=True)
     os.makedirs(out)
     r = Results()
-    profile = tempfile.mkdtemp(prefix="talx1-chromium-")
-    b = start_browser(profile)
-    try:
-        if "--measure" in sys.argv:
-            measure(b, web, native, out)
-        else:
-            test_plot(b, web, native, out, r, "ru")
-            test_plot(b, web, native, out, r, "uk")
-            test_storage(b, web, native, out, r)
-    finally:
-        b.quit()
-        shutil.rmtree(profile, ignore_errors=True)
+    if "--measure" in sys.argv:
+        tests = measurements(web, native, out)
+    else:
+        tests = [lambda b: test_plot(b, web, native, out, r, "ru"),
+                 lambda b: test_plot(b, web, native, out, r, "uk"),
+                 lambda b: test_storage(b, web, native, out, r)]
+    # Each test in a browser of its own: the pages opened as files share one
+    # storage, and each test starts from none.
+    for test in tests:
+        profile = tempfile.mkdtemp(prefix="talx1-chromium-")
+        b = start_browser(profile)
+        try:
+            test(b)
+        finally:
+            b.quit()
+            shutil.rmtree(profile, ignore_errors=True)
     print("%d passed, %d failed" % (r.passed, r.failed))
     return 1 if r.failed else 0
 

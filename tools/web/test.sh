@@ -10,7 +10,9 @@ web="${2:-build-web}"
 # Debian's emscripten runs its JavaScript tools with node and needs Debian's
 # node modules (acorn) on the module path.
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
-emcmake cmake -S . -B "$web" -G Ninja -DTALX1_WEB=ON >/dev/null
+# The help files and the title picture come from the desktop build.
+emcmake cmake -S . -B "$web" -G Ninja -DTALX1_WEB=ON \
+  -DTALX1_WEB_DATA_FILES="$(realpath "$native")/data" >/dev/null
 cmake --build "$web" -j "${JOBS:-4}"
 python3 tools/web/compare_replays.py "$native" "$web" "$web/replays"
 /usr/bin/python3 tools/web/page_test.py "$web" "$native" "$web/page-test"
