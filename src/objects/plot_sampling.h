@@ -26,6 +26,23 @@ inline bool DefinedFast(Real v) {
   return Defined(v);  // also NaN
 }
 
+// a <= b for a bound b known with its rounding bd = double(b): rounding to
+// nearest keeps the order, so only a tie in double needs the long double
+// comparison (which also decides NaN).
+[[gnu::always_inline]] inline bool AtMost(Real a, Real b, double bd) {
+  const double ad = static_cast<double>(a);
+  if (ad < bd) return true;
+  if (ad > bd) return false;
+  return a <= b;
+}
+// a > b by the same rule (false for NaN, like the comparison itself).
+[[gnu::always_inline]] inline bool Above(Real a, Real b, double bd) {
+  const double ad = static_cast<double>(a);
+  if (ad > bd) return true;
+  if (ad < bd) return false;
+  return a > b;
+}
+
 // The jump rule with its threshold computed once: 0.9 of the window height.
 inline Real JumpLimit(Real height) {
   return Real(0.9) * height;
@@ -88,6 +105,17 @@ inline Real XAt(const GraphObject& o, Real t) {
   }
 }
 
+// An emit that is told of every point of the walk as it is evaluated
+// (Point(x, y), for defined points) and then of each segment of the walk
+// between the point before and that point only by Join(continues). The
+// walk then keeps no copy of the point before for the segments; segments
+// of RefineEdge still come as emit(x0, y0, x1, y1, continues).
+template <typename Emit>
+concept TracksPoints = requires(Emit& e, const Real& v, bool b) {
+  e.Point(v, v);
+  e.Join(b);
+};
+
 // The walk with x known to be the parameter (XIsT) or asked of the object.
 template <bool XIsT, typename Stop, typename Emit, typename PointY>
 bool SampleCurveOf(const GraphObject& o, const CurvePlan& plan, Stop&& stop, Emit&& emit,
@@ -102,25 +130,39 @@ bool SampleCurveOf(const GraphObject& o, const CurvePlan& plan, Stop&& stop, Emi
   // whether the step is fine now.
   const Real steps[2] = {h0, fine};
   const Real rise_limits[2] = {10 * h0, 10 * fine};
+  const double rise_limits_d[2] = {static_cast<double>(rise_limits[0]),
+                                   static_cast<double>(rise_limits[1])};
   const Real limit = JumpLimit(plan.height);
+  const double limit_d = static_cast<double>(limit), tB_d = static_cast<double>(tB);
   auto x_of = [&o](Real t) { return XAt<XIsT>(o, t); };
   // Every t of the walk lies between tA and tB, so where x is t and both
   // ends are defined, so is every x.
   const bool all_x_defined = XIsT && Defined(tA) && Defined(tB);
   int fine_step = 0;
+  constexpr bool kTracks = TracksPoints<Emit>;
   Real x0 = x_of(tA), y0 = point_y(tA);
   bool x0_defined = all_x_defined || DefinedFast(x0), y0_defined = DefinedFast(y0);
+  if constexpr (kTracks) {
+    if (x0_defined && y0_defined) emit.Point(x0, y0);
+  }
   Real t = tA + h0;
   bool chained = false;  // the last segment handed out ended at (x0, y0)
-  while (t <= tB) {
+  while (AtMost(t, tB, tB_d)) {
     const Real x1 = x_of(t), y1 = point_y(t);
     const bool x1_defined = all_x_defined || DefinedFast(x1), y1_defined = DefinedFast(y1);
     const Real rise = std::fabs(y1 - y0);
-    const bool joined = x0_defined && x1_defined && y0_defined && y1_defined && rise <= limit;
-    if (joined) emit(x0, y0, x1, y1, chained);
+    const bool joined =
+        x0_defined && x1_defined && y0_defined && y1_defined && AtMost(rise, limit, limit_d);
+    if constexpr (kTracks) {
+      if (x1_defined && y1_defined) [[likely]]
+        emit.Point(x1, y1);
+      if (joined) emit.Join(chained);
+    } else {
+      if (joined) emit(x0, y0, x1, y1, chained);
+    }
     chained = joined;
     // Once fine, the step stays fine while the curve rises by more than h0 a step.
-    fine_step = rise > rise_limits[fine_step] ? 1 : 0;
+    fine_step = Above(rise, rise_limits[fine_step], rise_limits_d[fine_step]) ? 1 : 0;
     const Real h = steps[fine_step];
     if (y0_defined != y1_defined) {
       RefineEdge(o, t, h, x0, y0, plan.height, emit, point_y);
