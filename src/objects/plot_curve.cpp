@@ -94,9 +94,28 @@ class CurvePainter {
  public:
   CurvePainter(const Window& w, int W, int H, int colour) : map_(w, W, H), colour_(colour) {}
 
+  // The pixel of a new defined point of the walk; the one before is kept.
+  [[gnu::always_inline]] void Point(const Real& x, const Real& y) {
+    prev_x_ = cur_x_;
+    prev_y_ = cur_y_;
+    cur_x_ = map_.X(x);
+    cur_y_ = map_.Y(y);
+  }
+  // The segment from the point before the last one to the last one.
+  [[gnu::always_inline]] void Join(bool continues) {
+    AddPixels(prev_x_, prev_y_, cur_x_, cur_y_, continues);
+  }
+
   [[gnu::always_inline]] void Add(const Real& x0, const Real& y0, const Real& x1, const Real& y1,
                                   bool continues) {
-    const int px = map_.X(x1), py = map_.Y(y1);
+    if (continues && have_last_) {
+      AddPixels(0, 0, map_.X(x1), map_.Y(y1), true);
+    } else {
+      AddPixels(map_.X(x0), map_.Y(y0), map_.X(x1), map_.Y(y1), false);
+    }
+  }
+
+  [[gnu::always_inline]] void AddPixels(int px0, int py0, int px, int py, bool continues) {
     if (continues && have_last_) {
       // A step that stays on the pixel the previous line ended on adds
       // nothing; one to a neighbouring pixel adds just that pixel (solid
@@ -105,7 +124,7 @@ class CurvePainter {
       if (dx != 0 || dy != 0)
         queue_[count_++] = {last_x_, last_y_, px, py, dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1};
     } else {
-      queue_[count_++] = {map_.X(x0), map_.Y(y0), px, py, false};
+      queue_[count_++] = {px0, py0, px, py, false};
     }
     last_x_ = px;
     last_y_ = py;
@@ -126,6 +145,7 @@ class CurvePainter {
   std::array<platform::Stroke, kQueue> queue_;
   size_t count_ = 0;
   int last_x_ = 0, last_y_ = 0;
+  int prev_x_ = 0, prev_y_ = 0, cur_x_ = 0, cur_y_ = 0;
   bool have_last_ = false;
 };
 
@@ -141,10 +161,21 @@ void PlotCurve(GraphObject& o) {
   platform::SetWriteMode(platform::kCopyPut);
   const bool drawing = platform::GraphActive();
   CurvePainter painter(scale.window, scale.W, scale.H, o.Color);
-  auto add = [&](const Real& x0, const Real& y0, const Real& x1, const Real& y1, bool continues)
-      __attribute__((always_inline)) {
-    if (drawing) painter.Add(x0, y0, x1, y1, continues);
-  };
+  // The walk's points go to the painter as pixels, each mapped once.
+  struct Add {
+    CurvePainter& painter;
+    bool drawing;
+    [[gnu::always_inline]] void Point(const Real& x, const Real& y) {
+      if (drawing) painter.Point(x, y);
+    }
+    [[gnu::always_inline]] void Join(bool continues) {
+      if (drawing) painter.Join(continues);
+    }
+    void operator()(const Real& x0, const Real& y0, const Real& x1, const Real& y1,
+                    bool continues) {
+      if (drawing) painter.Add(x0, y0, x1, y1, continues);
+    }
+  } add{painter, drawing};
   // The keyboard is looked at every kPollSteps steps: keys and clicks reach
   // the program only when the input loop's poll lets the window's events in,
   // and that poll is where they are taken.

@@ -26,6 +26,33 @@ inline bool DefinedFast(Real v) {
   return Defined(v);  // also NaN
 }
 
+// a <= b for a bound b known with its rounding bd = double(b): rounding to
+// nearest keeps the order, so only a tie in double needs the long double
+// comparison (which also decides NaN).
+// (The long double comparisons are out of line: the walk's loop then loads
+// no bound in long double.)
+[[gnu::noinline, gnu::cold]] inline bool AtMostExact(const Real& a, const Real& b) {
+  return a <= b;
+}
+[[gnu::noinline, gnu::cold]] inline bool AboveExact(const Real& a, const Real& b) {
+  return a > b;
+}
+[[gnu::always_inline]] inline bool AtMost(const Real& a, const Real& b, double bd) {
+  const double ad = static_cast<double>(a);
+  if (ad < bd) [[likely]]
+    return true;
+  if (ad > bd) return false;
+  return AtMostExact(a, b);
+}
+// a > b by the same rule (false for NaN, like the comparison itself).
+[[gnu::always_inline]] inline bool Above(const Real& a, const Real& b, double bd) {
+  const double ad = static_cast<double>(a);
+  if (ad > bd) return true;
+  if (ad < bd) [[likely]]
+    return false;
+  return AboveExact(a, b);
+}
+
 // The jump rule with its threshold computed once: 0.9 of the window height.
 inline Real JumpLimit(Real height) {
   return Real(0.9) * height;
@@ -88,6 +115,17 @@ inline Real XAt(const GraphObject& o, Real t) {
   }
 }
 
+// An emit that is told of every point of the walk as it is evaluated
+// (Point(x, y), for defined points) and then of each segment of the walk
+// between the point before and that point only by Join(continues). The
+// walk then keeps no copy of the point before for the segments; segments
+// of RefineEdge still come as emit(x0, y0, x1, y1, continues).
+template <typename Emit>
+concept TracksPoints = requires(Emit& e, const Real& v, bool b) {
+  e.Point(v, v);
+  e.Join(b);
+};
+
 // The walk with x known to be the parameter (XIsT) or asked of the object.
 template <bool XIsT, typename Stop, typename Emit, typename PointY>
 bool SampleCurveOf(const GraphObject& o, const CurvePlan& plan, Stop&& stop, Emit&& emit,
@@ -102,44 +140,66 @@ bool SampleCurveOf(const GraphObject& o, const CurvePlan& plan, Stop&& stop, Emi
   // whether the step is fine now.
   const Real steps[2] = {h0, fine};
   const Real rise_limits[2] = {10 * h0, 10 * fine};
+  const double rise_limits_d[2] = {static_cast<double>(rise_limits[0]),
+                                   static_cast<double>(rise_limits[1])};
   const Real limit = JumpLimit(plan.height);
+  const double limit_d = static_cast<double>(limit), tB_d = static_cast<double>(tB);
   auto x_of = [&o](Real t) { return XAt<XIsT>(o, t); };
   // Every t of the walk lies between tA and tB, so where x is t and both
   // ends are defined, so is every x.
   const bool all_x_defined = XIsT && Defined(tA) && Defined(tB);
   int fine_step = 0;
-  Real x0 = x_of(tA), y0 = point_y(tA);
-  bool x0_defined = all_x_defined || DefinedFast(x0), y0_defined = DefinedFast(y0);
-  Real t = tA + h0;
+  constexpr bool kTracks = TracksPoints<Emit>;
+  // The parameter of the current point and of the one before, in memory
+  // (every long double in a register is lost at the call of PointY): where
+  // x is t, the one before is x0 itself and is not kept apart.
+  Real ts[2] = {tA, tA + h0};
+  int cur = 1;
+  Real x0_kept = x_of(tA), y0 = point_y(tA);
+  auto x0_of = [&]() -> const Real& {
+    if constexpr (XIsT) return ts[cur ^ 1];
+    return x0_kept;
+  };
+  bool x0_defined = all_x_defined || DefinedFast(x0_of()), y0_defined = DefinedFast(y0);
+  if constexpr (kTracks) {
+    if (x0_defined && y0_defined) emit.Point(x0_of(), y0);
+  }
   bool chained = false;  // the last segment handed out ended at (x0, y0)
-  while (t <= tB) {
-    const Real x1 = x_of(t), y1 = point_y(t);
+  while (AtMost(ts[cur], tB, tB_d)) {
+    const Real x1 = x_of(ts[cur]), y1 = point_y(ts[cur]);
     const bool x1_defined = all_x_defined || DefinedFast(x1), y1_defined = DefinedFast(y1);
     const Real rise = std::fabs(y1 - y0);
-    const bool joined = x0_defined && x1_defined && y0_defined && y1_defined && rise <= limit;
-    if (joined) emit(x0, y0, x1, y1, chained);
+    const bool joined =
+        x0_defined && x1_defined && y0_defined && y1_defined && AtMost(rise, limit, limit_d);
+    if constexpr (kTracks) {
+      if (x1_defined && y1_defined) [[likely]]
+        emit.Point(x1, y1);
+      if (joined) emit.Join(chained);
+    } else {
+      if (joined) emit(x0_of(), y0, x1, y1, chained);
+    }
     chained = joined;
     // Once fine, the step stays fine while the curve rises by more than h0 a step.
-    fine_step = rise > rise_limits[fine_step] ? 1 : 0;
-    const Real h = steps[fine_step];
-    if (y0_defined != y1_defined) {
-      RefineEdge(o, t, h, x0, y0, plan.height, emit, point_y);
+    fine_step = Above(rise, rise_limits[fine_step], rise_limits_d[fine_step]) ? 1 : 0;
+    if (y0_defined != y1_defined) [[unlikely]] {
+      RefineEdge(o, ts[cur], steps[fine_step], x0_of(), y0, plan.height, emit, point_y);
       chained = false;
     }
-    const Real next = t + h;
-    x0 = x1;
+    if constexpr (!XIsT) x0_kept = x1;
     y0 = y1;
     x0_defined = x1_defined;
     y0_defined = y1_defined;
+    const Real next = ts[cur] + steps[fine_step];
     if (stop()) return false;
-    if (!(next > t)) break;  // the step vanished against t
-    t = next;
+    if (!(next > ts[cur])) break;  // the step vanished against t
+    ts[cur ^ 1] = next;
+    cur ^= 1;
   }
   // The closing segment to the end of the interval (the sums of the steps may
   // stop short of it); an interval wholly outside the window has none.
   if (tA <= tB) {
     const Real x1 = x_of(tB), y1 = point_y(tB);
-    if (JoinableWithin(x0, y0, x1, y1, limit)) emit(x0, y0, x1, y1, chained);
+    if (JoinableWithin(x0_of(), y0, x1, y1, limit)) emit(x0_of(), y0, x1, y1, chained);
   }
   return true;
 }

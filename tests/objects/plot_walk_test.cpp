@@ -178,3 +178,35 @@ TEST(PlotWalk, TheQuickDefinednessTestAgreesAtTheBound) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bound comparisons decided on doubles agree with the long double ones,
+// also where a and b round to the same double.
+TEST(PlotWalk, TheQuickBoundComparisonsAgreeAtTies) {
+  const Real inf = std::numeric_limits<Real>::infinity();
+  const Real nan = std::numeric_limits<Real>::quiet_NaN();
+  const Real bounds[] = {0.9L * 10.2L, 0.02L, 1e-3000L, 3e303L, 1e4000L, 0, inf};
+  for (Real b : bounds) {
+    const double bd = static_cast<double>(b);
+    const Real near[] = {b,
+                         std::nextafter(b, Real(0)),
+                         std::nextafter(b, inf),
+                         static_cast<Real>(bd),
+                         std::nextafter(static_cast<Real>(bd), Real(0)),
+                         std::nextafter(static_cast<Real>(bd), inf),
+                         b / 2,
+                         b * 2,
+                         0,
+                         inf,
+                         nan};
+    for (Real a : near) {
+      EXPECT_EQ(objects::sampling::AtMost(a, b, bd), a <= b)
+          << static_cast<double>(a) << " " << static_cast<double>(b);
+      EXPECT_EQ(objects::sampling::Above(a, b, bd), a > b)
+          << static_cast<double>(a) << " " << static_cast<double>(b);
+    }
+  }
+}
+
+}  // namespace
