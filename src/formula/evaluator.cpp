@@ -765,10 +765,12 @@ struct TranslationHead {
 
 // A short program of a common shape runs in a small function of its own
 // (chosen when the translation is made, see ChooseRun), with its leaves here,
-// next to the head: leaf i is x, y or the constant c[i].
-enum TinyLeaf : uint8_t { kTinyConstant, kTinyX, kTinyY };
+// next to the head: leaf i is x, y or the constant c[i] (d[i] when a double
+// holds it exactly: it loads faster).
+enum TinyLeaf : uint8_t { kTinyConstant, kTinyX, kTinyY, kTinyDouble };
 struct TinyProgram {
   Real c[5];
+  double d[5];
   uint32_t n[5];  // the exponent of an integer power whose base is leaf i
   uint8_t leaf[5];
   uint8_t repeat;  // how many times the shared value is taken
@@ -1108,8 +1110,20 @@ Real RunDirect(const Real& x, const Real& y, const FormulaCode& formula, const T
 // same operands as RunProgram, with no frame, no dispatch and no stack.
 // (kZero: the program ends by adding the leading 0, which is +0.)
 inline Real TinyValue(const TinyProgram& t, int i, const Real& x, const Real& y) {
-  return t.leaf[i] == kTinyX ? x : t.leaf[i] == kTinyY ? y : t.c[i];
+  switch (t.leaf[i]) {
+    case kTinyX:
+      return x;
+    case kTinyY:
+      return y;
+    case kTinyDouble:
+      return static_cast<Real>(t.d[i]);
+    default:
+      return t.c[i];
+  }
 }
+
+// An integer power whose exponent is 2 (PowerInt's first case).
+constexpr BinaryOp kTinySquare = BinaryOp(kPowInt + 1);
 
 template <BinaryOp kOp>
 inline Real TinyApply(Real a, Real b, uint32_t n, bool& poison) {
@@ -1120,6 +1134,12 @@ inline Real TinyApply(Real a, Real b, uint32_t n, bool& poison) {
   if constexpr (kOp == kPowInt) {
     static_cast<void>(b);
     return PowerInt(a, n, poison);
+  }
+  if constexpr (kOp == kTinySquare) {
+    static_cast<void>(b);
+    const Real sq = a * a;
+    poison |= LastSquareOverflows(sq);
+    return sq;
   }
   return a;
 }
@@ -1184,7 +1204,7 @@ Real RunTinyShared(const Real& x, const Real& y, const FormulaCode&, const Trans
 }
 
 using RunFunction = decltype(TranslationHead::run);
-constexpr BinaryOp kTinyOps[] = {kAdd, kSub, kMul, kDiv, kPowInt};
+constexpr BinaryOp kTinyOps[] = {kAdd, kSub, kMul, kDiv, kPowInt, kTinySquare};
 constexpr int kTinyOpCount = int(std::size(kTinyOps));
 
 template <size_t... I>
@@ -1194,19 +1214,22 @@ constexpr auto MakeTinyLL(std::index_sequence<I...>) {
 template <size_t... I>
 constexpr auto MakeTinyLLL(std::index_sequence<I...>) {
   return std::array<RunFunction, sizeof...(I)>{
-      &RunTinyLLL<kTinyOps[I / 10], kTinyOps[I / 2 % 5], bool(I % 2)>...};
+      &RunTinyLLL<kTinyOps[I / (2 * kTinyOpCount)], kTinyOps[I / 2 % kTinyOpCount],
+                  bool(I % 2)>...};
 }
 template <size_t... I>
 constexpr auto MakeTinyShared(std::index_sequence<I...>) {
-  return std::array<RunFunction, sizeof...(I)>{&RunTinyShared < kTinyOps[I / 4],
-                                               (I / 2 % 2) ? kMul : kAdd, bool(I % 2) > ...};
+  constexpr BinaryOp kOps[] = {kAdd, kMul};
+  return std::array<RunFunction, sizeof...(I)>{
+      &RunTinyShared<kTinyOps[I / 4], kOps[I / 2 % 2], bool(I % 2)>...};
 }
 template <size_t... I>
 constexpr auto MakeTinyLLEL(std::index_sequence<I...>) {
-  // op1 and sub * or integer power, op2 and op3 + or -
+  // op1 and sub * or square, op2 and op3 + or -
+  constexpr BinaryOp kProducts[] = {kMul, kTinySquare}, kSums[] = {kAdd, kSub};
   return std::array<RunFunction, sizeof...(I)>{
-      &RunTinyLLEL < (I / 16 % 2) ? kPowInt : kMul, (I / 8 % 2) ? kPowInt : kMul,
-      (I / 4 % 2) ? kSub : kAdd, (I / 2 % 2) ? kSub : kAdd, bool(I % 2) > ...};
+      &RunTinyLLEL<kProducts[I / 16 % 2], kProducts[I / 8 % 2], kSums[I / 4 % 2], kSums[I / 2 % 2],
+                   bool(I % 2)>...};
 }
 constexpr auto kRunTinyLL = MakeTinyLL(std::make_index_sequence<kTinyOpCount * 2>());
 constexpr auto kRunTinyLLL =
@@ -1214,11 +1237,13 @@ constexpr auto kRunTinyLLL =
 constexpr auto kRunTinyLLEL = MakeTinyLLEL(std::make_index_sequence<32>());
 constexpr auto kRunTinyShared = MakeTinyShared(std::make_index_sequence<kTinyOpCount * 4>());
 
-// Reads the kinds of a short program into its pieces: the operation of a
-// kind of the given base (an operation of kTinyOps), or -1.
-int TinyOpIndex(uint8_t kind, uint8_t base) {
+// The operation of a kind of the given base, as an index into kTinyOps, or
+// -1; an integer power is a square when its exponent is 2.
+int TinyOpIndex(const Program& p, uint8_t kind, uint8_t base, uint8_t exponent) {
   for (int i = 0; i < kTinyOpCount; ++i) {
-    if (kind == uint8_t(base + kTinyOps[i])) return i;
+    if (kTinyOps[i] == kTinySquare || kind != uint8_t(base + kTinyOps[i])) continue;
+    if (kTinyOps[i] == kPowInt && p.pow_n[exponent & kLeafIndex] == 2) return kTinyOpCount - 1;
+    return i;
   }
   return -1;
 }
@@ -1238,26 +1263,27 @@ class TinyMatcher {
       SetLeaf(0, in[0].a);
       return zero ? RunTinyLoad<true> : RunTinyLoad<false>;
     }
-    const int op1 = TinyOpIndex(in[0].kind, BinKind(kLL, kAdd));
+    const int op1 = TinyOpIndex(p_, in[0].kind, BinKind(kLL, kAdd), in[0].b);
     if (op1 >= 0) {
       SetLeaf(0, in[0].a);
       SetLeaf(1, in[0].b, kTinyOps[op1] == kPowInt ? 0 : -1);
       if (n == 2) return kRunTinyLL[size_t(op1 * 2 + zero)];
-      const int op2 = TinyOpIndex(in[1].kind, BinKind(kTL, kAdd));
+      const int op2 = TinyOpIndex(p_, in[1].kind, BinKind(kTL, kAdd), in[1].a);
       if (n == 3 && op2 >= 0) {
         SetLeaf(2, in[1].a, kTinyOps[op2] == kPowInt ? 2 : -1);
         return kRunTinyLLL[size_t((op1 * kTinyOpCount + op2) * 2 + zero)];
       }
-      if (n == 4 && (kTinyOps[op1] == kMul || kTinyOps[op1] == kPowInt)) {
-        const int op3 = TinyOpIndex(in[2].kind, BinKind(kTL, kAdd));
-        for (int e = 0; e < 8; ++e) {
-          const BinaryOp sub = (e & 4) ? kPowInt : kMul, op2e = (e & 2) ? kSub : kAdd;
+      if (n == 4 && (kTinyOps[op1] == kMul || kTinyOps[op1] == kTinySquare)) {
+        const int op3 = TinyOpIndex(p_, in[2].kind, BinKind(kTL, kAdd), in[2].a);
+        for (int e = 0; e < 4; ++e) {
+          const BinaryOp sub = (e & 2) ? kPowInt : kMul, op2e = (e & 1) ? kSub : kAdd;
           if (in[1].kind != EKind(false, op2e, sub) || op3 < 0) continue;
           if (kTinyOps[op3] != kAdd && kTinyOps[op3] != kSub) break;
+          if (sub == kPowInt && p_.pow_n[in[1].b & kLeafIndex] != 2) break;
           SetLeaf(2, in[1].a);
-          SetLeaf(3, in[1].b, sub == kPowInt ? 2 : -1);
+          SetLeaf(3, in[1].b);
           SetLeaf(4, in[2].a);
-          const size_t index = size_t((kTinyOps[op1] == kPowInt) * 16 + (sub == kPowInt) * 8 +
+          const size_t index = size_t((kTinyOps[op1] == kTinySquare) * 16 + (sub == kPowInt) * 8 +
                                       (op2e == kSub) * 4 + (kTinyOps[op3] == kSub) * 2 + zero);
           return kRunTinyLLEL[index];
         }
@@ -1291,6 +1317,10 @@ class TinyMatcher {
     const uint8_t b = operand & kLeafIndex;
     t_.leaf[i] = b == kCodeArgument ? kTinyX : b == kCodeY ? kTinyY : kTinyConstant;
     t_.c[i] = t_.leaf[i] == kTinyConstant ? p_.leaves[b] : 0;
+    if (t_.leaf[i] == kTinyConstant && (operand & kAsDouble) != 0) {
+      t_.leaf[i] = kTinyDouble;
+      t_.d[i] = p_.double_leaves[b];
+    }
     if (base >= 0) t_.n[base] = p_.pow_n[b];
   }
 

@@ -279,8 +279,8 @@ TEST_F(EvaluatorTest, TranslationGivesTheBitsOfTheStoredCode) {
       "(-X)*0", "(-X)*0+(-X)*0", "(-X)*0-X*0", "(-X)*0*Y-0",
       // short programs, each shape with its faults (x = 0, huge x, the last squaring)
       "Y", "-X", "X/Y", "Y^3", "X^1", "1/X-1", "X^2/Y", "X^3/Y+1", "2-X^2", "X*X-Y*Y+2",
-      "X^2-Y^4-1", "X*X+Y^2+0.5", "(X-Y)*(X-Y)", "(X/Y)+(X/Y)+(X/Y)", "(Y^2)*((Y^2)*(Y^2))",
-      "(X-1)*((X-1)*((X-1)*((X-1)*((X-1)*(X-1)))))"};
+      "X^2-Y^4-1", "X^2-Y*Y-1", "X*X+Y^2+0.5", "(X-Y)*(X-Y)", "(X/Y)+(X/Y)+(X/Y)",
+      "(Y^2)*((Y^2)*(Y^2))", "(X-1)*((X-1)*((X-1)*((X-1)*((X-1)*(X-1)))))"};
   int compiled = 0;
   for (int n = 0; n < 3000 + int(std::size(fixed)); ++n) {
     const std::string text = n < int(std::size(fixed)) ? fixed[n] : RandomFormula(rng, 5);
