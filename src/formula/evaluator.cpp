@@ -1185,9 +1185,20 @@ template <BinaryOp kOp1, BinaryOp kSub, BinaryOp kOp2, BinaryOp kOp3, bool kZero
 Real RunTinyLLEL(const Real& x, const Real& y, const FormulaCode&, const TranslationHead& head) {
   const TinyProgram& t = TinyOf(head);
   bool poison = false;
-  Real top = TinyApply<kOp1>(TinyValue(t, 0, x, y), TinyValue(t, 1, x, y), t.n[0], poison);
-  const Real e = TinyApply<kSub>(TinyValue(t, 2, x, y), TinyValue(t, 3, x, y), t.n[2], poison);
-  top = TinyApply<kOp2>(top, e, 0, poison);
+  Real top;
+  if constexpr (kOp1 == kTinySquare && kSub == kTinySquare && kOp2 == kAdd) {
+    // A sum of two squares: below the bound, so is each of them (squares are
+    // never negative), and one comparison does for both.
+    const Real a = TinyValue(t, 0, x, y), b = TinyValue(t, 2, x, y);
+    const Real sa = a * a, sb = b * b;
+    top = sa + sb;
+    if (!(top < kSquareOverflow)) [[unlikely]]
+      poison = LastSquareOverflows(sa) || LastSquareOverflows(sb);
+  } else {
+    top = TinyApply<kOp1>(TinyValue(t, 0, x, y), TinyValue(t, 1, x, y), t.n[0], poison);
+    const Real e = TinyApply<kSub>(TinyValue(t, 2, x, y), TinyValue(t, 3, x, y), t.n[2], poison);
+    top = TinyApply<kOp2>(top, e, 0, poison);
+  }
   top = TinyApply<kOp3>(top, TinyValue(t, 4, x, y), 0, poison);
   return TinyFinish<kZero>(top, poison);
 }

@@ -217,6 +217,10 @@ TEST_F(EvaluatorTest, TheLastSquaringOfAnIntegerPowerFaultsExactly) {
       EXPECT_TRUE(Near(v, p * scale, 1e-17L)) << c.a << "^" << c.b << " = " << v;
     }
   }
+  // A sum of two squares past the bound whose squares are each below it, and not.
+  const FormulaCode circle = Compiled("X^2+Y^2-4");
+  for (Real x : {below_4096, 0x1p4096L, Real(3)})
+    EXPECT_TRUE(SameBits(Evaluate(x, below_4096, circle), U));
 }
 
 // Code that the compiler never makes, as a damaged desktop file may hold.
