@@ -1110,16 +1110,12 @@ Real RunDirect(const Real& x, const Real& y, const FormulaCode& formula, const T
 // same operands as RunProgram, with no frame, no dispatch and no stack.
 // (kZero: the program ends by adding the leading 0, which is +0.)
 inline Real TinyValue(const TinyProgram& t, int i, const Real& x, const Real& y) {
-  switch (t.leaf[i]) {
-    case kTinyX:
-      return x;
-    case kTinyY:
-      return y;
-    case kTinyDouble:
-      return static_cast<Real>(t.d[i]);
-    default:
-      return t.c[i];
-  }
+  // x and the constants a double holds are the most common leaves: asked first.
+  const uint8_t leaf = t.leaf[i];
+  if (leaf == kTinyX) return x;
+  if (leaf == kTinyDouble) return static_cast<Real>(t.d[i]);
+  if (leaf == kTinyY) return y;
+  return t.c[i];
 }
 
 // An integer power whose exponent is 2 (PowerInt's first case).
