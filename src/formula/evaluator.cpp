@@ -774,6 +774,7 @@ struct TinyProgram {
   uint32_t n[5];  // the exponent of an integer power whose base is leaf i
   uint8_t leaf[5];
   uint8_t repeat;  // how many times the shared value is taken
+  bool used;       // the program has such a function (the entry's run)
 };
 
 struct CacheEntry : TranslationHead {
@@ -1339,7 +1340,9 @@ RunFunction ChooseRun(CacheEntry& e) {
   const Program& p = e.program;
   if (p.mode == kModeUndefined) return RunUndefined;
   if (p.mode != kModeRun) return RunDirect;
-  if (const RunFunction tiny = TinyMatcher(p, e.tiny).Match()) return tiny;
+  const RunFunction tiny = TinyMatcher(p, e.tiny).Match();
+  e.tiny.used = tiny != nullptr;
+  if (tiny != nullptr) return tiny;
   if (p.uses_shared) return p.uses_y ? RunOne<true, true> : RunOne<false, true>;
   return p.uses_y ? RunOne<true, false> : RunOne<false, false>;
 }
@@ -1374,7 +1377,14 @@ constexpr int kLanes = 1;
 template <bool kOneY>
 void EvaluateMany(const Real* xs, const Real* ys, size_t n, const FormulaCode& formula, Real* out) {
   if (n == 0) return;
-  const Program& p = Lookup(formula).program;
+  const CacheEntry& entry = Lookup(formula);
+  const Program& p = entry.program;
+  if (entry.tiny.used) {
+    // A short program's own function, point by point, does more than a run
+    // of the general one over them.
+    for (size_t i = 0; i < n; ++i) out[i] = entry.run(xs[i], ys[kOneY ? 0 : i], formula, entry);
+    return;
+  }
   if (p.mode == kModeUndefined) {
     for (size_t i = 0; i < n; ++i) out[i] = UndefinedResult;
     return;
