@@ -28,8 +28,12 @@
 // leading 0 of a compiled formula is added at the end. It computes the same
 // operations on the same operands, so its results are bit-identical (+ and *
 // are commutative in IEEE arithmetic, also for signed zeros; a fault anywhere
-// gives UndefinedResult whichever side ran first). The tests and the fuzz
-// target hold the two ways of running code to the same bits.
+// gives UndefinedResult whichever side ran first). A short program of a
+// common shape (a leaf, leaf op leaf, (leaf op leaf) op leaf, a sum or
+// difference of two products or squares and a leaf, a shared value taken
+// again and again) also gets a small function of its own, with no frame and
+// no dispatch, which both calls use. The tests and the fuzz target hold the
+// two ways of running code to the same bits.
 #include "formula/evaluator.h"
 
 #include <algorithm>
