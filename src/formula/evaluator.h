@@ -42,8 +42,8 @@ Real EvaluateFormula(Real x, Real y, const FormulaCode& formula);
 // The same for many points, where they are known ahead: out[i] gets the value
 // at (xs[i], ys[i]), or at (xs[i], y), with the bits of one call per point.
 // The translation is looked up once and its program runs over all the
-// points in one loop. Only the first min(sizes) points are evaluated; out may
-// be xs itself (but not overlap it otherwise).
+// points in one loop (a short program's own function, point by point). Only the first min(sizes)
+// points are evaluated; out may be xs itself (but not overlap it otherwise).
 void EvaluateFormula(std::span<const Real> xs, std::span<const Real> ys, const FormulaCode& formula,
                      std::span<Real> out);
 void EvaluateFormula(std::span<const Real> xs, Real y, const FormulaCode& formula,

@@ -217,6 +217,10 @@ TEST_F(EvaluatorTest, TheLastSquaringOfAnIntegerPowerFaultsExactly) {
       EXPECT_TRUE(Near(v, p * scale, 1e-17L)) << c.a << "^" << c.b << " = " << v;
     }
   }
+  // A sum of two squares past the bound whose squares are each below it, and not.
+  const FormulaCode circle = Compiled("X^2+Y^2-4");
+  for (Real x : {below_4096, 0x1p4096L, Real(3)})
+    EXPECT_TRUE(SameBits(Evaluate(x, below_4096, circle), U));
 }
 
 // Code that the compiler never makes, as a damaged desktop file may hold.
@@ -276,7 +280,11 @@ TEST_F(EvaluatorTest, TranslationGivesTheBitsOfTheStoredCode) {
       // values that occur more than once
       "(X+1)*(X+1)-(X+1)/(1+X)", "(X^2+1)*(X^2-1)/X^2", "SIN(Y*2)*(Y*2)^(2*Y)", "(X/0)*(X/0)",
       // signed zeros along the leading 0 + ...
-      "(-X)*0", "(-X)*0+(-X)*0", "(-X)*0-X*0", "(-X)*0*Y-0"};
+      "(-X)*0", "(-X)*0+(-X)*0", "(-X)*0-X*0", "(-X)*0*Y-0",
+      // short programs, each shape with its faults (x = 0, huge x, the last squaring)
+      "Y", "-X", "X/Y", "Y^3", "X^1", "1/X-1", "X^2/Y", "X^3/Y+1", "2-X^2", "X*X-Y*Y+2",
+      "X^2-Y^4-1", "X^2-Y*Y-1", "X*X+Y^2+0.5", "(X-Y)*(X-Y)", "(X/Y)+(X/Y)+(X/Y)",
+      "(Y^2)*((Y^2)*(Y^2))", "(X-1)*((X-1)*((X-1)*((X-1)*((X-1)*(X-1)))))"};
   int compiled = 0;
   for (int n = 0; n < 3000 + int(std::size(fixed)); ++n) {
     const std::string text = n < int(std::size(fixed)) ? fixed[n] : RandomFormula(rng, 5);
@@ -425,9 +433,11 @@ uint16_t ControlWord() {
 #endif
 
 TEST_F(EvaluatorTest, FaultsLeaveNoTrace) {
-  const FormulaCode faults[] = {
-      Compiled("1/X"), Compiled("LN(X)"), Compiled("SQRT(X)-1"), Compiled("EXP(X/0.0001)"),
-      Compiled("X^3"), Compiled("X*X*X"), Compiled("ASIN(X+1)"), Compiled("X^0.5+EXP(1E+5*X)")};
+  const FormulaCode faults[] = {Compiled("1/X"),       Compiled("LN(X)"),
+                                Compiled("SQRT(X)-1"), Compiled("EXP(X/0.0001)"),
+                                Compiled("X^3"),       Compiled("X*X*X"),
+                                Compiled("ASIN(X+1)"), Compiled("X^0.5+EXP(1E+5*X)"),
+                                Compiled("X^2+X^2-4"), Compiled("(X+1)*((X+1)*(X+1))")};
   const int kFaultFlags = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
   const uint16_t cw = ControlWord();
   const int rounding = std::fegetround();
