@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../work_dir.h"
 #include "formula/compiler.h"
 #include "formula/evaluator.h"
 #include "objects/default_formulas.h"
@@ -117,24 +118,15 @@ class DesktopFile : public DesktopBytesTest {
  protected:
   void SetUp() override {
     DesktopBytesTest::SetUp();
-    dir_ = (std::filesystem::temp_directory_path() /
-            ("talx1_desktop_" +
-             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-             std::to_string(getpid())))
-               .string();
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    platform::SetStartDirectory(dir_);
-    platform::InitFiles();
+    work_.Enter("desktop");
+    dir_ = work_.path();
     objects::InitSlots();
     shell::InitDesktop();
   }
   void TearDown() override {
     platform::SetFileFaultHook({});
     objects::InitSlots();
-    platform::SetStartDirectory("");
-    platform::InitFiles();
-    std::filesystem::remove_all(dir_);
+    work_.Leave();
   }
   void Put(const std::string& name, const std::string& bytes) {
     std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
@@ -143,6 +135,7 @@ class DesktopFile : public DesktopBytesTest {
     std::ifstream in(dir_ + "/" + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
+  testutil::WorkDir work_;
   std::string dir_;
 };
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 
+#include "../work_dir.h"
 #include "formula/evaluator.h"
 #include "formula/records.h"
 #include "objects/default_formulas.h"
@@ -27,24 +28,13 @@ using stats::SampleObject;
 class Sample : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = (std::filesystem::temp_directory_path() /
-            ("talx1_sample_" +
-             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-             std::to_string(getpid())))
-               .string();
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    platform::SetStartDirectory(dir_);
-    platform::InitFiles();
+    work_.Enter("sample");
+    dir_ = work_.path();
     formula::InitEvaluator();
     objects::InitDefaultFormulas();
     stats::InitStats();
   }
-  void TearDown() override {
-    platform::SetStartDirectory("");
-    platform::InitFiles();
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { work_.Leave(); }
   static std::unique_ptr<SampleObject> Make(std::vector<Real> v, int k) {
     auto s = std::make_unique<SampleObject>(5);
     s->count = static_cast<uint16_t>(v.size());
@@ -61,6 +51,7 @@ class Sample : public ::testing::Test {
     o.Save(out);
     return out.Take();
   }
+  testutil::WorkDir work_;
   std::string dir_;
 };
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "../work_dir.h"
 #include "formula/evaluator.h"
 #include "objects/default_formulas.h"
 #include "platform/files.h"
@@ -20,24 +21,13 @@ namespace tabletest {
 class InFreshDir : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = (std::filesystem::temp_directory_path() /
-            ("talx1_tables_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
-             std::to_string(getpid())))
-               .string();
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    platform::SetStartDirectory(dir_);
-    platform::InitFiles();
+    work_.Enter("tables");
+    dir_ = work_.path();
     formula::InitEvaluator();
     objects::InitDefaultFormulas();
     stats::RegisterTableKinds();
   }
-  void TearDown() override {
-    platform::SetStartDirectory("");
-    platform::InitFiles();
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { work_.Leave(); }
   std::string Put(const std::string& name, const std::string& text) {
     std::ofstream(dir_ + "/" + name, std::ios::binary) << text;
     return dir_ + "/" + name;
@@ -47,6 +37,7 @@ class InFreshDir : public ::testing::Test {
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir_)) ++n;
     return n;
   }
+  testutil::WorkDir work_;
   std::string dir_;
 };
 
