@@ -32,6 +32,11 @@ Backend& SdlBackend();              // defined in sdl_backend.cpp, the only file
 bool SdlPushKeyEvent(int scancode, int32_t keycode, uint16_t mod, const char* text);
 bool SdlPushTextEvent(const char* text);
 bool SdlPushCloseEvent();
+// The SDL window's size and its minimum size in window points (false without
+// a window); and the window shrunk to w x h past its minimum, as a window
+// manager that takes no notice of the minimum would (false when it did not).
+bool SdlWindowSize(int& w, int& h, int& min_w, int& min_h);
+bool SdlShrinkWindow(int w, int h);
 
 // --- Event sinks for backends -----------------------------------------------
 void PostKey(uint16_t key_word);

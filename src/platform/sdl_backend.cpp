@@ -133,6 +133,7 @@ struct SdlState {
 class SdlBackendImpl final : public Backend {
  public:
   void UpdateTitle();
+  SDL_Window* Window() const { return s_.window; }
   bool Open() override;
   void Close() override;
   void Pump(bool wait) override;
@@ -142,6 +143,7 @@ class SdlBackendImpl final : public Backend {
  private:
   bool StartVideo();
   bool EnsureTexture(int w, int h);
+  void KeepMinimumSize();
   bool HandleEvent(const SDL_Event& e);  // true after a mouse button press
   bool Drain();                          // handles queued events; true after a press
   void PostTranslated(int scancode, int32_t keycode, uint16_t mod, const char* text, bool repeat);
@@ -216,7 +218,6 @@ bool SdlBackendImpl::Open() {
       Close();
       return false;
     }
-    SDL_SetWindowMinimumSize(s_.window, fb_w / 2, pic_h / 2);
     s_.renderer = SDL_CreateRenderer(s_.window, -1, SDL_RENDERER_SOFTWARE);
     if (!s_.renderer) s_.renderer = SDL_CreateRenderer(s_.window, -1, 0);
     if (!s_.renderer) {
@@ -236,8 +237,18 @@ bool SdlBackendImpl::Open() {
     Close();
     return false;
   }
+  KeepMinimumSize();  // a new mode may be wider (720 pixels) or narrower
   s_.dirty = true;
   return true;
+}
+
+void SdlBackendImpl::KeepMinimumSize() {
+  // The picture at 1x: any smaller and it could only be shown by dropping
+  // rows and columns, which turns "-5" into " 5" and 8 into B. SDL grows a
+  // window smaller than the minimum it is given (one whose window manager
+  // shrank it regardless) back to that size.
+  const int fb_w = std::max(s_.tex_w, 1);
+  SDL_SetWindowMinimumSize(s_.window, fb_w, fb_w * 3 / 4);
 }
 
 void SdlBackendImpl::Close() {
@@ -315,6 +326,9 @@ bool SdlBackendImpl::HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+          KeepMinimumSize();
+          s_.dirty = true;
+          break;
         case SDL_WINDOWEVENT_RESTORED:
           s_.dirty = true;  // the picture is drawn anew (focus and pointer changes need nothing)
           break;
@@ -558,6 +572,26 @@ bool SdlPushCloseEvent() {
   e.type = SDL_WINDOWEVENT;
   e.window.event = SDL_WINDOWEVENT_CLOSE;
   return SDL_PushEvent(&e) == 1;
+}
+
+bool SdlWindowSize(int& w, int& h, int& min_w, int& min_h) {
+  SDL_Window* window = static_cast<SdlBackendImpl&>(SdlBackend()).Window();
+  if (!window) return false;
+  SDL_GetWindowSize(window, &w, &h);
+  SDL_GetWindowMinimumSize(window, &min_w, &min_h);
+  return true;
+}
+
+bool SdlShrinkWindow(int w, int h) {
+  SDL_Window* window = static_cast<SdlBackendImpl&>(SdlBackend()).Window();
+  if (!window) return false;
+  // The hint lost, as with a window manager that takes no notice of it; SDL
+  // queues the size change as the window system would report it.
+  SDL_SetWindowMinimumSize(window, 1, 1);
+  SDL_SetWindowSize(window, w, h);
+  int got_w = 0, got_h = 0;
+  SDL_GetWindowSize(window, &got_w, &got_h);
+  return got_w == w && got_h == h;
 }
 
 }  // namespace platform

@@ -74,11 +74,45 @@ std::vector<uint8_t> PrintScreenBytes(int width, int max_y, int background,
   return out;
 }
 
-std::string PrintScreenBaseName(int year, int month, int day, int hour, int minute, int second) {
-  char name[40];
-  std::snprintf(name, sizeof name, "TALX1-%04d%02d%02d-%02d%02d%02d", year, month, day, hour,
-                minute, second);
+std::string PrintScreenBaseName(int year, int month, int day, int hour, int minute, int second,
+                                int counter) {
+  char name[64];
+  std::snprintf(name, sizeof name, "TALX1-%04d%02d%02d-%02d%02d%02d-%d", year, month, day, hour,
+                minute, second, counter);
   return name;
+}
+
+std::string FreePrintScreenBaseName(const std::tm& t,
+                                    const std::function<bool(const std::string&)>& taken) {
+  // Far more dumps than one second can take; past them the last name is reused.
+  constexpr int kMaxCounter = 9999;
+  std::string base;
+  for (int counter = 1; counter <= kMaxCounter; ++counter) {
+    base = PrintScreenBaseName(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min,
+                               t.tm_sec, counter);
+    if (!taken(base + ".prn") && !taken(base + ".png")) break;
+  }
+  return base;
+}
+
+std::string PrintScreenTitle(const PrintScreenResult& r) {
+  using ui::MsgId;
+  std::string title;
+  if (r.printed)
+    title = ui::MsgUtf8(MsgId::kPrintSentToPrinter);
+  else if (!r.stream_file.empty())
+    title = std::string(ui::MsgUtf8(MsgId::kPrintWrittenToFile)) + r.stream_file;
+  else
+    title = ui::MsgUtf8(MsgId::kPrintFailed);
+  if (r.png_file.empty()) return title + std::string(ui::MsgUtf8(MsgId::kPrintPictureNotSaved));
+  // Beside the stream's file the picture's own name says enough (a window
+  // manager cuts a long title at its end).
+  std::string png = r.png_file;
+  const size_t slash = png.rfind('/');
+  if (slash != std::string::npos && r.stream_file.compare(0, slash + 1, png, 0, slash + 1) == 0 &&
+      r.stream_file.find('/', slash + 1) == std::string::npos)
+    png.erase(0, slash + 1);
+  return title + std::string(ui::MsgUtf8(MsgId::kPrintPictureSaved)) + png;
 }
 
 void SetPrinterSink(PrinterSink sink) {
@@ -98,21 +132,14 @@ PrintScreenResult PrintScreenNow() {
   std::tm t{};
   localtime_r(&now, &t);
   const std::string base =
-      PrintScreenBaseName(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+      FreePrintScreenBaseName(t, [](const std::string& name) { return platform::FileExists(name); });
   r.printed = g_sink ? g_sink(bytes) : SystemSpooler(bytes);
   if (!r.printed &&
       platform::WriteFileReplacing(base + ".prn", std::string(bytes.begin(), bytes.end())) == 0)
     r.stream_file = platform::FullPath(base + ".prn");
   const std::string png = platform::FullPath(base + ".png");
   if (platform::SavePng(png)) r.png_file = png;
-
-  std::string title;
-  if (r.printed)
-    title = std::string(ui::MsgUtf8(ui::MsgId::kPrintSentToPrinter)) + r.png_file;
-  else if (!r.stream_file.empty())
-    title = std::string(ui::MsgUtf8(ui::MsgId::kPrintWrittenToFile)) + r.stream_file;
-  else
-    title = std::string(ui::MsgUtf8(ui::MsgId::kPrintFailed));
+  const std::string title = PrintScreenTitle(r);
   platform::ShowWindowTitle(title, kTitleShownMs);
   return r;
 }

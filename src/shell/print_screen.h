@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,9 +24,16 @@ bool PrintsAsInk(int v, int pass);
 std::vector<uint8_t> PrintScreenBytes(int width, int max_y, int background,
                                       const std::function<int(int, int)>& pixel);
 
-// The names of one dump taken at that time: TALX1-YYYYMMDD-HHMMSS with .prn
-// and .png.
-std::string PrintScreenBaseName(int year, int month, int day, int hour, int minute, int second);
+// The names of one dump taken at that time: TALX1-YYYYMMDD-HHMMSS-N with
+// .prn and .png, N counting the dumps of that second from 1.
+std::string PrintScreenBaseName(int year, int month, int day, int hour, int minute, int second,
+                                int counter);
+// The name of a dump taken at local time t: the first counter whose .prn and
+// .png are both free (taken(name) says whether a file of that name exists),
+// so that every press gets names of its own. A build that writes no files
+// (the browser page) can call it with a taken() that is always false.
+std::string FreePrintScreenBaseName(const std::tm& t,
+                                    const std::function<bool(const std::string&)>& taken);
 
 // Where the dump went, and what the window title says for a while.
 struct PrintScreenResult {
@@ -33,6 +41,9 @@ struct PrintScreenResult {
   std::string stream_file;  // the byte stream's file when not printed ("" none)
   std::string png_file;     // "" when it could not be written
 };
+// The window title's note (UTF-8): where the stream went, then the PNG (by its
+// bare name when it lies beside the stream's file).
+std::string PrintScreenTitle(const PrintScreenResult& r);
 
 // The spooler: a command that takes the raw stream on its standard input.
 // The default asks "lpstat -d" for a default printer and sends with

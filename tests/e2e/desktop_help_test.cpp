@@ -2,8 +2,10 @@
 // through the real program, in the edition of this test binary.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "driver/driver.h"
 #include "e2e_util.h"
@@ -245,6 +247,25 @@ TEST_F(Desk, PrintScreenSendsTheStreamAndWritesAPngLeavingTheScreen) {
   EXPECT_FALSE(png.empty());
   EXPECT_NE(platform::CurrentWindowTitle().find(ui::MsgUtf8(M::kPrintWrittenToFile)),
             std::string::npos);
+
+  // Presses in quick succession (within one second as a rule) keep every
+  // pair of files, and the title names both files of the last one.
+  ASSERT_TRUE(d.Key("PrintScreen"));
+  ASSERT_TRUE(d.Key("PrintScreen"));
+  std::set<std::string> prn_stems, png_stems;
+  for (const auto& e : std::filesystem::directory_iterator(dir_)) {
+    const std::string stem = e.path().stem().string();
+    if (e.path().extension() == ".prn") prn_stems.insert(stem);
+    if (e.path().extension() == ".png") png_stems.insert(stem);
+  }
+  EXPECT_EQ(prn_stems.size(), 3u);
+  EXPECT_EQ(png_stems, prn_stems);
+  const std::string title = platform::CurrentWindowTitle();
+  EXPECT_TRUE(std::any_of(png_stems.begin(), png_stems.end(), [&](const std::string& stem) {
+    return title.find("/" + stem + ".prn") != std::string::npos &&
+           title.find(std::string(ui::MsgUtf8(M::kPrintPictureSaved)) + stem + ".png") !=
+               std::string::npos;
+  })) << title;
 }
 
 TEST_F(Desk, TheAboutBoxShowsItsCredits) {

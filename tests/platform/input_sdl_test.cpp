@@ -43,6 +43,40 @@ TEST(InputSdlWindow, OpensShowsAndReturnsFromWaitsOnceQuitIsSet) {
   ResetInput();
 }
 
+// The window is never smaller than the picture at 1x (a smaller one could only
+// drop rows and columns): the minimum follows the mode, and a window shrunk
+// past it by a window manager that ignores it grows back at the size change.
+TEST(InputSdlWindow, NeverSmallerThanThePictureAtOneToOne) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ResetInput();
+  SetBackend(&SdlBackend());
+  struct Mode {
+    int16_t driver, mode;
+    int min_w, min_h;
+  };
+  for (const Mode m : {Mode{kDriverVGA, 2, 640, 480}, Mode{kDriverHerc, 0, 720, 540},
+                       Mode{kDriverCGA, 4, 640, 480}}) {
+    ASSERT_TRUE(InitGraph(m.driver, m.mode));
+    int w = 0, h = 0, min_w = 0, min_h = 0;
+    ASSERT_TRUE(SdlWindowSize(w, h, min_w, min_h));
+    EXPECT_EQ(min_w, m.min_w) << m.driver;
+    EXPECT_EQ(min_h, m.min_h) << m.driver;
+    EXPECT_GE(w, m.min_w) << m.driver;
+    EXPECT_GE(h, m.min_h) << m.driver;
+
+    ASSERT_TRUE(SdlShrinkWindow(m.min_w / 2, m.min_h / 2));
+    PumpEvents();  // the size change comes in as an SDL window event
+    ASSERT_TRUE(SdlWindowSize(w, h, min_w, min_h));
+    EXPECT_EQ(min_w, m.min_w) << m.driver;
+    EXPECT_EQ(min_h, m.min_h) << m.driver;
+    EXPECT_EQ(w, m.min_w) << m.driver;
+    EXPECT_EQ(h, m.min_h) << m.driver;
+  }
+  CloseGraph();
+  SetBackend(nullptr);
+  ResetInput();
+}
+
 // With no display, SDL would fall back to a driver that shows nothing: the
 // window refuses it with one line on stderr and the program ends with 1.
 TEST(InputSdlWindow, NoDisplayIsRefusedUnlessADriverIsAskedFor) {

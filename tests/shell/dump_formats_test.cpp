@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
+#include <string>
 
 #include "shell/pcx.h"
 #include "shell/print_screen.h"
 #include "ui/help_context.h"
 #include "ui/help_file.h"
 #include "ui/input.h"
+#include "ui/messages.h"
 
 namespace {
 
@@ -57,6 +60,43 @@ TEST(PrintScreen, InkRuleAndPinsOfAPass) {
   const size_t band2 = 9 + (3 + 3 * 5 + 9) + 3 + 4;
   EXPECT_EQ(red[band2], 0x80);
   EXPECT_EQ(red[band2 + 7], 0x00);
+}
+
+// Every press gets names of its own: the counter after the time steps past
+// a name whose printer file or picture exists.
+TEST(PrintScreen, NamesCountThePressesOfOneSecond) {
+  std::tm t{};
+  t.tm_year = 2024 - 1900, t.tm_mon = 0, t.tm_mday = 2, t.tm_hour = 3, t.tm_min = 4, t.tm_sec = 5;
+  std::set<std::string> taken;
+  auto free_name = [&] {
+    return shell::FreePrintScreenBaseName(t, [&](const std::string& n) { return taken.count(n); });
+  };
+  EXPECT_EQ(free_name(), "TALX1-20240102-030405-1");
+  taken.insert("TALX1-20240102-030405-1.png");  // a printed press leaves only its picture
+  EXPECT_EQ(free_name(), "TALX1-20240102-030405-2");
+  taken.insert("TALX1-20240102-030405-2.prn");  // ... a press whose picture failed, its stream
+  EXPECT_EQ(free_name(), "TALX1-20240102-030405-3");
+  t.tm_sec = 6;  // the next second counts from 1 again
+  EXPECT_EQ(free_name(), "TALX1-20240102-030406-1");
+}
+
+// The window title names where the stream went and the picture.
+TEST(PrintScreen, TitleNamesTheStreamAndThePicture) {
+  using M = ui::MsgId;
+  auto msg = [](M id) { return std::string(ui::MsgUtf8(id)); };
+  const struct {
+    shell::PrintScreenResult r;
+    std::string title;
+  } cases[] = {
+      {{true, "", "/d/T-1.png"}, msg(M::kPrintSentToPrinter) + msg(M::kPrintPictureSaved) + "/d/T-1.png"},
+      {{false, "/d/T-1.prn", "/d/T-1.png"},  // beside the stream's file: its bare name
+       msg(M::kPrintWrittenToFile) + "/d/T-1.prn" + msg(M::kPrintPictureSaved) + "T-1.png"},
+      {{false, "/d/T-1.prn", ""},
+       msg(M::kPrintWrittenToFile) + "/d/T-1.prn" + msg(M::kPrintPictureNotSaved)},
+      {{false, "", "/d/T-1.png"}, msg(M::kPrintFailed) + msg(M::kPrintPictureSaved) + "/d/T-1.png"},
+      {{false, "", ""}, msg(M::kPrintFailed) + msg(M::kPrintPictureNotSaved)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(shell::PrintScreenTitle(c.r), c.title);
 }
 
 Bytes Picture(int w, int h) {
