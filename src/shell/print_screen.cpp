@@ -131,8 +131,8 @@ PrintScreenResult PrintScreenNow() {
   const std::time_t now = std::time(nullptr);
   std::tm t{};
   localtime_r(&now, &t);
-  const std::string base =
-      FreePrintScreenBaseName(t, [](const std::string& name) { return platform::FileExists(name); });
+  const std::string base = FreePrintScreenBaseName(
+      t, [](const std::string& name) { return platform::FileExists(name); });
   r.printed = g_sink ? g_sink(bytes) : SystemSpooler(bytes);
   if (!r.printed &&
       platform::WriteFileReplacing(base + ".prn", std::string(bytes.begin(), bytes.end())) == 0)

@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <optional>
 
 #include "analysis/arithmetic.h"
 #include "analysis/graph_cursor.h"
@@ -18,6 +19,7 @@
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "shell/command_line.h"
 #include "shell/commands.h"
 #include "shell/data_files.h"
 #include "shell/desktop.h"
@@ -194,7 +196,9 @@ int RunProgram(const ProgramOptions& options) {
   // A start that fails says why in one line on standard error and ends with
   // a non-zero code: the desktop and the help file are never looked for
   // elsewhere than in the real current directory, and without a display the
-  // program does not run on unseen.
+  // program does not run on unseen. --help and --version answer before
+  // anything starts.
+  if (const std::optional<int> answered = AnswerInformationWords(options.words)) return *answered;
   if (!InitModules()) return SayStartFailed(ui::MsgId::kStartNoDirectory);
   if (!StartGraphics(options.words)) return SayStartFailed(ui::MsgId::kStartNoDisplay);
   objects::InitDefaultFormulas();

@@ -9,10 +9,11 @@
 namespace shell {
 
 struct ProgramOptions {
-  std::vector<std::string> words;  // command-line words ("VGA", "ega", ...)
+  std::vector<std::string> words;  // command-line words ("VGA", "ega", "--help", ...)
 };
 
-// Runs the program to its end and returns the exit code (always 0).
+// Runs the program to its end and returns the exit code: 0, or 1 when it
+// could not start. --help and --version print their text and end it at once.
 int RunProgram(const ProgramOptions& options);
 
 // The driver and mode the command-line words choose over the detected pair:

@@ -88,7 +88,8 @@ TEST(PrintScreen, TitleNamesTheStreamAndThePicture) {
     shell::PrintScreenResult r;
     std::string title;
   } cases[] = {
-      {{true, "", "/d/T-1.png"}, msg(M::kPrintSentToPrinter) + msg(M::kPrintPictureSaved) + "/d/T-1.png"},
+      {{true, "", "/d/T-1.png"},
+       msg(M::kPrintSentToPrinter) + msg(M::kPrintPictureSaved) + "/d/T-1.png"},
       {{false, "/d/T-1.prn", "/d/T-1.png"},  // beside the stream's file: its bare name
        msg(M::kPrintWrittenToFile) + "/d/T-1.prn" + msg(M::kPrintPictureSaved) + "T-1.png"},
       {{false, "/d/T-1.prn", ""},
