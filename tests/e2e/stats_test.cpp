@@ -136,6 +136,26 @@ TEST_F(Samples, VariantsFromTheKeyboardAreGroupedByTheirDistinctValues) {
   EXPECT_EQ(s->count, 8);
   EXPECT_EQ(Depth(), 0);
 
+  // "К-во отр. разб." takes a typed number; Esc gives the proposal, the
+  // number of distinct values (as the help topic says).
+  Menu(0, 2);
+  ASSERT_TRUE(d.Type("3"));
+  ASSERT_TRUE(d.Key("Enter"));
+  EXPECT_EQ(s->intervalCount, 3);
+  EXPECT_EQ(Depth(), 0);
+  Menu(0, 2);
+  ASSERT_TRUE(d.Key("Esc"));
+  EXPECT_EQ(s->intervalCount, 5);
+  // Esc at the domain after new data keeps the data.
+  Menu(0, 1);
+  ASSERT_TRUE(d.Key("Enter"));
+  for (const char* key : {"Ctrl-PgDn", "End", "Enter"}) ASSERT_TRUE(d.Key(key));
+  TypeLines({"9"});
+  ASSERT_TRUE(d.Key("Esc"));
+  EXPECT_EQ(s->count, 9);
+  EXPECT_EQ(s->DomainMax(), 9);
+  EXPECT_EQ(Depth(), 0);
+
   // A sample with fewer than five variants is refused: the slot stays empty.
   ASSERT_TRUE(d.Key("F4"));
   ASSERT_TRUE(d.Key("Enter"));
