@@ -50,7 +50,7 @@ bool AskDistancePoint(Real& x0, Real& y0) {
   items[0].text = ui::Msg(M::kPointFromScreen);
   items[1].text = ui::Msg(M::kPointFromKeyboard);
   int choice = 0;
-  ui::SetHelpContext(ui::kHelpNewObject);
+  ui::SetHelpContext(ui::kHelpDistance);
   if (ui::PopupMenu(150, 7 * ui::CellHeight(), 216, 1, items.data(), choice) == ui::kCharEsc)
     return false;
   x0 = y0 = 0;

@@ -122,7 +122,7 @@ void CircleCommand() {
                      M::kCircleTypedPick, M::kCircleTypedTyped, M::kCircleTypedRadius};
   for (size_t i = 0; i < items.size(); ++i) items[i].text = std::string(ui::Msg(texts[i]));
   int way = 0;
-  ui::SetHelpContext(ui::kHelpNewObject);
+  ui::SetHelpContext(ui::kHelpCircle);
   if (ui::PopupMenu(150, 7 * ui::CellHeight(), 240, 5, items.data(), way) == ui::kCharEsc) return;
 
   Real x0 = 0, y0 = 0, x1 = 0, y1 = 0, r = 1;
@@ -158,7 +158,7 @@ void CircleCommand() {
   if (way != kPickRadius && way != kTypedRadius) r = CircleRadius(x0, y0, x1, y1);
   r = std::fabs(r);
 
-  ui::SetHelpContext(ui::kHelpNewObject);
+  ui::SetHelpContext(ui::kHelpCircle);
   const int slot = CircleSlot();
   if (slot == 0) return;
   std::unique_ptr<objects::GraphObject> circle = MakeCircle(x0, y0, r, objects::SlotColour(slot));

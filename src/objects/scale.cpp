@@ -193,6 +193,9 @@ void RedrawAll() {
 
 // --- User scale and scale mode ------------------------------------------------------------
 void DefineUserScale() {
+  // Reached by Alt-U too, which has no menu item: the scale's topic.
+  const ui::ScopedInputSettings outer;
+  ui::SetHelpContext(ui::kHelpScaleSetting);
   g_scale.AutoScale = false;
   ui::OpenFormulaWindow(' ', ui::Msg(M::kScaleTitle));
   Window w = g_scale.window;

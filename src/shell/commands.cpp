@@ -447,6 +447,10 @@ void DispatchCommand(int code, int x, int y) {
     case Start::kDirect:
       break;
   }
+  // A command with a menu item answers F1 in its dialogs with that item's
+  // topic (from the item or from its key alike), unless a dialog names its own.
+  const ui::ScopedInputSettings help;
+  if (c->menu >= 0) ui::SetMenuItemHelp(c->menu, c->row);
   if (c->run) c->run(x, y);
 }
 

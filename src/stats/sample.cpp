@@ -18,7 +18,6 @@
 #include "stats/sample_charts.h"
 #include "stats/scratch_names.h"
 #include "ui/file_chooser.h"
-#include "ui/help_context.h"
 #include "ui/input.h"
 #include "ui/look.h"
 #include "ui/messages.h"
@@ -260,7 +259,6 @@ bool SampleObject::EditDefinition() {
   items[2].text = Text(M::kSampleRelativeKeyboard);
   items[3].text = Text(M::kSampleFromFile);
   ui::ShowHint(ui::Msg(M::kSampleEntryHint));
-  ui::SetHelpContext(ui::kHelpNewObject);
   int choice = 0;
   uint8_t key = ui::PopupMenu(150, 7 * h, 240, 3, items.data(), choice);
   if (key == ui::kCharEsc || choice < 0 || choice > 3) return false;
@@ -285,7 +283,6 @@ bool SampleObject::EditDefinition() {
       files[1].text = Text(M::kSampleFrequenciesFile);
       files[2].text = Text(M::kSampleRelativeFile);
       ui::ShowHint(ui::Msg(M::kSampleEntryHint));
-      ui::SetHelpContext(ui::kHelpNewObject);
       int form = 0;
       key = ui::PopupMenu(150, 7 * h, 240, 2, files.data(), form);
       if (key == ui::kCharEsc || form < 0 || form > 2) return false;

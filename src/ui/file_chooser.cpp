@@ -14,6 +14,7 @@
 #include "platform/input.h"
 #include "platform/state_dump.h"
 #include "ui/framed_window.h"
+#include "ui/help_context.h"
 #include "ui/input.h"
 #include "ui/look.h"
 #include "ui/messages.h"
@@ -176,6 +177,7 @@ void ChooseFile(std::string& name, std::string_view title) {
   }
   const platform::DrawState before = platform::SaveDrawState();
   const ScopedInputSettings outer;
+  SetHelpContext(kHelpFileChooser);
   name.clear();
   ShowHint(Msg(MsgId::kChooserHint));
   const FramedWindow frame = OpenFramedWindow(Msg(MsgId::kChooserTitle));

@@ -1,6 +1,5 @@
 // The formula window: keypad, line editor and the compile-until-valid loop.
 #include "ui/formula_window.h"
-#include "ui/help_context.h"
 
 #include <cmath>
 
@@ -9,6 +8,7 @@
 #include "formula/text.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "ui/help_context.h"
 #include "ui/input.h"
 #include "ui/line_edit.h"
 #include "ui/look.h"
@@ -35,7 +35,20 @@ constexpr const char* kKeys[kKeypadRows][kKeypadColumns] = {
 struct FormulaWindowState {
   char argument = 'x';
   std::string second_key = "E";  // row 0, column 7: "E", or "Y" while two variables are typed
+  int help_context = kHelpFormulaEditor;  // what F1 shows while the window edits
 };
+
+// The formula of an object (a variable on the argument key, the window's
+// default title) shows the formula editor's topic on F1. Every other window
+// (a number, limits, a weight, the calculator) is a question of the command
+// that asks it and shows that command's topic; asked outside a command, the
+// formula editor's.
+int FormulaWindowHelp(char argument_letter, std::string_view title) {
+  const int asking = HelpContext();
+  const bool command = asking != kHelpNone && asking != kHelpMenuBar && asking != kHelpPullDown;
+  const bool question = argument_letter == ' ' || !title.empty();
+  return question && command ? asking : kHelpFormulaEditor;
+}
 FormulaWindowState state;
 
 bool IsEnterKey(const GridCursor& c) {
@@ -126,6 +139,7 @@ std::string SetSecondKey(std::string_view label) {
 }
 
 void OpenFormulaWindow(char argument_letter, std::string_view title) {
+  state.help_context = FormulaWindowHelp(argument_letter, title);
   state.argument = argument_letter;
   ShowHint(Msg(MsgId::kFormulaHint));
   const Rect w = Layout().FormulaWindow;
@@ -145,7 +159,7 @@ void FormulaLineEditor(std::string& text, uint8_t& key) {
   const ScopedInputSettings outer;
   SetPageSteps(0, 0);
   SetMouseZoneMode(kZoneModeFormula);
-  SetHelpContext(kHelpFormulaEditor);
+  SetHelpContext(state.help_context);
 
   LineEdit edit;
   edit.text = text.substr(0, static_cast<size_t>(kMaxFormulaText));

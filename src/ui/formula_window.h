@@ -30,7 +30,10 @@ std::string SetSecondKey(std::string_view label);
 
 // Sets the argument key (a blank for plain numbers), shows the editing hint,
 // opens the window titled title ("Введите виражение" when empty) and draws
-// the keypad. The caller closes the window with CloseWindow.
+// the keypad. The caller closes the window with CloseWindow. While it edits,
+// F1 shows the formula editor's topic for an object's formula (a letter and
+// no title), and for any other question (a number, limits, a weight) the
+// topic of the command that asks (the help context in force now).
 void OpenFormulaWindow(char argument_letter, std::string_view title);
 
 // Edits text in the open formula window. Returns key 27 (Esc or a right click)

@@ -1,6 +1,12 @@
 // The help contexts: each dialog names its context (SetHelpContext) at the
 // step where it starts to wait, and F1 then shows the context's help topic
 // (HelpTopicOf). The numbers are those the help file's topics are keyed by.
+//
+// A command that has a menu item runs under kHelpMenuItem (set by the
+// dispatcher), so a dialog of its own without a context of its own (a
+// pop-up, a number prompt) answers F1 with the command's topic. A number
+// prompt keeps the context of the command that asks; the formula window of
+// a formula has the formula editor's.
 #pragma once
 
 namespace ui {
@@ -9,6 +15,7 @@ enum HelpContextId : int {
   kHelpNone = 0,
   kHelpMenuBar = 1,
   kHelpPullDown = 2,          // topic by the highlighted item
+  kHelpMenuItem = 3,          // a running command: the topic of its menu item
   kHelpSlotChoice = 4,        // choosing and marking objects
   kHelpGraphCursor = 6,       // coordinates, point picking with the cursor
   kHelpRectanglePicking = 7,  // zoom rectangle
@@ -26,6 +33,8 @@ enum HelpContextId : int {
   kHelpCoordinateType = 19,
   kHelpDistance = 20,         // distance to a point
   kHelpTransformChoice = 21,  // polyline transformation pop-up
+  kHelpFileChooser = 22,      // the file chooser and its name field
+  kHelpCircle = 23,           // the circle's pop-up and its prompts
 };
 
 }  // namespace ui

@@ -121,6 +121,11 @@ void SetCurrentMenu(int menu) {
 int CurrentMenu() {
   return state.settings.current_menu;
 }
+void SetMenuItemHelp(int menu, int row) {
+  state.settings.help_context = kHelpMenuItem;
+  state.settings.current_menu = menu + 1;
+  state.settings.item_row = row;
+}
 void SetMenuItemCounts(const int counts[7]) {
   for (int i = 0; i < 7; ++i) state.menu_item_counts[i] = counts[i];
 }
@@ -277,7 +282,8 @@ int HelpTopicOf(int context, int row, int current_menu, const int counts[7], int
     case kHelpMenuBar:
       topic = last_topic - 2;
       break;
-    case kHelpPullDown: {
+    case kHelpPullDown:
+    case kHelpMenuItem: {
       int before = 0;
       for (int k = 0; k < current_menu - 1 && k < 7; ++k) before += counts[k];
       topic = row + 1 + before;
@@ -289,6 +295,9 @@ int HelpTopicOf(int context, int row, int current_menu, const int counts[7], int
     case kHelpTextEditor:
       topic = last_topic - 3;
       break;
+    case kHelpFileChooser:
+      topic = last_topic;
+      break;
     default: {
       // Contexts with a fixed topic.
       static constexpr struct {
@@ -297,7 +306,8 @@ int HelpTopicOf(int context, int row, int current_menu, const int counts[7], int
                     {kHelpArithmetic, 14},     {kHelpKindSetting, 32},  {kHelpScaleSetting, 33},
                     {kHelpReserved12, 39},     {kHelpTangent, 16},      {kHelpNewObject, 1},
                     {kHelpEditObject, 2},      {kHelpAreaByPoints, 30}, {kHelpChartType, 36},
-                    {kHelpCoordinateType, 35}, {kHelpDistance, 22},     {kHelpTransformChoice, 23}};
+                    {kHelpCoordinateType, 35}, {kHelpDistance, 22},     {kHelpTransformChoice, 23},
+                    {kHelpCircle, 9}};
       for (const auto& f : kFixed)
         if (f.context == context) topic = f.topic;
       break;
@@ -305,6 +315,24 @@ int HelpTopicOf(int context, int row, int current_menu, const int counts[7], int
   }
   return topic > 0 ? topic : 0;
 }
+
+namespace {
+
+// F1: the topic of the current help context for the highlighted row (a
+// running command's item keeps its own row); Ctrl-F1: the contents.
+void ShowHelpKey(uint8_t scan, int row) {
+  MouseHide();
+  if (scan == platform::kScanCtrlF1) {
+    ShowHelpContents();
+  } else {
+    const InputSettings& s = state.settings;
+    ShowHelpTopic(HelpTopicOf(s.help_context, s.help_context == kHelpMenuItem ? s.item_row : row,
+                              s.current_menu, state.menu_item_counts, LastHelpTopic()));
+  }
+  MouseShow();
+}
+
+}  // namespace
 
 // --- ReadInputStep -----------------------------------------------------------------
 void ReadInputStep(GridCursor& cursor, int& x, int& y, uint8_t& character, uint8_t& scan) {
@@ -336,16 +364,8 @@ void ReadInputStep(GridCursor& cursor, int& x, int& y, uint8_t& character, uint8
   }
   switch (scan) {
     case platform::kScanF1:
-      MouseHide();
-      ShowHelpTopic(HelpTopicOf(state.settings.help_context, cursor.row,
-                                state.settings.current_menu, state.menu_item_counts,
-                                LastHelpTopic()));
-      MouseShow();
-      break;
     case platform::kScanCtrlF1:
-      MouseHide();
-      ShowHelpContents();
-      MouseShow();
+      ShowHelpKey(scan, cursor.row);
       break;
     case platform::kScanUp:
       cursor.row -= 1;
@@ -496,6 +516,9 @@ void GraphTextInput(int x, int y, int width, int height, std::string& text, uint
       edit.Right();
     } else if (character == 0 && scan == platform::kScanDel) {
       edit.Delete();
+    } else if (character == 0 && (scan == platform::kScanF1 || scan == platform::kScanCtrlF1)) {
+      ShowHelpKey(scan, 0);
+      continue;  // help is not an edit: the next key is still the first
     } else {
       continue;  // other keys do nothing and do not count as the first key
     }

@@ -122,7 +122,8 @@ void SelectInGrid(int cell_width, int max_column, int max_row, const ByteSet& ex
                   uint8_t& scan, bool unhighlight_on_exit);
 
 // One-line text field at (x, y), width pixels wide, for file names. key is
-// 13 or 27 on return; text changes only on Enter. Restores the screen.
+// 13 or 27 on return; text changes only on Enter. Restores the screen. F1
+// and Ctrl-F1 show help as in a selection loop.
 void GraphTextInput(int x, int y, int width, int height, std::string& text, uint8_t& key);
 
 // --- Module settings -----------------------------------------------------------
@@ -146,6 +147,9 @@ void SetViewerZones(const Rect zones[5]);
 // The open menu for help topics: 0 the bar, k + 1 pull-down k.
 void SetCurrentMenu(int menu);
 int CurrentMenu();
+// Help context kHelpMenuItem for the command of pull-down item (menu, row):
+// F1 then shows that item's topic whatever the cursor of the dialog waiting.
+void SetMenuItemHelp(int menu, int row);
 // Item counts of the seven pull-downs (help topics of context 2).
 void SetMenuItemCounts(const int counts[7]);
 // Called when the Print-Screen key was pressed while input is read or polled
@@ -163,6 +167,7 @@ struct InputSettings {
   Rect viewer_zones[5] = {
       {0, 0, -1, -1}, {0, 0, -1, -1}, {0, 0, -1, -1}, {0, 0, -1, -1}, {0, 0, -1, -1}};
   int current_menu = 0;
+  int item_row = 0;  // the row of kHelpMenuItem's item
   bool operator==(const InputSettings&) const = default;
 };
 InputSettings SaveInputSettings();

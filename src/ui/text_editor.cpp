@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "ui/help_context.h"
 #include "ui/input.h"
 #include "ui/look.h"
 #include "ui/messages.h"
@@ -16,7 +17,6 @@
 namespace ui {
 namespace {
 
-constexpr int kHelpContext = 16;
 constexpr uint8_t kCharCtrlY = 25;
 
 // The window and the three indicators on its bottom edge (screen coordinates).
@@ -122,7 +122,7 @@ void EditLines(LineList& list, uint8_t& key) {
   const platform::DrawState before = platform::SaveDrawState();
   const ScopedInputSettings outer;
   const EditorPlace p = Place();
-  SetHelpContext(kHelpContext);
+  SetHelpContext(kHelpTextEditor);
   ShowHint(Msg(MsgId::kEditorHint));
   SetMouseZoneMode(kZoneModeNormal);
   SetPageSteps(8, 8);

@@ -160,6 +160,22 @@ TEST_F(Zoom, ThePickedRectangleBecomesTheWindowAndThePictureIsDrawnAgain) {
   EXPECT_TRUE(Scale().PictureShown);
   EXPECT_GT(CountInGraph(colour), 100) << "the curve is drawn in the new window";
   EXPECT_TRUE(Scale().AutoScale) << "the scale mode is given back";
+  // So the next plot fits the window to the objects again, unless the user
+  // scale takes the zoomed window over (Alt-U proposes it).
+  ASSERT_TRUE(d.Key("F5"));
+  EXPECT_EQ(Scale().window, plotted);
+  ZoomBy(100, 400, 250, 250);
+  ASSERT_TRUE(d.Key("Alt-U"));
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(d.Key("Enter"));
+  ASSERT_TRUE(d.Key("F5"));
+  EXPECT_FALSE(Scale().AutoScale);
+  const objects::Window& kept = Scale().window;  // as the prompts show it: ten digits
+  const double span = double(w.MaxX - w.MinX) * 1e-8;
+  EXPECT_NEAR(double(kept.MinX), double(w.MinX), span);
+  EXPECT_NEAR(double(kept.MaxX), double(w.MaxX), span);
+  EXPECT_NEAR(double(kept.MinY), double(w.MinY), double(w.MaxY - w.MinY) * 1e-8);
+  EXPECT_NEAR(double(kept.MaxY), double(w.MaxY), double(w.MaxY - w.MinY) * 1e-8);
+  ASSERT_TRUE(d.Key("Alt-A"));
 
   // The same rectangle whichever corner comes first.
   Scale().window = plotted;

@@ -136,6 +136,26 @@ TEST_F(Samples, VariantsFromTheKeyboardAreGroupedByTheirDistinctValues) {
   EXPECT_EQ(s->count, 8);
   EXPECT_EQ(Depth(), 0);
 
+  // "К-во отр. разб." takes a typed number; Esc gives the proposal, the
+  // number of distinct values (as the help topic says).
+  Menu(0, 2);
+  ASSERT_TRUE(d.Type("3"));
+  ASSERT_TRUE(d.Key("Enter"));
+  EXPECT_EQ(s->intervalCount, 3);
+  EXPECT_EQ(Depth(), 0);
+  Menu(0, 2);
+  ASSERT_TRUE(d.Key("Esc"));
+  EXPECT_EQ(s->intervalCount, 5);
+  // Esc at the domain after new data keeps the data.
+  Menu(0, 1);
+  ASSERT_TRUE(d.Key("Enter"));
+  for (const char* key : {"Ctrl-PgDn", "End", "Enter"}) ASSERT_TRUE(d.Key(key));
+  TypeLines({"9"});
+  ASSERT_TRUE(d.Key("Esc"));
+  EXPECT_EQ(s->count, 9);
+  EXPECT_EQ(s->DomainMax(), 9);
+  EXPECT_EQ(Depth(), 0);
+
   // A sample with fewer than five variants is refused: the slot stays empty.
   ASSERT_TRUE(d.Key("F4"));
   ASSERT_TRUE(d.Key("Enter"));
@@ -270,6 +290,7 @@ TEST_F(Samples, ChartTypeFrequencyTableAndCharacteristics) {
   EXPECT_TRUE(Has(texts, Utf8(M::kSampleSizeTitle) + "5"));
   EXPECT_TRUE(Has(texts, Utf8(M::kStatsMedian) + "4"));
   EXPECT_TRUE(Has(texts, Utf8(M::kStatsArithmetic) + "4.6"));
+  EXPECT_FALSE(HasPrefix(texts, Utf8(M::kSampleLabelDeviation)));  // s is the panel's
   EXPECT_TRUE(Has(texts, Utf8(M::kStatsGeometric) + Number(std::pow(512.0L, 0.2L))));
   EXPECT_TRUE(Has(texts, Utf8(M::kStatsHarmonic) + "2.5"));
   ASSERT_TRUE(d.Key("Enter"));
@@ -286,7 +307,17 @@ TEST_F(Samples, PearsonAgainstADensityAndAgainstASecondSample) {
     ASSERT_TRUE(d.Key("Enter"));
   }
   // Counts 1, 2, 3, 2 against 2 each: chi2 = (1 + 0 + 1 + 0) / 2 = 1.
+  // A new sample proposes 0.95, whose critical value (0.352 at 3 degrees of
+  // freedom) so good a fit still exceeds: refused, as its help topic says.
   size_t mark = d.Mark();
+  Menu(kStatMenu, kRowPearson);
+  ASSERT_TRUE(d.Key("Enter"));
+  auto proposed = d.TextsSince(mark);
+  EXPECT_TRUE(Has(proposed, Utf8(M::kPearsonAlpha) + "0.95"));
+  EXPECT_TRUE(Has(proposed, Utf8(M::kPearsonCritical) + "0.352"));
+  EXPECT_TRUE(Has(proposed, Utf8(M::kPearsonRefuted)));
+  ASSERT_TRUE(d.Key("Enter"));
+  mark = d.Mark();
   Menu(kStatMenu, kRowPearson);
   EXPECT_TRUE(Has(d.TextsSince(mark), Utf8(M::kAlphaTitle)));
   ASSERT_TRUE(d.Type("0.03"));

@@ -196,16 +196,16 @@ TEST(HelpFile, EveryContextOfBothEditionsOpensATopic) {
     ASSERT_EQ(index.count, 46) << name;
     const int counts[7] = {9, 4, 10, 8, 4, 4, 3};
     std::vector<int> topics;
-    for (int context = 1; context <= 21; ++context)
-      if (context != ui::kHelpPullDown)
+    for (int context = 1; context <= ui::kHelpCircle; ++context)
+      if (context != ui::kHelpPullDown && context != ui::kHelpMenuItem)
         topics.push_back(ui::HelpTopicOf(context, 0, 0, counts, 46));
     for (int menu = 1; menu <= 7; ++menu)
       for (int row = 0; row < counts[menu - 1]; ++row)
         topics.push_back(ui::HelpTopicOf(ui::kHelpPullDown, row, menu, counts, 46));
     for (int t : topics) {
-      if (t == 0) continue;  // a context with no topic (3, 5)
+      if (t == 0) continue;  // a context with no topic (5)
       std::vector<std::string> lines;
-      EXPECT_TRUE(t >= 1 && t <= 45) << name << " " << t;
+      EXPECT_TRUE(t >= 1 && t <= 46) << name << " " << t;
       EXPECT_TRUE(ui::ReadHelpTopic(file, index, t, lines)) << name << " " << t;
       EXPECT_FALSE(lines.empty()) << name << " " << t;
       EXPECT_FALSE(index.topics[static_cast<size_t>(t)].title.empty());

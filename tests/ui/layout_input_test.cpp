@@ -102,8 +102,10 @@ TEST(Input, HelpTopics) {
       {1, 3, 0, n - 2},       // the menu bar
       {8, 0, 0, n - 1},       // formula editor
       {16, 0, 0, n - 3},      // text editor
+      {22, 0, 0, n},          // file chooser
+      {3, 4, 3, 4 + 1 + 13},  // a running command: its item's topic
       {4, 9, 0, 8},          {13, 0, 0, 16}, {21, 0, 0, 23},
-      {12, 0, 0, 39},        {3, 0, 0, 0},  // no topic
+      {23, 0, 0, 9},         {12, 0, 0, 39}, {5, 0, 0, 0},  // no topic
       {99, 0, 0, 0},
   };
   for (const Case& c : cases)
@@ -111,6 +113,7 @@ TEST(Input, HelpTopics) {
   // Without a help file the topics counted from its end do not exist.
   EXPECT_EQ(ui::HelpTopicOf(1, 0, 0, counts, 0), 0);
   EXPECT_EQ(ui::HelpTopicOf(8, 0, 0, counts, 0), 0);
+  EXPECT_EQ(ui::HelpTopicOf(22, 0, 0, counts, 0), 0);
 }
 
 TEST(Input, MouseZonesInTheirOrder) {
