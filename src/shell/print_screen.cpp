@@ -9,6 +9,9 @@
 #include "ui/input.h"
 #include "ui/look.h"
 #include "ui/messages.h"
+#ifdef TALX1_WEB_PAGE
+#include "shell/web_print_screen.h"
+#endif
 
 namespace shell {
 namespace {
@@ -99,6 +102,9 @@ PrintScreenResult PrintScreenNow() {
   localtime_r(&now, &t);
   const std::string base =
       PrintScreenBaseName(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+#ifdef TALX1_WEB_PAGE
+  return OfferPrintScreenDownloads(base);  // the page: downloads, no printer file
+#endif
   r.printed = g_sink ? g_sink(bytes) : SystemSpooler(bytes);
   if (!r.printed &&
       platform::WriteFileReplacing(base + ".prn", std::string(bytes.begin(), bytes.end())) == 0)

@@ -30,10 +30,16 @@ EMPTY_DESKTOP = b"\x00\xff" + b"\x00" * 10  # a header and no objects
 
 
 def start_browser(profile):
+    """Chromium on a new empty profile, fetching nothing by itself."""
     options = webdriver.ChromeOptions()
     options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
-    for a in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1400,1100",
-              "--user-data-dir=" + profile, "--disable-dev-shm-usage"):
+    arguments = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update",
+                 "--disable-sync", "--disable-dev-shm-usage", "--window-size=1400,1100",
+                 "--user-data-dir=" + profile]
+    if os.geteuid() == 0:
+        arguments.append("--no-sandbox")  # Chromium's sandbox refuses to run as root
+    for a in arguments:
         options.add_argument(a)
     service = Service(executable_path=shutil.which("chromedriver") or "/usr/bin/chromedriver")
     return webdriver.Chrome(options=options, service=service)
@@ -269,7 +275,7 @@ def main():
     # Each test in a browser of its own: the pages opened as files share one
     # storage, and each test starts from none.
     for test in tests:
-        profile = tempfile.mkdtemp(prefix="talx1-chromium-")
+        profile = tempfile.mkdtemp(prefix="profile-", dir=out)
         b = start_browser(profile)
         try:
             test(b)
