@@ -360,7 +360,8 @@ def test_loading(web, r):
     for edition in ("ru", "uk"):
         with open(page_of(web, edition), encoding="utf-8") as f:
             page = f.read()
-        shown = page[:page.index('<script type="text/plain"')]
+        at = page.find('<script type="text/plain"')  # the program's script
+        shown = page[:at] if at >= 0 else ""
         markup = html.unescape(re.sub(r"<script>.*?</script>", "", shown, flags=re.S))
         want = [text(n, edition) for n in ("kPageLoading", "kPageDownload", "kPageUpload",
                                            "kPageShareLink")]
