@@ -46,7 +46,7 @@ function(talx1_web_core variant)
   list(FILTER srcs EXCLUDE REGEX ".*/(sdl_backend|png)\\.cpp$")
   if(variant STREQUAL "node")
     # The driver's own headless backend replaces the browser's.
-    list(FILTER srcs EXCLUDE REGEX ".*/web_(backend|persist)\\.cpp$")
+    list(FILTER srcs EXCLUDE REGEX ".*/web_(backend|persist|print_screen)\\.cpp$")
   endif()
   add_library(talx1_web_${variant} STATIC ${srcs})
   target_include_directories(talx1_web_${variant} PUBLIC ${CMAKE_SOURCE_DIR}/src)
@@ -70,6 +70,11 @@ talx1_web_core(page)
 talx1_web_core(node -pthread)
 
 # --- The pages -------------------------------------------------------------------
+set(talx1_web_page_inputs)
+foreach(f web/page.js web/lesson_link.js web/shell.html web/inline_page.cmake
+          src/ui/messages_shell.def)
+  list(APPEND talx1_web_page_inputs ${CMAKE_SOURCE_DIR}/${f})
+endforeach()
 set(talx1_web_embed)
 foreach(f ${talx1_web_data})
   get_filename_component(name ${f} NAME)
@@ -83,20 +88,23 @@ foreach(edition ru uk)
   endif()
   add_executable(${target} ${CMAKE_SOURCE_DIR}/web/web_main.cpp)
   target_link_libraries(${target} PRIVATE talx1_web_page_${edition})
+  # The page is made in the link's last step: what it takes relinks it.
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${out}-module SUFFIX ".js"
-    LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/page.js;${talx1_web_data}")
+    LINK_DEPENDS "${talx1_web_page_inputs};${talx1_web_data}")
   target_link_options(${target} PRIVATE ${talx1_web_common_link}
     -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=262144 -sENVIRONMENT=web -sEXIT_RUNTIME=0
     -lidbfs.js -sFORCE_FILESYSTEM=1
     "-sEXPORTED_RUNTIME_METHODS=[FS,UTF8ToString]"
-    --pre-js ${CMAKE_SOURCE_DIR}/web/page.js
+    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/lesson_link.js"
+    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/page.js"
     ${talx1_web_embed})
   # The page: the shell with the script inside (emscripten's own HTML output
   # step is not used: its minifier call fails in this packaging).
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DSCRIPT=$<TARGET_FILE:${target}>
-            -DSHELL=${CMAKE_SOURCE_DIR}/web/shell.html -DOUT=${CMAKE_BINARY_DIR}/${out}.html
-            -P ${CMAKE_SOURCE_DIR}/web/inline_page.cmake
+            -DSHELL=${CMAKE_SOURCE_DIR}/web/shell.html
+            -DMESSAGES=${CMAKE_SOURCE_DIR}/src/ui/messages_shell.def -DEDITION=${edition}
+            -DOUT=${CMAKE_BINARY_DIR}/${out}.html -P ${CMAKE_SOURCE_DIR}/web/inline_page.cmake
     VERBATIM)
 endforeach()
 

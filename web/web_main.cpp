@@ -1,30 +1,33 @@
 // The program in a web page: the browser backend, the command-line words from
-// the page (its query string), and the page's texts from the catalogue.
+// the page (its query string), and the stored directory the file chooser
+// keeps to. The page's own texts come from the catalogue at build time.
 #include <emscripten.h>
+#include <unistd.h>
 
+#include <climits>
 #include <string>
 
+#include "platform/files.h"
 #include "platform/web_backend.h"
 #include "shell/program.h"
-#include "ui/messages.h"
+#include "ui/file_chooser.h"
 
 extern "C" {
 
-// The page's own texts in UTF-8: 0 download, 1 upload, 2 no desktop file yet,
-// 3 the program has ended, 4 no storage; "" for others.
-EMSCRIPTEN_KEEPALIVE const char* talx1_page_text(int which) {
-  static constexpr ui::MsgId kTexts[] = {ui::MsgId::kPageDownload, ui::MsgId::kPageUpload,
-                                         ui::MsgId::kPageNoDesktop, ui::MsgId::kPageEnded,
-                                         ui::MsgId::kPageNoStorage};
-  static std::string text;
-  if (which < 0 || which >= int(sizeof kTexts / sizeof kTexts[0])) return "";
-  text = std::string(ui::MsgUtf8(kTexts[which]));
-  return text.c_str();
+// The program's current directory, for the page's tests.
+EMSCRIPTEN_KEEPALIVE const char* talx1_current_dir() {
+  static std::string dir;
+  dir = platform::CurrentDir();
+  return dir.c_str();
 }
 }
 
 int main(int argc, char** argv) {
   platform::SetBackend(&platform::WebBackend());
+  // The page starts the program in the directory it keeps in the browser's
+  // storage: a save outside it would be lost with the page.
+  char stored[PATH_MAX];
+  if (getcwd(stored, sizeof stored)) ui::SetChooserTopDirectory(stored);
   shell::ProgramOptions options;
   for (int i = 1; i < argc; ++i) options.words.emplace_back(argv[i]);
   const int code = shell::RunProgram(options);

@@ -1,9 +1,11 @@
 // The browser backend: shows the framebuffer on the page's canvas through the
 // palette, turns the browser's key and mouse events (emscripten's HTML5
 // interface) into the input module's keys and presses, and waits by handing
-// control back to the browser: emscripten_sleep unwinds the program's stack
-// (Asyncify) and rewinds it when the time is up, so the nested modal loops
-// stay plain nested calls. The only file of the program that includes
+// control back to the browser: an asynchronous call unwinds the program's
+// stack (Asyncify) and rewinds it when the browser resolves it, so the nested
+// modal loops stay plain nested calls. A waiting program sleeps until an event
+// callback wakes it (no timer runs while it waits, but for the few seconds a
+// window-title note is shown). The only file of the program that includes
 // emscripten's headers.
 //
 // The polls of long computations (Pump without waiting) yield too, at most
@@ -15,10 +17,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/web_keys.h"
+#include "platform/window_title.h"
 
 namespace platform {
 namespace {
@@ -27,8 +31,9 @@ constexpr const char* kCanvas = "#canvas";
 // While the program computes, it gives the browser a turn this often (the
 // page repaints and delivers Esc) and shows the picture no more often.
 constexpr double kYieldGapMs = 30;
-// A waiting program looks at its events this often.
-constexpr int kWaitStepMs = 10;
+// While a window-title note is shown, a waiting program wakes this often to
+// take it down in time.
+constexpr int kTitleNoteWakeMs = 250;
 
 struct WebState {
   bool open = false;
@@ -40,6 +45,7 @@ struct WebState {
   double last_yield = 0;
   double woke = 0;     // when the last wait ended
   bool altgr = false;  // an AltGraph key is down
+  std::string title;   // the page's title as last set
 };
 WebState s;
 
@@ -86,14 +92,55 @@ EM_JS(void, talx1_note_wait, (int waiting, double busy_ms), {
   }
 });
 
+// Sleeps until an event callback calls talx1_wake, or ms milliseconds have
+// passed (ms < 0: no time limit).
+EM_ASYNC_JS(void, talx1_wait_for_event, (int ms), {
+  await new Promise(function (resolve) {
+    var timer = ms >= 0 ? setTimeout(resolve, ms) : 0;
+    Module['talx1Wake'] = function () {
+      clearTimeout(timer);
+      resolve();
+    };
+  });
+  Module['talx1Wake'] = null;
+});
+
+EM_JS(void, talx1_wake, (), {
+  var wake = Module['talx1Wake'];
+  if (wake) wake();
+});
+
+EM_JS(void, talx1_set_title, (const char* utf8), {
+  document.title = UTF8ToString(utf8);
+});
+
+// The page offers the file at path as a download under name and removes it.
+EM_JS(int, talx1_offer_download, (const char* path, const char* name), {
+  return Module['talx1OfferDownload'] ? Module['talx1OfferDownload'](UTF8ToString(path),
+                                                                     UTF8ToString(name)) : 0;
+});
+
 EM_JS(void, talx1_sync_storage, (), {
   if (Module['talx1Sync']) Module['talx1Sync']();
+});
+
+// A save command of the learner's completed (the page keeps a lesson opened
+// from a link only from then on).
+EM_JS(void, talx1_learner_saved, (), {
+  if (Module['talx1LearnerSaved']) Module['talx1LearnerSaved']();
 });
 
 // Set by the page while it replaces the desktop file and reloads: the
 // program takes no more input then.
 EM_JS(int, talx1_frozen, (), { return Module['talx1Frozen'] ? 1 : 0; });
 // clang-format on
+
+void ShowTitle() {
+  const std::string title = CurrentWindowTitle();
+  if (title == s.title) return;
+  s.title = title;
+  talx1_set_title(title.c_str());
+}
 
 void CssSize(double& w, double& h) {
   w = h = 0;
@@ -127,9 +174,11 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
   switch (TranslateWebKey(k, word)) {
     case KeyResult::kKey:
       PostKey(word);  // auto-repeats count as further presses, as the BIOS typematic did
+      talx1_wake();
       return EM_TRUE;
     case KeyResult::kPrintScreen:
       if (!e->repeat) PostPrintScreen();
+      talx1_wake();
       return EM_TRUE;
     case KeyResult::kNone:
       break;
@@ -155,6 +204,7 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
   const int button = ButtonOf(e->button);
   if (button < 0) return EM_FALSE;
   PostMouseButton(button, type == EMSCRIPTEN_EVENT_MOUSEDOWN, x, y);
+  talx1_wake();
   return EM_TRUE;
 }
 
@@ -165,6 +215,7 @@ EM_BOOL OnMouseUpAnywhere(int, const EmscriptenMouseEvent* e, void*) {
   int x = 0, y = 0;
   MouseButtons(x, y);
   PostMouseButton(button, false, x, y);
+  talx1_wake();
   return EM_FALSE;
 }
 
@@ -203,12 +254,15 @@ class WebBackendImpl final : public Backend {
     }
     if (EventPending()) return;
     talx1_note_wait(1, now - s.woke);
-    while (!EventPending()) {
+    for (;;) {
       if (PresentNeeded()) Present();
-      Yield(kWaitStepMs);
+      ShowTitle();
+      if (EventPending()) break;
+      talx1_wait_for_event(WindowTitleNoteShown() ? kTitleNoteWakeMs : -1);
     }
     talx1_note_wait(0, 0);
     s.woke = emscripten_get_now();
+    s.last_yield = s.woke;
   }
   void Delay(int ms) override {
     if (PresentNeeded()) Present();
@@ -218,6 +272,7 @@ class WebBackendImpl final : public Backend {
 
  private:
   static void Yield(int ms) {
+    ShowTitle();
     emscripten_sleep(unsigned(std::max(ms, 0)));
     s.last_yield = emscripten_get_now();
   }
@@ -250,6 +305,14 @@ Backend& WebBackend() {
 
 void SyncBrowserStorage() {
   talx1_sync_storage();
+}
+
+bool OfferDownload(const std::string& path, const std::string& name) {
+  return talx1_offer_download(path.c_str(), name.c_str()) != 0;
+}
+
+void NoteLearnerSaved() {
+  talx1_learner_saved();
 }
 
 }  // namespace platform

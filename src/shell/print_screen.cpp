@@ -9,6 +9,9 @@
 #include "ui/input.h"
 #include "ui/look.h"
 #include "ui/messages.h"
+#ifdef TALX1_WEB_PAGE
+#include "shell/web_print_screen.h"
+#endif
 
 namespace shell {
 namespace {
@@ -133,6 +136,9 @@ PrintScreenResult PrintScreenNow() {
   localtime_r(&now, &t);
   const std::string base = FreePrintScreenBaseName(
       t, [](const std::string& name) { return platform::FileExists(name); });
+#ifdef TALX1_WEB_PAGE
+  return OfferPrintScreenDownloads(base);  // the page: downloads, no printer file
+#endif
   r.printed = g_sink ? g_sink(bytes) : SystemSpooler(bytes);
   if (!r.printed &&
       platform::WriteFileReplacing(base + ".prn", std::string(bytes.begin(), bytes.end())) == 0)

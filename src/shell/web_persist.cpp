@@ -13,6 +13,7 @@ namespace {
 struct PersistState {
   bool synced_once = false;
   uint64_t signature = 0;  // of the directory at the last synchronisation
+  int saves = 0;           // the desktop saves counted by then
 };
 PersistState g_persist;
 
@@ -46,9 +47,14 @@ uint64_t DirectorySignature() {
 }  // namespace
 
 void KeepDesktopInBrowser() {
+  // The saves made here and those of the learner's commands are counted
+  // together: more than were counted last time means the learner saved.
+  const bool learner_saved = g_persist.synced_once && Desktop().saves != g_persist.saves;
+  if (learner_saved) platform::NoteLearnerSaved();
   SaveDesktopWhenChanged();
+  g_persist.saves = Desktop().saves;
   const uint64_t signature = DirectorySignature();
-  if (g_persist.synced_once && signature == g_persist.signature) return;
+  if (!learner_saved && g_persist.synced_once && signature == g_persist.signature) return;
   g_persist.synced_once = true;
   g_persist.signature = signature;
   platform::SyncBrowserStorage();

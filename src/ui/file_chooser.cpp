@@ -33,8 +33,13 @@ struct ChooserState {
   int page = 0, pages = 0, entries = 0;
   std::vector<std::string> shown;  // texts of the page shown
   int error = 0;                   // of the last directory that could not be entered
+  std::string top;                 // listed without the parent entry ("" none)
 };
 ChooserState state;
+
+bool IsTop(const std::string& full_path) {
+  return !state.top.empty() && full_path == state.top;
+}
 
 uint8_t LowerCp1125(uint8_t c) {
   if (c >= 'A' && c <= 'Z') return static_cast<uint8_t>(c + 32);
@@ -77,7 +82,7 @@ ChooserEntry TitleEntry(std::string_view title) {
 // typed, and the parent entry leads out.
 std::vector<ChooserEntry> FallbackEntries(std::string_view title) {
   std::vector<ChooserEntry> entries{TitleEntry(title)};
-  if (platform::CurrentDir() != "/") {
+  if (platform::CurrentDir() != "/" && !IsTop(platform::CurrentDir())) {
     ChooserEntry up;
     up.name = "..";
     up.text = EntryText(up.name, true);
@@ -143,6 +148,9 @@ bool ReadDirectory(const std::string& dir, std::string_view title,
   const std::string mask = dir.empty() ? "*.*" : (dir == "/" ? "/*.*" : dir + "/*.*");
   const uint8_t attr = platform::kAttrDirectory | platform::kAttrReadOnly | platform::kAttrArchive;
   if (platform::FindFiles(mask, attr, found) != 0) return false;
+  if (IsTop(dir.empty() ? platform::CurrentDir() : platform::FullPath(dir))) {
+    std::erase_if(found, [](const platform::FoundFile& f) { return f.name == ".."; });
+  }
   struct Keyed {
     std::string key;
     ChooserEntry entry;
@@ -164,6 +172,10 @@ bool ReadDirectory(const std::string& dir, std::string_view title,
   entries.push_back(TitleEntry(title));
   for (Keyed& k : keyed) entries.push_back(std::move(k.entry));
   return true;
+}
+
+void SetChooserTopDirectory(const std::string& dir) {
+  state.top = dir.empty() ? dir : platform::FullPath(dir);
 }
 
 int PageCount(int n) {

@@ -163,6 +163,30 @@ TEST_F(FileChooser, TheRootHasNoParentEntry) {
   ASSERT_TRUE(d.Finished());
 }
 
+// The page's stored directory: the chooser lists it without the parent
+// entry, so the learner cannot leave it, while a directory inside it keeps
+// the way back up.
+TEST_F(FileChooser, TheTopDirectoryHasNoParentEntry) {
+  fs::create_directory(dir_ + "/INNER");
+  Put("a.txt");
+  ui::SetChooserTopDirectory(dir_);
+  struct Reset {
+    ~Reset() { ui::SetChooserTopDirectory(""); }
+  } reset;
+  ASSERT_TRUE(StartChooser());
+  EXPECT_EQ(Shown(),
+            (std::vector<std::string>{Utf8(ui::MsgId::kChooserNameEntry), "\\INNER", "a.txt"}));
+  ASSERT_TRUE(d.Key("Right"));
+  ASSERT_TRUE(d.Key("Enter"));  // into INNER
+  EXPECT_EQ(Shown(), (std::vector<std::string>{Utf8(ui::MsgId::kChooserNameEntry), "\\.."}));
+  ASSERT_TRUE(d.Key("Right"));
+  ASSERT_TRUE(d.Key("Enter"));  // and up again, to the top
+  EXPECT_EQ(Shown().size(), 3u);
+  ASSERT_TRUE(d.Key("Esc"));
+  ASSERT_TRUE(d.Finished());
+  EXPECT_EQ(after_dir_, dir_);
+}
+
 TEST_F(FileChooser, ChoosingAFile) {
   Put("data.txt", "lower");
   Put("Data.TXT", "mixed");

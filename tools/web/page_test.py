@@ -3,135 +3,29 @@
 plots it through the browser's key events, and the canvas pixels read back
 with getImageData match the desktop build's replay of the same steps; a
 function typed in the page and an uploaded desktop file are kept in the
-browser's storage over reloads. With --measure, the time of the five-function plot and of a relation's scan in the
-page against the desktop build.
+browser's storage over reloads. page_features.py adds the page's own
+behaviours (sizes, Print-Screen, two tabs, lesson links, idleness, loading).
+With --measure, the time of the five-function plot and of a relation's scan
+in the page against the desktop build.
 
-usage: page_test.py WEB_BUILD_DIR NATIVE_BUILD_DIR OUT_DIR [--measure]
+usage: page_test.py WEB_BUILD_DIR NATIVE_BUILD_DIR OUT_DIR [--measure] [--only WORD]
+(--only runs the tests whose names hold WORD.)
 Prints "N passed, N failed" and exits 1 on a failure.
 """
-import base64
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 import time
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import compare_replays  # noqa: E402
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-EMPTY_DESKTOP = b"\x00\xff" + b"\x00" * 10  # a header and no objects
-
-
-def start_browser(profile):
-    options = webdriver.ChromeOptions()
-    options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
-    for a in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1400,1100",
-              "--user-data-dir=" + profile, "--disable-dev-shm-usage"):
-        options.add_argument(a)
-    service = Service(executable_path=shutil.which("chromedriver") or "/usr/bin/chromedriver")
-    return webdriver.Chrome(options=options, service=service)
-
-
-def waits(b):
-    return b.execute_script("return [window.Module && Module.talx1Waits || 0,"
-                            " window.Module && Module.talx1Waiting || 0]")
-
-
-def wait_idle(b, before, timeout=60):
-    """Until the program waits again after `before` waits."""
-    end = time.time() + timeout
-    while time.time() < end:
-        n, waiting = waits(b)
-        if n > before and waiting:
-            time.sleep(0.05)
-            if waits(b) == [n, waiting]:
-                return n
-        time.sleep(0.02)
-    raise AssertionError("the program did not wait for input again")
-
-
-def press(b, *keys, modifier=None):
-    """Each key, one after another, each once the program waits again."""
-    for k in keys:
-        before = waits(b)[0]
-        chain = ActionChains(b)
-        if modifier:
-            chain.key_down(modifier).send_keys(k).key_up(modifier)
-        else:
-            chain.send_keys(k)
-        chain.perform()
-        wait_idle(b, before)
-
-
-def type_text(b, text):
-    for c in text:
-        press(b, c)
-
-
-def canvas_pixels(b):
-    """(width, height, bytes RGB) of the canvas."""
-    data = b.execute_script("""
-      var c = Module.canvas, d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-      var s = '';
-      for (var i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i+1], d[i+2]);
-      return [c.width, c.height, btoa(s)];""")
-    return data[0], data[1], base64.b64decode(data[2])
-
-
-def png_rgb(path):
-    w, h, palette, rows = compare_replays.decode_png(path)
-    out = bytearray()
-    for row in rows:
-        for x in range(w):
-            index = (row[x // 2] >> (0 if x % 2 else 4)) & 15
-            out += palette[3 * index:3 * index + 3]
-    return w, h, bytes(out)
-
-
-def native_replay(native, steps, out_dir, edition="ru"):
-    os.makedirs(out_dir, exist_ok=True)
-    script = os.path.join(out_dir, "steps.txt")
-    with open(script, "w", encoding="utf-8") as f:
-        f.write("\n".join(steps) + "\n")
-    tool = os.path.join(native, "tools", "talx1-replay" + ("-uk" if edition == "uk" else ""))
-    start = time.perf_counter()
-    subprocess.run([tool, "--dir", out_dir, script], cwd=out_dir, check=True)
-    return time.perf_counter() - start
-
-
-def wait_stored(b, timeout=30):
-    """Until the storage has taken every write the program asked it to."""
-    end = time.time() + timeout
-    while time.time() < end:
-        if not b.execute_script("return Module.talx1SyncBusy()"):
-            return
-        time.sleep(0.05)
-    raise AssertionError("the storage did not finish")
-
-
-def open_page(b, page):
-    before = 0
-    b.get("file://" + page)
-    return wait_idle(b, before)
-
-
-class Results:
-    def __init__(self):
-        self.passed = self.failed = 0
-
-    def check(self, ok, what):
-        print(("pass  " if ok else "FAIL  ") + what)
-        if ok:
-            self.passed += 1
-        else:
-            self.failed += 1
+import page_features  # noqa: E402
+from page_util import (EMPTY_DESKTOP, Results, canvas_pixels, native_replay,  # noqa: E402
+                       open_page, play, png_rgb, press, start_browser, type_text, wait_idle,
+                       wait_stored, waits)
 
 
 def test_plot(b, web, native, out, r, edition):
@@ -208,17 +102,6 @@ def busy_ms(b, *keys):
     return b.execute_script("return Module.talx1BusyMs")
 
 
-def play(b, steps):
-    """Replay-script steps (keys, "type TEXT", "Alt-X") as the browser's key events."""
-    for step in steps:
-        if step.startswith("type "):
-            type_text(b, step[5:])
-        elif step.startswith("Alt-"):
-            press(b, step[4:].lower(), modifier=Keys.ALT)
-        else:
-            press(b, getattr(Keys, step.upper()))
-
-
 def measure_f5(b, web, native, out, name, setup, repeats):
     """The median time of F5 in the page after the setup (from the key to the
     next wait, the yields to the browser included) against the desktop
@@ -261,16 +144,21 @@ def main():
     os.makedirs(out)
     r = Results()
     if "--measure" in sys.argv:
-        tests = measurements(web, native, out)
+        tests = [(str(i), t) for i, t in enumerate(measurements(web, native, out))]
     else:
-        tests = [lambda b: test_plot(b, web, native, out, r, "ru"),
-                 lambda b: test_plot(b, web, native, out, r, "uk"),
-                 lambda b: test_storage(b, web, native, out, r)]
+        tests = [("plot-ru", lambda b: test_plot(b, web, native, out, r, "ru")),
+                 ("plot-uk", lambda b: test_plot(b, web, native, out, r, "uk")),
+                 ("storage", lambda b: test_storage(b, web, native, out, r))]
+        tests += page_features.tests(web, native, out, r)
+    if "--only" in sys.argv:
+        word = sys.argv[sys.argv.index("--only") + 1]
+        tests = [t for t in tests if word in t[0]]
     # Each test in a browser of its own: the pages opened as files share one
-    # storage, and each test starts from none.
-    for test in tests:
-        profile = tempfile.mkdtemp(prefix="talx1-chromium-")
-        b = start_browser(profile)
+    # storage, and each test starts from none. A test may name arguments of
+    # its browser's.
+    for name, test, *extra in tests:
+        profile = tempfile.mkdtemp(prefix="profile-", dir=out)
+        b = start_browser(profile, *extra)
         try:
             test(b)
         finally:

@@ -1,0 +1,43 @@
+#include "shell/web_print_screen.h"
+
+#include <vector>
+
+#include "platform/graphics.h"
+#include "platform/web_backend.h"
+#include "platform/window_title.h"
+#include "ui/messages.h"
+
+namespace shell {
+namespace {
+
+// As long as the desktop's note after a dump.
+constexpr uint32_t kTitleShownMs = 5000;
+// The pictures are written in the page's memory, outside the stored
+// directory, and removed once offered.
+constexpr const char* kScratchDir = "/tmp/";
+
+}  // namespace
+
+PrintScreenResult OfferPrintScreenDownloads(const std::string& base) {
+  PrintScreenResult r;
+  std::vector<std::string> offered;
+  const std::string png = base + ".png";
+  if (platform::SavePng(kScratchDir + png) && platform::OfferDownload(kScratchDir + png, png)) {
+    r.png_file = png;
+    offered.push_back(png);
+  }
+  // The screen as an SVG picture, once the program draws one, is offered here
+  // in the same way: one more name in `offered`, and so in the title.
+
+  std::string title;
+  if (offered.empty()) {
+    title = std::string(ui::MsgUtf8(ui::MsgId::kPrintFailed));
+  } else {
+    title = std::string(ui::MsgUtf8(ui::MsgId::kPrintOfferedAsDownload));
+    for (size_t i = 0; i < offered.size(); ++i) title += (i ? ", " : "") + offered[i];
+  }
+  platform::ShowWindowTitle(title, kTitleShownMs);
+  return r;
+}
+
+}  // namespace shell
