@@ -92,10 +92,13 @@ bool PolylineObject::EditDefinition() {
   return false;
 }
 
-bool PolylineObject::ReadTableFile() {
+bool PolylineObject::ReadPoints(bool chosen_file) {
   const std::vector<TablePoint> table =
       PairNumbers(ReadTableNumbers(std::string(inputFileName.View())));
-  if (table.size() < 2) return false;
+  if (table.size() < 2) {
+    if (chosen_file) ui::MessageBox(ui::Msg(M::kPolylineInvalid), "");
+    return false;
+  }
   CommitTable(table);
   return true;
 }

@@ -224,7 +224,7 @@ bool TableObject::EntryDialog() {
     ui::ChooseFile(name, ui::Msg(M::kChooserNameEntry));
     if (name.empty()) return false;
     inputFileName.Assign(name);
-    ok = ReadTableFile();
+    ok = ReadPoints(true);
   } else {
     ok = EnterTableFromScreen();
   }
@@ -271,10 +271,11 @@ bool TableObject::EnterTableFromScreen() {
   return ReadTableFile();
 }
 
-bool TableObject::ReadTableFile() {
+bool TableObject::ReadPoints(bool chosen_file) {
   std::vector<TablePoint> table;
   switch (BuildTable(ReadTableNumbers(std::string(inputFileName.View())), table)) {
     case TableCheck::kTooFew:
+      if (chosen_file) ui::MessageBox(ui::Msg(M::kTableInvalid), "");
       return false;
     case TableCheck::kAllEqualX:
       ui::MessageBox(ui::Msg(M::kTableInvalid), "");

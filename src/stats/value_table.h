@@ -78,7 +78,11 @@ class TableObject : public objects::GraphObject, public objects::PointTable {
   // The three ways into the table; true when a table was taken.
   virtual bool EnterTableFromKeyboard();
   virtual bool EnterTableFromScreen();
-  virtual bool ReadTableFile();
+  bool ReadTableFile() { return ReadPoints(false); }  // reads inputFileName
+  // The reader of the kind. A data file the learner chose (chosen_file) that
+  // holds fewer than two points is refused with the kind's message; the files
+  // of the editor and of the screen pick stay silent about it.
+  virtual bool ReadPoints(bool chosen_file);
 
   // PointTable.
   const objects::TablePointArray& TablePoints() const override { return points; }
