@@ -91,52 +91,69 @@ bool FitPolynomial(std::span<const TablePoint> points, int degree, PolynomialFit
 
   // Four columns over the points, in one allocation: t, the residual (y less
   // what the lower degrees explain), and the two latest orthogonal
-  // polynomials at t.
+  // polynomials at t. p[k+1](t) = (t - alpha[k]) p[k](t) - beta[k] p[k-1](t)
+  // are orthogonal over the points; b[k] is the projection of the residual
+  // on p[k].
   std::vector<Real> work(4 * m);
   Real* t = work.data();
   Real* r = t + m;
   Real* p_cur = r + m;
   Real* p_old = p_cur + m;
-  for (size_t i = 0; i < m; ++i) {
-    t[i] = (points[i].x - mid) * scale;
-    r[i] = points[i].y;
-    p_cur[i] = 1;
-    p_old[i] = 0;
-  }
-  // p[k+1](t) = (t - alpha[k]) p[k](t) - beta[k] p[k-1](t), orthogonal over
-  // the points; b[k] is the projection of the residual on p[k].
   Real alpha[kMaxDegree + 1] = {}, beta[kMaxDegree + 1] = {}, b[kMaxDegree + 1] = {};
   Real norm[kMaxDegree + 1] = {};  // the sums of p[k]^2
-  for (int k = 0; k <= d; ++k) {
+  // Degree 0, p[0] = 1, with the pass that maps x to t: b[0] is the mean of y.
+  {
+    Real w = 0, q = 0;
+    for (size_t i = 0; i < m; ++i) {
+      t[i] = (points[i].x - mid) * scale;
+      w += t[i];
+      q += points[i].y;
+    }
+    if (!std::isfinite(q)) return false;
+    norm[0] = static_cast<Real>(m);
+    b[0] = q / norm[0];
+    alpha[0] = w / norm[0];
+  }
+  for (int k = 1; k <= d; ++k) {
     Real s = 0, w = 0, q = 0;
-    if (k == 0) {
+    const Real a = alpha[k - 1], be = beta[k - 1], bk = b[k - 1];
+    if (k == 1) {
       for (size_t i = 0; i < m; ++i) {
-        s += 1;
-        w += t[i];
-        q += r[i];
+        const Real ti = t[i];
+        const Real ri = points[i].y - bk;
+        const Real next = ti - a;
+        r[i] = ri;
+        p_old[i] = 1;
+        p_cur[i] = next;
+        const Real sq = next * next;
+        s += sq;
+        w += ti * sq;
+        q += ri * next;
       }
     } else {
-      const Real a = alpha[k - 1], be = beta[k - 1], bk = b[k - 1];
+      // Each column read once and written once (the x87 registers hold the
+      // sums and the constants).
       for (size_t i = 0; i < m; ++i) {
-        r[i] -= bk * p_cur[i];
-        const Real next = (t[i] - a) * p_cur[i] - be * p_old[i];
+        const Real ti = t[i], pi = p_cur[i];
+        const Real ri = r[i] - bk * pi;
+        const Real next = (ti - a) * pi - be * p_old[i];
+        r[i] = ri;
         p_old[i] = next;  // p[k-2] is no longer needed
         const Real sq = next * next;
         s += sq;
-        w += t[i] * sq;
-        q += r[i] * next;
+        w += ti * sq;
+        q += ri * next;
       }
       std::swap(p_cur, p_old);
     }
     // A polynomial that vanishes at every point (no more distinct x than its
     // degree) down to the rounding left in it: nothing to project on.
-    if (!(s > 0) || !std::isfinite(s) || !std::isfinite(q) ||
-        (k > 0 && s <= norm[k - 1] * 0x1p-112L))
+    if (!(s > 0) || !std::isfinite(s) || !std::isfinite(q) || s <= norm[k - 1] * 0x1p-112L)
       return false;
     norm[k] = s;
     b[k] = q / s;
     alpha[k] = w / s;
-    beta[k] = k > 0 ? s / norm[k - 1] : 0;
+    beta[k] = s / norm[k - 1];
   }
 
   // The orthogonal polynomials in powers of t, summed with their weights;

@@ -100,15 +100,29 @@ std::vector<TablePoint> DistinctVertices(std::span<const TablePoint> points) {
 bool Crosses(const std::vector<TablePoint>& v) {
   const size_t n = v.size();
   if (n < 3) return false;  // a point or a segment there and back: no area either way
+  for (size_t i = 0; i < n; ++i)
+    if (FoldsBack(v[(i + n - 1) % n], v[i], v[(i + 1) % n])) return true;
+  // The edges by the left end of their x span: an edge meets only those
+  // that begin before its span ends.
+  struct Span {
+    Real lo, hi;
+    size_t edge;
+  };
+  std::vector<Span> spans(n);
   for (size_t i = 0; i < n; ++i) {
     const TablePoint &a = v[i], &b = v[(i + 1) % n];
-    if (FoldsBack(v[(i + n - 1) % n], a, b)) return true;
-    // Edges i and j, not neighbours (edge n - 1 neighbours edge 0).
-    for (size_t j = i + 2; j < n; ++j) {
-      if (i == 0 && j == n - 1) continue;
+    spans[i] = {std::min(a.x, b.x), std::max(a.x, b.x), i};
+  }
+  std::sort(spans.begin(), spans.end(), [](const Span& p, const Span& q) { return p.lo < q.lo; });
+  for (size_t k = 0; k < n; ++k) {
+    const size_t i = spans[k].edge;
+    const TablePoint &a = v[i], &b = v[(i + 1) % n];
+    for (size_t l = k + 1; l < n && spans[l].lo <= spans[k].hi; ++l) {
+      const size_t j = spans[l].edge;
+      // Neighbours share an end: edge i and i + 1, edge n - 1 and 0.
+      if ((i + 1) % n == j || (j + 1) % n == i) continue;
       const TablePoint &c = v[j], &d = v[(j + 1) % n];
-      if (std::max(a.x, b.x) < std::min(c.x, d.x) || std::max(c.x, d.x) < std::min(a.x, b.x) ||
-          std::max(a.y, b.y) < std::min(c.y, d.y) || std::max(c.y, d.y) < std::min(a.y, b.y))
+      if (std::max(a.y, b.y) < std::min(c.y, d.y) || std::max(c.y, d.y) < std::min(a.y, b.y))
         continue;
       if (SegmentsMeet(a, b, c, d)) return true;
     }
