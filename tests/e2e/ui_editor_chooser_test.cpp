@@ -115,6 +115,8 @@ TEST_F(FullEditor, TypingStopsAtTheThousandthLine) {
   ASSERT_TRUE(d.Key("End"));
   const size_t mark = d.Mark();
   ASSERT_TRUE(d.TypeBurst("\r10\r11\r12\r13\r14\r15\r16\r17"));
+  if (const char* dir = std::getenv("TALX1_SHOTS"))
+    d.Shot(std::string(dir) + "/editor_full_" + std::string(ui::Edition()) + ".png");
   const auto texts = d.TextsSince(mark);
   EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const platform::DrawnText& t) {
     return t.text == uitest::Utf8(ui::MsgId::kEditorFull);
