@@ -1,9 +1,12 @@
-// The least-squares fit at degree 7 on 500 points beside a plain
+// The least-squares fit at degree 7 on 500 points (polynomials orthogonal
+// over the points, then the power-basis coefficients) beside a plain
 // normal-equations solve written straight (one pass of power sums, no
-// pivoting), and
-// the polygon area on 500 vertices beside a bare shoelace loop.
+// pivoting), in alternating blocks of one benchmark so that both meet the
+// same machine; and the polygon area on 500 vertices beside a bare shoelace
+// loop. Both sides store each result, as the program's callers do.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -15,59 +18,79 @@ namespace {
 using formula::Real;
 using objects::TablePoint;
 
+// A table as the program fits it: 500 years-like abscissas far from 0.
 std::vector<TablePoint> Points(int n) {
   std::vector<TablePoint> p;
   for (int i = 0; i < n; ++i) {
     const Real x = -1 + 2.0L * i / (n - 1);
-    p.push_back({x, std::sin(3 * x) + 0.1L * std::cos(17 * x)});
+    p.push_back({1990 + 30 * (x + 1) / 2, std::sin(3 * x) + 0.1L * std::cos(17 * x)});
   }
   return p;
 }
 
-void BM_FitPolynomialDegree7(benchmark::State& state) {
-  const auto p = Points(500);
-  stats::Coefficients c{};
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(stats::FitPolynomial(p, 7, c));
-    benchmark::DoNotOptimize(c);
-  }
-}
-BENCHMARK(BM_FitPolynomialDegree7);
-
 // The reference: the power sums point by point in one pass, Gaussian
 // elimination without row exchanges.
-void BM_NormalEquationsStraight(benchmark::State& state) {
-  const auto p = Points(500);
+void StraightSolve(const std::vector<TablePoint>& p, stats::Coefficients& out) {
   constexpr int d = 7;
-  for (auto _ : state) {
-    Real S[2 * d + 1] = {}, T[d + 1] = {};
-    for (const TablePoint& t : p) {
-      Real power = 1;
-      for (int k = 0; k <= 2 * d; ++k) {
-        S[k] += power;
-        if (k <= d) T[k] += power * t.y;
-        power *= t.x;
-      }
+  Real S[2 * d + 1] = {}, T[d + 1] = {};
+  for (const TablePoint& t : p) {
+    Real power = 1;
+    for (int k = 0; k <= 2 * d; ++k) {
+      S[k] += power;
+      if (k <= d) T[k] += power * t.y;
+      power *= t.x;
     }
-    Real A[d + 1][d + 2] = {};
-    for (int r = 0; r <= d; ++r) {
-      for (int q = 0; q <= d; ++q) A[r][q] = S[r + q];
-      A[r][d + 1] = T[r];
-    }
-    for (int i = 0; i <= d; ++i) {
-      for (int q = d + 1; q >= i; --q) A[i][q] /= A[i][i];
-      for (int j = i + 1; j <= d; ++j)
-        for (int q = d + 1; q >= i; --q) A[j][q] -= A[j][i] * A[i][q];
-    }
-    Real c[d + 1];
-    for (int r = d; r >= 0; --r) {
-      c[r] = A[r][d + 1];
-      for (int q = r + 1; q <= d; ++q) c[r] -= A[r][q] * c[q];
-    }
-    benchmark::DoNotOptimize(c);
+  }
+  Real A[d + 1][d + 2] = {};
+  for (int r = 0; r <= d; ++r) {
+    for (int q = 0; q <= d; ++q) A[r][q] = S[r + q];
+    A[r][d + 1] = T[r];
+  }
+  for (int i = 0; i <= d; ++i) {
+    for (int q = d + 1; q >= i; --q) A[i][q] /= A[i][i];
+    for (int j = i + 1; j <= d; ++j)
+      for (int q = d + 1; q >= i; --q) A[j][q] -= A[j][i] * A[i][q];
+  }
+  for (int r = d; r >= 0; --r) {
+    Real c = A[r][d + 1];
+    for (int q = r + 1; q <= d; ++q) c -= A[r][q] * out[static_cast<size_t>(q)];
+    out[static_cast<size_t>(r)] = c;
   }
 }
-BENCHMARK(BM_NormalEquationsStraight);
+
+// Alternating blocks of 16 fits and 16 straight solves; the counters give
+// the time of each per call and their ratio.
+void BM_FitBesideStraightSolveDegree7(benchmark::State& state) {
+  const auto p = Points(500);
+  stats::PolynomialFit fit;
+  stats::Coefficients straight{};
+  double fit_ns = 0, straight_ns = 0;
+  long blocks = 0;
+  constexpr int kBlock = 16;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kBlock; ++i) {
+      benchmark::DoNotOptimize(stats::FitPolynomial(p, 7, fit));
+      benchmark::ClobberMemory();
+    }
+    auto t1 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kBlock; ++i) {
+      StraightSolve(p, straight);
+      benchmark::DoNotOptimize(straight);
+      benchmark::ClobberMemory();
+    }
+    auto t2 = std::chrono::steady_clock::now();
+    fit_ns += std::chrono::duration<double, std::nano>(t1 - t0).count();
+    straight_ns += std::chrono::duration<double, std::nano>(t2 - t1).count();
+    ++blocks;
+  }
+  if (blocks > 0) {
+    state.counters["fit_ns"] = fit_ns / (blocks * kBlock);
+    state.counters["straight_ns"] = straight_ns / (blocks * kBlock);
+    state.counters["ratio"] = straight_ns > 0 ? fit_ns / straight_ns : 0;
+  }
+}
+BENCHMARK(BM_FitBesideStraightSolveDegree7);
 
 std::vector<TablePoint> Polygon(int n) {
   std::vector<TablePoint> p;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "formula/compiler.h"
+#include "formula/text.h"
 #include "objects/explicit_function.h"
 #include "objects/kinds.h"
 #include "objects/scale.h"
@@ -33,7 +34,8 @@ ArithmeticState& Arithmetic() {
 }
 
 std::string CombinedText(std::string_view f, char op, std::string_view g) {
-  std::string text = "(" + std::string(f) + ")" + op + "(" + std::string(g) + ")";
+  std::string text =
+      formula::UpperCaseFormula("(" + std::string(f) + ")" + op + "(" + std::string(g) + ")");
   if (text.size() > 255) text.resize(255);
   return text;
 }

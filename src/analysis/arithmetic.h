@@ -26,7 +26,8 @@ void ArithmeticMenuCommand();
 // a message and leaves the objects as they were.
 void CombineFunctions(char op);
 
-// The joined text "(" f ")" op "(" g ")", cut at 255 characters.
+// The joined text "(" f ")" op "(" g ")" in upper case, as every formula is
+// compiled and as the new function shows it, cut at 255 characters.
 std::string CombinedText(std::string_view f, char op, std::string_view g);
 
 }  // namespace analysis

@@ -1,5 +1,7 @@
 #include "objects/explicit_function.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "formula/evaluator.h"
@@ -106,7 +108,8 @@ void ShowCurveInfo(const GraphObject& o) {
   platform::SetTextStyle(platform::kDefaultFont, platform::kHorizDir, 1);
   platform::SetTextJustify(platform::kLeftText, platform::kTopText);
   platform::SetColor(o.Color);
-  ui::WriteTextAt(0, 0, o.Caption());
+  // The caption has rows 0..5; a longer one is cut there, not drawn over "A=".
+  ui::WriteTextAt(0, 0, FitRows(o.Caption(), std::max(ui::ViewportWidth() / 8, 1), 6));
   ui::WriteTextAt(0, 6, Text(M::kLabelA) + formula::FormatNumber(o.DomainMin()));
   ui::WriteTextAt(0, 7, Text(M::kLabelB) + formula::FormatNumber(o.DomainMax()));
   if (formula::IsDefined(o.ExtentMinY))

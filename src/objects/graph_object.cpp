@@ -46,12 +46,16 @@ void GraphObject::SetExtent(const Extent& e) {
   ExtentMaxY = e.MaxY;
 }
 
+std::string FitRows(std::string text, int width, int rows) {
+  const size_t limit =
+      width > 0 && rows > 0 ? static_cast<size_t>(width) * static_cast<size_t>(rows) : 0;
+  if (text.size() <= limit) return text;
+  text.resize(limit >= 3 ? limit - 3 : 0);
+  return text + "...";
+}
+
 std::string GraphObject::Describe(int width) const {
-  const std::string caption = Caption();
-  const size_t limit = width > 0 ? 2 * static_cast<size_t>(width) : 0;
-  if (caption.size() <= limit) return caption;
-  const size_t keep = limit >= 3 ? limit - 3 : 0;
-  return caption.substr(0, keep) + "...";
+  return FitRows(Caption(), width, 2);
 }
 
 void RegisterKind(int kind, KindConstructors constructors) {

@@ -106,6 +106,10 @@ class GraphObject {
               uint8_t colour);
 };
 
+// The text as it fits `rows` screen lines of `width` characters: whole, or
+// its first rows * width - 3 characters and "...".
+std::string FitRows(std::string text, int width, int rows);
+
 // The 2474 bytes of the common part of every record, in stored order, the
 // marker word of `kind` last (written; on reading it is skipped, since the
 // kind comes from the desktop header). Any byte but 0 in Marked and Plotted

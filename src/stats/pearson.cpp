@@ -102,11 +102,12 @@ PearsonOutcome PearsonStatistic(const SampleObject& sample, const GraphObject& m
   const Real n = sample.count;
   const SampleObject* model_sample =
       model.KindCode() == objects::kKindSample ? static_cast<const SampleObject*>(&model) : nullptr;
+  // The expected count of the tested sample's interval: the model's density
+  // times that interval's own width, whatever the width of the model's.
   const Real h = sample.intervalWidth;
   out.chi2 = PearsonSum(sample.cumCounts, sample.intervalCount, sample.DomainMin(),
                         sample.DomainMax(), [&](Real x) -> Real {
-                          if (model_sample)
-                            return model_sample->DensityAt(x) * model_sample->intervalWidth * n;
+                          if (model_sample) return model_sample->DensityAt(x) * h * n;
                           return model.PointY(x) * h * n;
                         });
   out.df = sample.intervalCount - 1;

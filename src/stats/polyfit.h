@@ -1,8 +1,8 @@
 // The numerics of the value table, apart from any screen: the quicksort by x
 // (whose exact steps decide which of several points with the same x
 // survives), the removal of repeated x, the least-squares polynomial of
-// degree 0..7 through the normal equations, its value by Horner's rule and
-// its text as a formula.
+// degree 0..7 (by polynomials orthogonal over the table's points, on x mapped
+// to [-1, 1]), its value by Horner's rule and its text as a formula.
 #pragma once
 
 #include <array>
@@ -28,11 +28,42 @@ void QuicksortByX(std::span<TablePoint> p, int lo, int hi);
 // Keeps the first point of every run of equal x of a sorted list.
 std::vector<TablePoint> KeepFirstOfEqualX(std::span<const TablePoint> sorted);
 
-// The least-squares polynomial of degree d (0..7) through the points, by
-// Gaussian elimination with partial pivoting on the normal equations. False
-// when a pivot is zero or not finite (c is then left as it was); entries of
-// c above d are set to 0.
+// A polynomial in the form the program evaluates it: Horner's rule in
+// t = (x - mid) * scale, which maps the table's span of x onto [-1, 1]. There
+// the powers of t stay of one size and the value keeps its digits, where the
+// powers of x of a table far from 0 (years, say) cancel each other away.
+struct ShiftedPolynomial {
+  Real mid = 0, scale = 1;
+  int degree = 0;
+  Coefficients a{};  // a[j] multiplies t^j; entries above degree are 0
+};
+
+// A fit: the shifted form (the values) and the power-basis coefficients of
+// the same polynomial (the stored record and the formula text).
+struct PolynomialFit {
+  ShiftedPolynomial shifted;
+  Coefficients power{};  // c[i] multiplies x^i; entries above the degree are 0
+  // The coefficients carry fewer correct digits than their text shows: a
+  // table whose x lie far from 0 for their spread, at a high degree.
+  bool illConditioned = false;
+};
+
+// The least-squares polynomial of degree d (0..7) through the points, by the
+// polynomials orthogonal over the points' t (each projection taken from what
+// the lower degrees left over), in extended precision; then its power-basis
+// coefficients. False (fit left as it was) when the points hold fewer than
+// d + 1 distinct x or a number overflows.
+bool FitPolynomial(std::span<const TablePoint> points, int degree, PolynomialFit& fit);
+// The same, giving only the power-basis coefficients (c left as it was on
+// failure).
 bool FitPolynomial(std::span<const TablePoint> points, int degree, Coefficients& c);
+
+// The shifted polynomial at x by Horner's rule in t; UndefinedResult as soon
+// as a partial value reaches 1e100 in magnitude (or is not a number).
+Real EvaluateShifted(const ShiftedPolynomial& p, Real x);
+// Power-basis coefficients as a shifted form (mid 0, scale 1): evaluated
+// exactly as EvaluatePolynomial does.
+ShiftedPolynomial UnshiftedForm(const Coefficients& c, int degree);
 
 // The polynomial at x by Horner's rule; UndefinedResult as soon as a partial
 // value reaches 1e100 in magnitude (or is not a number).

@@ -31,8 +31,16 @@ Real PolylineLengthOf(std::span<const TablePoint> points, int n1, int n2, bool c
 // order they are measured (and drawn in white when the polyline is plotted).
 std::vector<std::pair<int, int>> PolylineStretch(int m, int n1, int n2, bool closed);
 
-// |sum of (y_i + y_i+1)(x_i+1 - x_i)/2| over the edges, the closing one
-// included; 0 for an open polyline.
+// The area a closed polyline's hatching covers. A simple polygon: |sum of
+// (y_i + y_i+1)(x_i+1 - x_i)/2| over the edges, the closing one included. One
+// whose edges cross or touch (repeated points apart): the even-odd area, in
+// which the signed sum would cancel the loops turning the other way and
+// count twice what is wound twice. 0 for an open polyline.
+struct PolygonMeasure {
+  Real area = 0;
+  bool crosses = false;  // two edges meet elsewhere than at their common end
+};
+PolygonMeasure MeasurePolygon(std::span<const TablePoint> points, bool closed);
 Real PolygonAreaOf(std::span<const TablePoint> points, bool closed);
 
 // One hatching stroke of an edge: the vertical line at column c from row r0

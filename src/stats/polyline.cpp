@@ -28,7 +28,7 @@ void LineBetween(const TablePoint& a, const TablePoint& b) {
 }
 
 // A result window at (440, 14 rows) with its lines from row 1; waits and closes.
-void ShowLines(int x2, int bottom, M title, std::initializer_list<std::string> lines) {
+void ShowLines(int x2, int bottom, M title, const std::vector<std::string>& lines) {
   ui::ShowTextWindow(440, 14 * ui::CellHeight(), x2, bottom, ui::Msg(title), lines);
 }
 
@@ -92,10 +92,13 @@ bool PolylineObject::EditDefinition() {
   return false;
 }
 
-bool PolylineObject::ReadTableFile() {
+bool PolylineObject::ReadPoints(bool chosen_file) {
   const std::vector<TablePoint> table =
       PairNumbers(ReadTableNumbers(std::string(inputFileName.View())));
-  if (table.size() < 2) return false;
+  if (table.size() < 2) {
+    if (chosen_file) ui::MessageBox(ui::Msg(M::kPolylineInvalid), "");
+    return false;
+  }
   CommitTable(table);
   return true;
 }
@@ -163,9 +166,14 @@ void PolygonAreaCommand() {
     }
     platform::RestoreDrawState(saved);
   }
-  const Real S = PolygonAreaOf(table, o->IsClosed());
+  const PolygonMeasure S = MeasurePolygon(table, o->IsClosed());
+  std::vector<std::string> lines = {Text(M::kPolygonLineS) + formula::FormatNumber(S.area)};
+  if (S.crosses) lines.push_back(Text(M::kPolygonCrosses));
   const int h = ui::CellHeight();
-  ShowLines(610, 18 * h, M::kPolygonAreaTitle, {Text(M::kPolygonLineS) + formula::FormatNumber(S)});
+  // The second line needs a row and the width of its text more.
+  const int x2 =
+      S.crosses ? std::max<int>(610, 440 + 8 * (static_cast<int>(lines[1].size()) + 3)) : 610;
+  ShowLines(x2, (S.crosses ? 19 : 18) * h, M::kPolygonAreaTitle, lines);
 }
 
 }  // namespace stats

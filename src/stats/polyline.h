@@ -23,7 +23,7 @@ class PolylineObject : public TableObject {
   void Recompute() override;
   bool EditParameters() override { return false; }  // no parameters
   bool EditDefinition() override;
-  bool ReadTableFile() override;
+  bool ReadPoints(bool chosen_file) override;
   bool ByteFits(uint8_t byte, int m) const override;
 };
 

@@ -100,7 +100,8 @@ bool SampleObject::RecordInRange() const {
   if (n < kMinFromPairs || n > kMaxSampleSize || k < kMinIntervals || k > kMaxIntervals)
     return false;
   if (chartType >= kChartTypeCount || alphaIndex < 1 || alphaIndex > kAlphaLevelCount) return false;
-  if (distinct < 1 || distinct > n) return false;
+  // The runs are computed anew on reading: a count of 0 is taken.
+  if (distinct < 0 || distinct > n) return false;
   for (int r = 1; r <= distinct; ++r) {
     const SampleGroup& g = groups[static_cast<size_t>(r)];
     if (g.count < 1 || g.count > n || g.last < 1 || g.last > n) return false;
@@ -310,7 +311,7 @@ bool SampleObject::EditAndRead(std::vector<std::string> lines, int form) {
     list.clear();
     if (!saved) return false;
     // The scratch file by its whole path (the stored name holds 255 characters).
-    if (ReadForm(form, tempFileName)) return true;
+    if (ReadForm(form, tempFileName, false)) return true;
     // Only the relative form keeps the learner in the editor until the data
     // are accepted (the others go back to the dialog's caller).
     if (form != kRelative) return false;
@@ -348,10 +349,10 @@ bool SampleObject::ReadRelativeFrequenciesFile() {
 }
 
 bool SampleObject::ReadForm(int form) {
-  return ReadForm(form, std::string(inputFileName.View()));
+  return ReadForm(form, std::string(inputFileName.View()), true);
 }
 
-bool SampleObject::ReadForm(int form, const std::string& file_name) {
+bool SampleObject::ReadForm(int form, const std::string& file_name, bool chosen_file) {
   int N = count;
   if (form == kRelative) {
     Real v = count;
@@ -387,6 +388,9 @@ bool SampleObject::ReadForm(int form, const std::string& file_name) {
           Text(M::kSampleSumOpen) + formula::FormatNumber(r.sum) + Text(M::kSampleSumClose));
       return false;
     case ReadStatus::kTooFew:
+      // A data file the learner chose says why nothing came of it; the
+      // editor's own file stays silent, as the keyboard entry always was.
+      if (chosen_file) ui::MessageBox(ui::Msg(M::kSampleInvalid), "");
       return false;
   }
   return false;

@@ -141,10 +141,12 @@ class SampleObject : public GraphObject {
  private:
   SampleObject() = default;  // an object about to be read from a record
   friend std::unique_ptr<GraphObject> LoadSample(formula::RecordReader& in);
-  // Runs the reader of a form over the file inputFileName; tells the learner
-  // why the data were refused where there is something to say.
+  // Runs the reader of a form over the file inputFileName (a data file the
+  // learner chose, or one of the file readers' callers); tells the learner
+  // why the data were refused where there is something to say, also that a
+  // chosen file held too few numbers.
   bool ReadForm(int form);
-  bool ReadForm(int form, const std::string& file_name);
+  bool ReadForm(int form, const std::string& file_name, bool chosen_file);
   bool EditAndRead(std::vector<std::string> lines, int form);
 };
 

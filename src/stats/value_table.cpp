@@ -109,7 +109,19 @@ bool TableObject::ByteFits(uint8_t byte, int m) const {
 
 // --- Operations ------------------------------------------------------------------------------
 Real TableObject::PointY(Real t) const {
-  return EvaluatePolynomial(coefficients, std::min<int>(degree, kMaxDegree), t);
+  return EvaluateShifted(shifted, t);
+}
+
+void TableObject::RebuildShiftedForm() {
+  const int d = std::min<int>(degree, kMaxDegree);
+  PolynomialFit fit;
+  if (FitPolynomial(Table(), d, fit)) {
+    shifted = fit.shifted;
+    illConditioned = fit.illConditioned;
+  } else {
+    shifted = UnshiftedForm(coefficients, d);
+    illConditioned = false;
+  }
 }
 
 std::string TableObject::Caption() const {
@@ -134,10 +146,14 @@ void TableObject::Draw() {
 
 void TableObject::Recompute() {
   const int d = std::min<int>(degree, kMaxDegree);
-  Coefficients c{};
+  PolynomialFit fit;
   // The entry and the degree prompt have tried this fit already; should it
   // fail all the same, the last good coefficients stay.
-  if (FitPolynomial(Table(), d, c)) coefficients = c;
+  if (FitPolynomial(Table(), d, fit)) {
+    coefficients = fit.power;
+    shifted = fit.shifted;
+    illConditioned = fit.illConditioned;
+  }
   Formula.text.Assign(PolynomialText(coefficients, d));
   objects::Extent e = objects::ComputeExtent(*this, objects::Scale().PlotPoints);
   for (const TablePoint& p : Table()) {
@@ -155,11 +171,12 @@ bool TableObject::EditParameters() {
   ui::PromptNumber(ui::Msg(M::kTableDegreeLabel), ui::Msg(M::kTableDegreeTitle), v, 0, high);
   const int d = static_cast<int>(std::clamp<long>(objects::mapping::RoundEven(v), 0, high));
   if (d == old) return false;
-  Coefficients c{};
-  if (!FitPolynomial(Table(), d, c)) {
+  PolynomialFit fit;
+  if (!FitPolynomial(Table(), d, fit)) {
     ui::MessageBox(ui::Msg(M::kTableInvalid), "");
     return false;
   }
+  if (fit.illConditioned) ui::MessageBox(ui::Msg(M::kTableIllConditioned), "");
   degree = static_cast<uint8_t>(d);
   return true;
 }
@@ -207,7 +224,7 @@ bool TableObject::EntryDialog() {
     ui::ChooseFile(name, ui::Msg(M::kChooserNameEntry));
     if (name.empty()) return false;
     inputFileName.Assign(name);
-    ok = ReadTableFile();
+    ok = ReadPoints(true);
   } else {
     ok = EnterTableFromScreen();
   }
@@ -254,10 +271,11 @@ bool TableObject::EnterTableFromScreen() {
   return ReadTableFile();
 }
 
-bool TableObject::ReadTableFile() {
+bool TableObject::ReadPoints(bool chosen_file) {
   std::vector<TablePoint> table;
   switch (BuildTable(ReadTableNumbers(std::string(inputFileName.View())), table)) {
     case TableCheck::kTooFew:
+      if (chosen_file) ui::MessageBox(ui::Msg(M::kTableInvalid), "");
       return false;
     case TableCheck::kAllEqualX:
       ui::MessageBox(ui::Msg(M::kTableInvalid), "");
@@ -269,11 +287,12 @@ bool TableObject::ReadTableFile() {
   // the new table down.
   const int d =
       std::min<int>(std::min<int>(degree, kMaxDegree), static_cast<int>(table.size()) - 1);
-  Coefficients c{};
-  if (!FitPolynomial(table, d, c)) {
+  PolynomialFit fit;
+  if (!FitPolynomial(table, d, fit)) {
     ui::MessageBox(ui::Msg(M::kTableInvalid), "");
     return false;
   }
+  if (fit.illConditioned) ui::MessageBox(ui::Msg(M::kTableIllConditioned), "");
   CommitTable(table);
   degree = static_cast<uint8_t>(d);
   return true;
@@ -306,7 +325,9 @@ std::unique_ptr<objects::GraphObject> CreateTable(uint8_t colour) {
 }
 
 std::unique_ptr<objects::GraphObject> LoadTable(formula::RecordReader& in) {
-  return LoadPointKind<TableObject>(in);
+  std::unique_ptr<objects::GraphObject> o = LoadPointKind<TableObject>(in);
+  if (o) static_cast<TableObject&>(*o).RebuildShiftedForm();
+  return o;
 }
 
 std::unique_ptr<objects::GraphObject> LoadPolyline(formula::RecordReader& in) {

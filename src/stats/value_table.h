@@ -78,7 +78,11 @@ class TableObject : public objects::GraphObject, public objects::PointTable {
   // The three ways into the table; true when a table was taken.
   virtual bool EnterTableFromKeyboard();
   virtual bool EnterTableFromScreen();
-  virtual bool ReadTableFile();
+  bool ReadTableFile() { return ReadPoints(false); }  // reads inputFileName
+  // The reader of the kind. A data file the learner chose (chosen_file) that
+  // holds fewer than two points is refused with the kind's message; the files
+  // of the editor and of the screen pick stay silent about it.
+  virtual bool ReadPoints(bool chosen_file);
 
   // PointTable.
   const objects::TablePointArray& TablePoints() const override { return points; }
@@ -89,6 +93,11 @@ class TableObject : public objects::GraphObject, public objects::PointTable {
   // Whether the degree byte (the shape of a polyline) suits m points.
   virtual bool ByteFits(uint8_t byte, int m) const;
 
+  // The shifted form from the points at the degree, after a record was read:
+  // the stored coefficients stay; only when the points cannot be fitted are
+  // those evaluated as they stand.
+  void RebuildShiftedForm();
+
   // The points 1..m.
   std::span<const TablePoint> Table() const { return {points.data() + 1, pointCount}; }
 
@@ -96,6 +105,10 @@ class TableObject : public objects::GraphObject, public objects::PointTable {
   uint16_t pointCount = 50;
   uint8_t degree = 0;  // the shape of a polyline
   Coefficients coefficients{};
+  // The fit as it is evaluated (not stored: rebuilt from the points when a
+  // record is read), and whether its coefficients lost digits.
+  ShiftedPolynomial shifted{};
+  bool illConditioned = false;
   bool hasData = false;
   formula::ShortString inputFileName;
   formula::ShortString tempFileName;

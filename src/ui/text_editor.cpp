@@ -134,6 +134,21 @@ void EditLines(LineList& list, uint8_t& key) {
   TextStyle();
   TextLines text(list);
   key = kCharEsc;
+  bool refused = false;  // the hint panel says the list is full
+  // A key that would add a 1001st line: refused with a line in the hint
+  // panel, and the keys typed after it (the rest of a burst or a paste) are
+  // dropped, so that none of them lands on a line where it was not typed.
+  auto refuse = [&] {
+    if (!refused)
+      ShowHint(std::string(Msg(MsgId::kEditorHint)) + "\r\r" +
+               std::string(Msg(MsgId::kEditorFull)));
+    refused = true;
+    platform::FlushKeyboard();
+  };
+  auto accepted = [&] {
+    if (refused) ShowHint(Msg(MsgId::kEditorHint));
+    refused = false;
+  };
   for (;;) {
     DrawEditorRows(text);
     DrawIndicators(p, text);
@@ -170,16 +185,24 @@ void EditLines(LineList& list, uint8_t& key) {
       case 0:
         break;
       case kCharEnter:
-        text.Enter();
+        if (text.Enter())
+          accepted();
+        else
+          refuse();
         continue;
       case kCharBackspace:
         text.Backspace();
+        accepted();
         continue;
       case kCharCtrlY:
         text.DeleteCurrentLine();
+        accepted();
         continue;
       default:
-        text.Type(character);
+        if (text.Type(character))
+          accepted();
+        else
+          refuse();
         continue;
     }
     switch (scan) {

@@ -33,8 +33,13 @@ void TextLines::MarkRowsFrom(int r) {
 
 // --- The keys --------------------------------------------------------------------
 
-void TextLines::Type(uint8_t c) {
-  if (c < kFirstTyped || c > kLastTyped) return;
+bool TextLines::Type(uint8_t c) {
+  if (c < kFirstTyped || c > kLastTyped) return true;
+  // In the last column of the last line the cursor goes on to a new line: a
+  // full list has none to give, and the character would then be followed by
+  // the next ones typed over the start of this same line.
+  if (insert && col == kLineWidth - 1 && Current() + 1 == Count() && Count() >= kMaxLines)
+    return false;
   std::string& line = lines_[static_cast<size_t>(Current())];
   const size_t at = static_cast<size_t>(col);
   if (insert) {
@@ -51,14 +56,19 @@ void TextLines::Type(uint8_t c) {
     row += 1;
   }
   Normalise();
+  return true;
 }
 
-void TextLines::Enter() {
+bool TextLines::Enter() {
+  // A full list: the cursor would stay on this line, and what follows would
+  // be typed into it.
+  if (insert && Count() >= kMaxLines) return false;
   if (insert) SplitLine(Current() + 1, col);
   MarkRowsFrom(row);
   col = 0;
   row += 1;
   Normalise();
+  return true;
 }
 
 void TextLines::Backspace() {

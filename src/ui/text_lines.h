@@ -49,11 +49,13 @@ class TextLines {
   // A character 32..101: inserted (the line's last character is lost) or put
   // over the one under the cursor; the cursor moves right, past column 26 to
   // the start of the next line (in insert mode a blank line is appended when
-  // the current one is the last). Other characters are ignored.
-  void Type(uint8_t c);
+  // the current one is the last). Other characters are ignored. False, and
+  // nothing changed, when the blank line would be the 1001st.
+  bool Type(uint8_t c);
   // Insert mode: the text from the cursor on moves to a new line below. Both
-  // modes: the cursor goes to the start of the next line.
-  void Enter();
+  // modes: the cursor goes to the start of the next line. False, and nothing
+  // changed, when the new line would be the 1001st.
+  bool Enter();
   void Backspace();          // deletes left of the cursor
   void DeleteCurrentLine();  // Ctrl-Y
   // Joins the next line at the cursor when only blanks follow it (the joined

@@ -6,6 +6,8 @@
 // revolution (a golden PNG per edition; TALX1_UPDATE_GOLDEN=1 rewrites it).
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -375,6 +377,20 @@ TEST_F(Calculus, ArithmeticBuildsTheCombinationInTheCurrentSlot) {
   EXPECT_EQ(Slot(1)->DomainMin(), -5);
   EXPECT_EQ(Slot(1)->DomainMax(), 10);
   EXPECT_EQ(Slot(1)->Color, objects::SlotColour(1));
+}
+
+// Typed in lower case, the two formulas combine into the upper-case text
+// every formula is compiled from.
+TEST_F(Calculus, ArithmeticShowsTheCombinationInUpperCase) {
+  NewFunction("sin(x)");
+  NewFunction("x");
+  ASSERT_TRUE(d.Key("Alt-3"));
+  Menu(kOperations, kRowArithmetic);
+  ASSERT_TRUE(d.Key("Enter"));  // "+", the first choice
+  ASSERT_TRUE(Slot(3));
+  EXPECT_EQ(Slot(3)->Formula.text.View(), "(SIN(X))+(X)");
+  EXPECT_EQ(Slot(1)->Formula.text.View(), "sin(x)");
+  EXPECT_NEAR(double(Slot(3)->PointY(1)), std::sin(1.0) + 1, 1e-15);
 }
 
 TEST_F(Calculus, ArithmeticRefusesATextTooLongToCompile) {

@@ -358,7 +358,8 @@ TEST_F(Samples, PearsonAgainstADensityAndAgainstASecondSample) {
   Menu(kStatMenu, kRowPearson);
   mark = d.Mark();
   ASSERT_TRUE(d.Key("Enter"));
-  const long double lo = 3.2L, hi = 4.8L;
+  // Densities 0.2 and 0.3 times this sample's width 1 and its n = 8.
+  const long double lo = 1.6L, hi = 2.4L;
   const long double chi2 = (1 - lo) * (1 - lo) / lo + (2 - lo) * (2 - lo) / lo +
                            (3 - hi) * (3 - hi) / hi + (2 - hi) * (2 - hi) / hi;
   texts = d.TextsSince(mark);

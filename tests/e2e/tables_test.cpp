@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <numbers>
 #include <string>
@@ -174,6 +175,68 @@ TEST_F(Tables, PointsPickedOnTheScreen) {
   EXPECT_NEAR(p[1].y, b.y, 1e-9L);
 }
 
+// The classroom table of years, fitted at degree 4: the caption shows the
+// least-squares coefficients, and no warning comes.
+TEST_F(Tables, TheYearsTableShowsItsLeastSquaresCoefficients) {
+  const size_t mark = d.Mark();
+  NewTable({"1990 5.2", "1995 5.6", "2000 6.1", "2005 6.5", "2010 6.9", "2015 7.3", "2020 7.8"},
+           "4");
+  EXPECT_FALSE(Has(d.TextsSince(mark), Utf8(M::kTableIllConditioned)));
+  ASSERT_TRUE(Table(1));
+  EXPECT_EQ(Table(1)->Caption(),
+            std::string(ui::Msg(M::kCaptionExplicit)) +
+                "4.2424242424E-0006x^4-0.03400202x^3+102.193227273x^2-1.365061509E+05x+"
+                "6.8376772528E+07");
+  // The curve at 2005 is the least-squares value 1003/154.
+  EXPECT_NEAR(Table(1)->PointY(2005), 1003 / 154.0L, 1e-17L);
+}
+
+// A nearly straight table far from 0 at degree 7: its coefficients lose
+// digits, which the entry says; the long caption keeps to its rows.
+TEST_F(Tables, AnIllConditionedFitIsWarnedOfAndItsCaptionCut) {
+  // y = 3 + (x - 1000) / 2 + trace * 1e-9, written with nine decimals.
+  const long long trace[] = {3, -1, 4, -1, 5, -9, 2, -6, 5, -3, 5};
+  std::vector<std::string> lines;
+  for (int i = 0; i <= 10; ++i) {
+    const long long y = 3000000000LL + 500000000LL * i + trace[i];
+    const std::string decimals = std::to_string(1000000000LL + y % 1000000000LL).substr(1);
+    lines.push_back(std::to_string(1000 + i) + " " + std::to_string(y / 1000000000LL) + "." +
+                    decimals);
+  }
+  Keys({"Alt-P", "F4", "Enter"});
+  EditorLines(lines);
+  auto texts = After([&] { Answer(""); });  // the proposed degree, 7
+  EXPECT_TRUE(Has(texts, Utf8(M::kTableIllConditioned)));
+  const char* shots = std::getenv("TALX1_SHOTS");
+  if (shots) d.Shot(std::string(shots) + "/ill_conditioned_" + kEdition + ".png");
+  texts = After([&] { ASSERT_TRUE(d.Key("Enter")); });
+  if (shots) d.Shot(std::string(shots) + "/long_caption_" + kEdition + ".png");
+  ASSERT_TRUE(Table(1));
+  EXPECT_EQ(Table(1)->degree, 7);
+  EXPECT_TRUE(Table(1)->illConditioned);
+  ASSERT_GT(Table(1)->Caption().size(), 144u);
+  // In the panel: six rows of 24 characters, the last ending in "...", and
+  // "A=" alone on its row.
+  const platform::DrawnText* a = nullptr;
+  for (const auto& t : texts)
+    if (t.text.rfind("A=", 0) == 0) a = &t;
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->text, "A=1000");
+  bool cut = false;
+  for (const auto& t : texts) {
+    if (t.x < 432) continue;
+    EXPECT_FALSE(t.y == a->y && &t != a) << t.text;
+    if (t.text.size() == 24 && t.text.substr(21) == "...") cut = t.y < a->y;
+  }
+  EXPECT_TRUE(cut);
+  // Moved to 0 the same table keeps its digits: no warning.
+  std::vector<std::string> near0;
+  for (int i = 0; i <= 10; ++i) near0.push_back(std::to_string(i - 5) + " " + std::to_string(i));
+  texts = After([&] { NewTable(near0, ""); });
+  EXPECT_FALSE(Has(texts, Utf8(M::kTableIllConditioned)));
+  ASSERT_TRUE(Table(2));
+}
+
 TEST_F(Tables, PolylineLengthAndArea) {
   NewPolyline({"0 0", "1 0", "1 1", "0 1"});
   auto* p = Table(1);
@@ -209,7 +272,37 @@ TEST_F(Tables, PolygonAreaHatchesTheInside) {
   auto texts = After([&] { Menu(kIntegrals, 7); });
   EXPECT_TRUE(Has(texts, Utf8(M::kPolygonAreaTitle)));
   EXPECT_TRUE(Has(texts, "S=1"));
+  EXPECT_FALSE(Has(texts, Utf8(M::kPolygonCrosses)));
   ASSERT_TRUE(d.Key("Enter"));
+}
+
+// The figure eight: the area its hatching covers, and a line saying that
+// its edges cross.
+TEST_F(Tables, AFigureEightShowsTheAreaItHatches) {
+  NewPolyline({"0 0", "2 2", "2 0", "0 2"});
+  ASSERT_TRUE(d.Key("F5"));
+  auto texts = After([&] { Menu(kIntegrals, 7); });
+  EXPECT_TRUE(Has(texts, "S=2"));
+  EXPECT_TRUE(Has(texts, Utf8(M::kPolygonCrosses)));
+  if (const char* dir = std::getenv("TALX1_SHOTS"))
+    d.Shot(std::string(dir) + "/figure_eight_" + kEdition + ".png");
+  ASSERT_TRUE(d.Key("Enter"));
+}
+
+// Data files with fewer than two points end the entry with the kind's refusal.
+TEST_F(Tables, TooShortDataFilesAreRefusedAloud) {
+  std::ofstream(dir_ + "/a.txt") << "1 2 3";
+  Keys({"Alt-P", "F4", "Down", "Enter"});
+  auto texts = After([&] { Keys({"Right", "Right", "Enter"}); });
+  EXPECT_TRUE(Has(texts, Utf8(M::kTableInvalid)));
+  ASSERT_TRUE(d.Key("Enter"));
+  EXPECT_EQ(objects::SlotObject(1), nullptr);
+  std::ofstream(dir_ + "/a.txt", std::ios::trunc) << "";
+  Keys({"Alt-B", "F4", "Enter", "Down", "Enter"});
+  texts = After([&] { Keys({"Right", "Right", "Enter"}); });
+  EXPECT_TRUE(Has(texts, Utf8(M::kPolylineInvalid)));
+  ASSERT_TRUE(d.Key("Enter"));
+  EXPECT_EQ(objects::SlotObject(1), nullptr);
 }
 
 TEST_F(Tables, TypedTransformationsMakeNewPolylines) {

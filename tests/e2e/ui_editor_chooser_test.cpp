@@ -101,6 +101,39 @@ TEST_P(EditorAndChooser, TheChooserPagesAndChoosesByMouse) {
   EXPECT_EQ(name, "");
 }
 
+class FullEditor : public uitest::InFreshDir {};
+
+// Values typed on past the 1000th line: the Enter that would make the
+// 1001st is refused with a line in the hint panel, the rest of the burst
+// goes nowhere, and no line that was there changes.
+TEST_F(FullEditor, TypingStopsAtTheThousandthLine) {
+  ui::LineList lines;
+  for (int i = 0; i < 995; ++i) lines.push_back(std::to_string(i % 50));
+  bool saved = false;
+  ASSERT_TRUE(Run([&] { ui::EditAndSave(saved, dir_ + "/out.txt", lines); }));
+  ASSERT_TRUE(d.Key("Ctrl-PgDn"));
+  ASSERT_TRUE(d.Key("End"));
+  const size_t mark = d.Mark();
+  ASSERT_TRUE(d.TypeBurst("\r10\r11\r12\r13\r14\r15\r16\r17"));
+  if (const char* dir = std::getenv("TALX1_SHOTS"))
+    d.Shot(std::string(dir) + "/editor_full_" + std::string(ui::Edition()) + ".png");
+  const auto texts = d.TextsSince(mark);
+  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const platform::DrawnText& t) {
+    return t.text == uitest::Utf8(ui::MsgId::kEditorFull);
+  }));
+  ASSERT_TRUE(d.Type("9"));  // typed after the burst: at the cursor, the end of "14"
+  ASSERT_TRUE(d.Key("F2"));
+  ASSERT_TRUE(d.Finished());
+  ASSERT_TRUE(saved);
+  const std::string text = Get("out.txt");
+  ASSERT_EQ(text.size(), 1000u * 28);
+  for (int i = 0; i < 995; ++i)
+    EXPECT_EQ(text.substr(28u * i, 28), ui::PadLine(std::to_string(i % 50)) + "\r\n") << i;
+  for (int i = 995; i < 999; ++i)
+    EXPECT_EQ(text.substr(28u * i, 28), ui::PadLine(std::to_string(i - 985)) + "\r\n") << i;
+  EXPECT_EQ(text.substr(28u * 999, 28), ui::PadLine("149") + "\r\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, EditorAndChooser,
                          ::testing::Values(Mode{"CGA", platform::kDriverCGA, 4},
                                            Mode{"EGA", platform::kDriverEGA, 1},

@@ -209,12 +209,24 @@ TEST_F(Pearson, ASecondSampleIsTheModelThroughItsHistogram) {
   const stats::PearsonOutcome r = Test(*s, *model);
   ASSERT_EQ(r.refusal, stats::PearsonRefusal::kNone);
   // The model's halves hold 4 and 6 of 10 values over a width of 2: densities
-  // 0.2 and 0.3; times its own width 2 and n = 8, the counts 3.2 and 4.8.
-  const Real lo = 3.2L, hi = 4.8L;
+  // 0.2 and 0.3. Times the tested sample's width 1 and n = 8, the expected
+  // counts of its four intervals are 1.6, 1.6, 2.4 and 2.4 (8 in all, as
+  // the observed 1, 2, 3, 2); the model's own width would double them.
+  const Real lo = 1.6L, hi = 2.4L;
   EXPECT_NEAR(static_cast<double>(r.chi2),
               static_cast<double>((1 - lo) * (1 - lo) / lo + (2 - lo) * (2 - lo) / lo +
                                   (3 - hi) * (3 - hi) / hi + (2 - hi) * (2 - hi) / hi),
               1e-12);
+  EXPECT_NEAR(static_cast<double>(r.chi2), 0.52 / 1.6 + 0.52 / 2.4, 1e-15);
+  // Equal widths: the model's width and the sample's are one number, and the
+  // sum is the one over density times that width, to the bit.
+  const auto same = Sample({0.2, 0.4, 1.2, 1.4, 1.6, 2.2, 2.4, 3.2, 3.4, 3.6}, 0, 4, 4);
+  const stats::PearsonOutcome q = Test(*s, *same);
+  ASSERT_EQ(q.refusal, stats::PearsonRefusal::kNone);
+  const Real n = s->count;
+  EXPECT_EQ(q.chi2, stats::PearsonSum(s->cumCounts, 4, 0, 4, [&](Real x) {
+              return same->DensityAt(x) * same->intervalWidth * n;
+            }));
   // Its step distribution function integrates to more than 1: refused.
   model->chartType = stats::kChartStepCdf;
   EXPECT_EQ(Test(*s, *model).refusal, stats::PearsonRefusal::kIntegral);

@@ -51,10 +51,17 @@ TEST(PolyFit, ZeroPivotRefusedAndCoefficientsKept) {
   EXPECT_EQ(c[0], 42);
   // All x equal: singular already at degree 1.
   EXPECT_FALSE(stats::FitPolynomial(std::vector<TablePoint>{{3, 1}, {3, 2}}, 1, c));
-  // Sums that overflow give a pivot that is not finite.
+  // Points so close together that the coefficients of x overflow.
   EXPECT_FALSE(
-      stats::FitPolynomial(std::vector<TablePoint>{{1e1300L, 1}, {-1e1300L, 2}, {1, 3}}, 2, c));
+      stats::FitPolynomial(std::vector<TablePoint>{{1e-3000L, 1}, {-1e-3000L, 2}, {0, 3}}, 2, c));
   EXPECT_EQ(c[0], 42);
+  // Far apart, where sums of powers would overflow, the fit on x mapped to
+  // [-1, 1] goes through the three points.
+  const std::vector<TablePoint> far = {{1e1300L, 1}, {-1e1300L, 2}, {1, 3}};
+  stats::PolynomialFit fit;
+  ASSERT_TRUE(stats::FitPolynomial(far, 2, fit));
+  for (const TablePoint& q : far)
+    EXPECT_NEAR(stats::EvaluateShifted(fit.shifted, q.x), q.y, 1e-17L);
 }
 
 TEST(PolyFit, FormulaText) {

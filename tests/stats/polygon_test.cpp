@@ -28,13 +28,44 @@ TEST(PolylineMeasures, SquareClosedAndOpen) {
   EXPECT_TRUE(stats::PolylineStretch(4, 3, 2, false).empty());
 }
 
-TEST(PolylineMeasures, CrossedAndRepeatedPoints) {
-  // A figure eight: the signed parts cancel.
-  const std::vector<TablePoint> eight = {{0, 0}, {1, 1}, {1, 0}, {0, 1}};
-  EXPECT_EQ(stats::PolygonAreaOf(eight, true), 0);
-  // Clockwise or below the axis: the magnitude all the same.
-  const std::vector<TablePoint> below = {{0, -1}, {0, -3}, {2, -3}, {2, -1}};
-  EXPECT_EQ(stats::PolygonAreaOf(below, true), 4);
+// The written sum of the trapezoids under the edges, as the simple polygon
+// keeps it.
+Real SignedSum(const std::vector<TablePoint>& p) {
+  Real S = 0;
+  for (size_t i = 0; i + 1 < p.size(); ++i) S += (p[i].y + p[i + 1].y) * (p[i + 1].x - p[i].x) / 2;
+  S += (p.back().y + p.front().y) * (p.front().x - p.back().x) / 2;
+  return std::fabs(S);
+}
+
+TEST(PolylineMeasures, AreaOfSimpleAndCrossingPolygons) {
+  struct Case {
+    std::vector<TablePoint> p;
+    Real area;
+    bool crosses;
+    const char* what;
+  } cases[] = {
+      // Two triangles of area 1 meeting at (1, 1); the signed sum gives 0.
+      {{{0, 0}, {2, 2}, {2, 0}, {0, 2}}, 2, true, "figure eight"},
+      // The last edge cuts the top at (1, 2): the square's part below the
+      // diagonal, the triangle over the top; the signed sum gives 6.
+      {{{0, 0}, {4, 0}, {4, 2}, {0, 2}, {2, 4}}, 8, true, "crossing pentagon"},
+      // Two triangles touching at a vertex, one loop each way: the signed
+      // sum cancels them.
+      {{{0, 0}, {1, 1}, {2, 0}, {2, 2}, {1, 1}, {0, 2}}, 2, true, "touching loops"},
+      {{{0, 0}, {4, 0}, {4, 4}, {2, 1}, {0, 4}}, 10, false, "concave"},
+      {{{0, -1}, {0, -3}, {2, -3}, {2, -1}}, 4, false, "clockwise, below the axis"},
+      {{{0, 0}, {1, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}, 1, false, "repeated points"},
+  };
+  for (const Case& k : cases) {
+    const stats::PolygonMeasure m = stats::MeasurePolygon(k.p, true);
+    EXPECT_EQ(m.crosses, k.crosses) << k.what;
+    EXPECT_NEAR(m.area, k.area, 1e-18L) << k.what;
+    // A simple polygon keeps the written sum to the last bit.
+    if (!k.crosses) {
+      EXPECT_EQ(m.area, SignedSum(k.p)) << k.what;
+    }
+    EXPECT_EQ(stats::MeasurePolygon(k.p, false).area, 0) << k.what;
+  }
   const std::vector<TablePoint> repeated = {{0, 0}, {0, 0}, {3, 4}};
   EXPECT_EQ(stats::PolylineLengthOf(repeated, 1, 3, false), 5);
 }
@@ -102,6 +133,31 @@ TEST(HatchEdge, ExclusiveOrLeavesTheInside) {
   const auto slope = stats::HatchEdgeStrokes({0, 0}, {8, 8}, w, W, H);
   ASSERT_EQ(slope.size(), 20u);
   EXPECT_EQ(slope[10], (stats::EdgeStroke{40, 61, 100}));
+}
+
+// The area shown is the area hatched: a stroke every fourth column stands for
+// four columns of the strip, so the count of hatched pixels gives the area
+// to a few pixels along the outline.
+TEST(HatchEdge, HatchedPixelsMeasureTheAreaShown) {
+  const objects::Window w{-5, 5, -5, 5};
+  const int W = 400, H = 400;    // 40 pixels a unit
+  std::vector<TablePoint> star;  // a pentagram: its centre is wound twice, hatched not at all
+  for (int i = 0; i < 5; ++i) {
+    const Real a = 1.5707963267948966L + 2 * 3.14159265358979323846L * (2 * i) / 5;
+    star.push_back({3 * std::cos(a), 3 * std::sin(a) + 0.3L});
+  }
+  const std::vector<std::vector<TablePoint>> shapes = {
+      {{0, 0}, {2, 2}, {2, 0}, {0, 2}}, {{0, 0}, {4, 0}, {4, 2}, {0, 2}, {2, 4}}, star};
+  for (const auto& shape : shapes) {
+    const auto bits = Hatch(shape, w, W, H);
+    long hatched = 0;
+    for (const auto& column : bits)
+      for (int b : column) hatched += b;
+    const Real measured = hatched * 4 / (40.0L * 40.0L);
+    const Real shown = stats::PolygonAreaOf(shape, true);
+    EXPECT_NEAR(measured, shown, 0.04L * shown) << shape.size();
+    EXPECT_GT(std::fabs(shown - SignedSum(shape)), 0.1L * shown);  // which the signed sum is not
+  }
 }
 
 }  // namespace

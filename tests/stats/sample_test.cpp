@@ -119,6 +119,14 @@ TEST_F(Sample, WhatALoadCanDeriveFromTheValuesIsComputedAnew) {
   EXPECT_EQ(back->median, median);
   EXPECT_EQ(back->mean, mean);
   EXPECT_EQ(back->ExtentMaxY, 1) << "the top of a distribution function";
+  // A record whose run count is 0: read, and its runs counted anew.
+  std::vector<uint8_t> no_runs = bytes;
+  no_runs[3144] = no_runs[3145] = 0;
+  formula::RecordReader in2(no_runs);
+  const auto again = objects::LoadKind(objects::kKindSample, in2);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(static_cast<const SampleObject*>(again.get())->distinctCount, s->distinctCount);
+  EXPECT_EQ(static_cast<const SampleObject*>(again.get())->distinctCount, 7);
 }
 
 TEST_F(Sample, RecordsWhoseCountsDoNotFitAreRefused) {
@@ -140,7 +148,6 @@ TEST_F(Sample, RecordsWhoseCountsDoNotFitAreRefused) {
       {2486, {4}, "chart type 4"},
       {3133, {0}, "level index 0"},
       {3133, {7}, "level index 7"},
-      {3144, {0, 0}, "no runs"},
       {3144, {11, 0}, "more runs than values"},
       {runs + 4 * 2 + 2, {11, 0}, "a run ending past n"},
       {runs + 4 * 1, {0xFF, 0xFF}, "a negative run count"},

@@ -168,6 +168,42 @@ TEST_F(Tables, RecordLayoutAndRoundTrip) {
   EXPECT_EQ(pback->KindCode(), objects::kKindPolyline);
 }
 
+// A record keeps its bytes; the form the values come from is rebuilt from
+// its points. Points that cannot be fitted (a damaged record with one x
+// twice) leave the stored coefficients to give the values.
+TEST_F(Tables, ReadingARecordRebuildsTheFitFromThePoints) {
+  TableObject t(11);
+  ASSERT_TRUE(Read(t, "1990 5.2 1995 5.6 2000 6.1 2005 6.5 2010 6.9 2015 7.3 2020 7.8"));
+  t.degree = 4;
+  t.Recompute();
+  std::vector<uint8_t> b = Saved(t);
+  // The stored coefficients of another fit (the normal equations' c[0] of
+  // this table, say): kept as they are, and not used for the values.
+  formula::RealBytes c0 = formula::EncodeReal(-2.7222593868E+06L);
+  std::copy(c0.begin(), c0.end(), b.begin() + 2481);
+  formula::RecordReader in(b);
+  auto back = objects::LoadKind(objects::kKindTable, in);
+  ASSERT_TRUE(back);
+  auto* loaded = dynamic_cast<TableObject*>(back.get());
+  EXPECT_EQ(loaded->coefficients[0], -2.7222593868E+06L);
+  EXPECT_NEAR(loaded->PointY(2005), 1003 / 154.0L, 1e-17L);
+  EXPECT_EQ(loaded->PointY(1993), t.PointY(1993));
+  std::vector<uint8_t> again = Saved(*loaded);
+  std::copy_n(b.begin() + 2818, 256, again.begin() + 2818);  // the fresh scratch name
+  EXPECT_EQ(again, b);
+  // One x twice: no fit; the stored 2x + 1 gives the values.
+  TableObject u(11);
+  ASSERT_TRUE(Read(u, "0 1 1 3"));
+  u.degree = 1;
+  u.Recompute();
+  std::vector<uint8_t> ub = Saved(u);
+  std::copy_n(ub.begin() + 3074 + 2 * 20, 10, ub.begin() + 3074 + 1 * 20);  // x1 := x2 = 1
+  formula::RecordReader uin(ub);
+  auto uback = objects::LoadKind(objects::kKindTable, uin);
+  ASSERT_TRUE(uback);
+  EXPECT_EQ(uback->PointY(3), 7);
+}
+
 TEST_F(Tables, StoredCountsAndCodesOutOfRangeAreRefused) {
   TableObject t(11);
   ASSERT_TRUE(Read(t, "0 1 1 3 2 5"));

@@ -277,13 +277,33 @@ TEST(TextLines, AFullListTakesNoMoreLines) {
   t.GoLast();
   EXPECT_EQ(t.top, 991);  // the last visible line is the 1000th
   EXPECT_EQ(t.LineNumber(), 1000);
-  t.Enter();
+  // Enter in insert mode and a character in the last column of the last
+  // line would need a 1001st line: refused, nothing changed, the cursor kept.
+  t.col = 4;
+  EXPECT_FALSE(t.Enter());
+  EXPECT_EQ(t.col, 4);
   t.col = 25;
-  t.Type('7');
+  EXPECT_FALSE(t.Type('7'));
   EXPECT_EQ(lines.size(), 1000u);
-  EXPECT_EQ(lines[999], PadLine("1000                     7"));
+  EXPECT_EQ(lines[999], PadLine("1000"));
+  EXPECT_EQ(lines[998], PadLine("999"));
   EXPECT_EQ(t.LineNumber(), 1000);
-  EXPECT_EQ(t.col, 0);
+  EXPECT_EQ(t.col, 25);
+  // Keys that make no line still work: a character before the last column,
+  // Enter in overwrite mode (to the next line, here the same one), and the
+  // last column of a line that is not the last.
+  t.col = 5;
+  EXPECT_TRUE(t.Type('7'));
+  EXPECT_EQ(lines[999], PadLine("1000 7"));
+  t.ToggleInsert();
+  EXPECT_TRUE(t.Enter());
+  EXPECT_EQ(t.LineNumber(), 1000);
+  t.ToggleInsert();
+  t.MoveTo(25, t.row - 1);
+  EXPECT_TRUE(t.Type('8'));
+  EXPECT_EQ(lines[998], PadLine("999                      8"));
+  EXPECT_EQ(t.LineNumber(), 1000);
+  EXPECT_EQ(lines.size(), 1000u);
   t.MoveTo(0, t.row + 8);
   EXPECT_EQ(t.top, 991);
   // Deleting a line makes room again.
