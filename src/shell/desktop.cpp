@@ -37,6 +37,13 @@ std::string DumpDesktop() {
   return j.Text();
 }
 
+// TALX1.BAK, then TALX1.B01 ... TALX1.B99.
+std::string BackupName(int n) {
+  if (n == 0) return kStartupBackup;
+  const std::string number = std::to_string(n);
+  return std::string("TALX1.B") + (n < 10 ? "0" : "") + number;
+}
+
 std::array<const objects::GraphObject*, 6> LiveSlots() {
   std::array<const objects::GraphObject*, 6> live{};
   for (int n = 1; n <= 5; ++n) live[static_cast<size_t>(n)] = objects::SlotObject(n);
@@ -135,12 +142,24 @@ DesktopError ReadDesktopFile(const std::string& name, DesktopContents& out) {
   return ParseDesktop(bytes, out);
 }
 
+int KeepDamagedDesktop(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  for (int n = 0; n <= kLastBackupNumber; ++n) {
+    const std::string name = dir + BackupName(n);
+    const int moved = platform::FileRenameToFreeName(path, name);
+    if (moved != 80) return moved;  // done, or a fault no other name would mend
+  }
+  return 80;  // every name taken: the damaged file stays where it is
+}
+
 int SaveDesktopFile(const std::string& name) {
   DesktopState& d = g_desktop;
   const std::string target = platform::FullPath(name);
   if (d.startup_damaged && target == d.startup_path && platform::FileExists(target)) {
-    // The damaged file is kept: the learner or a teacher may still want it.
-    const int moved = platform::FileRename(target, platform::FullPath(kStartupBackup));
+    // The damaged file is kept, and so is every earlier backup: the learner
+    // or a teacher may still want them.
+    const int moved = KeepDamagedDesktop(target);
     if (moved != 0) {
       d.last_error = moved;
       return moved;
@@ -175,8 +194,8 @@ void LoadDesktopAtStart() {
   d.in_step_bytes = DesktopBytes(LiveSlots());
 }
 
-void SaveDesktopAtShutdown() {
-  SaveDesktopFile(kStartupDesktop);
+bool SaveDesktopAtShutdown() {
+  return SaveDesktopFile(kStartupDesktop) == 0;
 }
 
 bool SaveDesktopWhenChanged() {
