@@ -222,8 +222,8 @@ bool Driver::Stop() {
   if (!backend_->Finished()) {
     // A program whose end could not save its desktop stays and waits; the
     // second request ends it.
-    const bool ended = Close() && (backend_->Finished() ||
-                                   (Close() && backend_->WaitFinished(timeout_ms_)));
+    const bool ended =
+        Close() && (backend_->Finished() || (Close() && backend_->WaitFinished(timeout_ms_)));
     if (!ended) {
       // It does not leave: let it be. Its backend stays installed (the thread
       // holds it), and the process runs no other program.
