@@ -167,14 +167,57 @@ TEST_F(DesktopFile, ADamagedStartupDesktopIsKeptAsBackupBeforeTheFirstSave) {
   EXPECT_EQ(Get("TALX1.DSK"), damaged);
   EXPECT_FALSE(shell::DesktopNameLine().empty());
 
-  shell::SaveDesktopAtShutdown();
+  EXPECT_TRUE(shell::SaveDesktopAtShutdown());
   EXPECT_EQ(Get("TALX1.BAK"), damaged);
   EXPECT_EQ(Get("TALX1.DSK").size(), 12u + 2474u);
   // The second save leaves the backup alone.
   objects::InitSlots();
-  shell::SaveDesktopAtShutdown();
+  EXPECT_TRUE(shell::SaveDesktopAtShutdown());
   EXPECT_EQ(Get("TALX1.BAK"), damaged);
   EXPECT_EQ(Get("TALX1.DSK").size(), 12u);
+}
+
+// Earlier backups are never overwritten: the damaged file takes the first
+// free name, and stays where it is when every name is taken.
+TEST_F(DesktopFile, ADamagedStartupDesktopNeverReplacesAnEarlierBackup) {
+  const std::string damaged = std::string("\x00\xff\x00\x01", 4) + "cut";
+  struct Case {
+    std::vector<std::string> taken;  // names holding earlier backups
+    std::string kept_as;             // "" when the file cannot be kept
+  } cases[] = {
+      {{}, "TALX1.BAK"},
+      {{"talx1.bak"}, "TALX1.B01"},  // whatever the case of the name on disk
+      {{"TALX1.BAK", "TALX1.B01", "TALX1.B02", "TALX1.B04"}, "TALX1.B03"},
+      {{"TALX1.BAK"}, ""},  // with B01 ... B99 below
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.kept_as);
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    if (c.kept_as.empty())
+      for (int n = 1; n <= 99; ++n)
+        c.taken.push_back("TALX1.B" + std::string(n < 10 ? "0" : "") + std::to_string(n));
+    for (const std::string& name : c.taken) Put(name, "earlier " + name);
+    Put("TALX1.DSK", damaged);
+    shell::InitDesktop();
+    objects::InitSlots();
+    shell::LoadDesktopAtStart();
+    objects::PlaceObject(1, Function("X"));
+    const bool saved = shell::SaveDesktopAtShutdown();
+    for (const std::string& name : c.taken) EXPECT_EQ(Get(name), "earlier " + name);
+    if (c.kept_as.empty()) {
+      EXPECT_FALSE(saved);
+      EXPECT_EQ(shell::Desktop().last_error, 80);
+      EXPECT_EQ(Get("TALX1.DSK"), damaged);  // not overwritten by the save
+      EXPECT_TRUE(shell::Desktop().startup_damaged);
+    } else {
+      EXPECT_TRUE(saved);
+      EXPECT_EQ(Get(c.kept_as), damaged);
+      EXPECT_EQ(Get("TALX1.DSK").size(), 12u + 2474u);
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}),
+                static_cast<long>(c.taken.size()) + 2);
+    }
+  }
 }
 
 TEST_F(DesktopFile, AGoodStartupDesktopFillsTheSlotsItNames) {

@@ -48,5 +48,12 @@ for f in a.png a.txt a.json; do
   [ -s "$f" ] || { failed=$((failed + 1)); echo "FAILED: $f not written"; }
 done
 
+# A desktop that cannot be saved keeps the program open at the first close;
+# the tool's end asks a second time, and the program says it did not save.
+mkdir -p blocked/TALX1.DSK
+printf 'Enter\n' >blocked.txt
+expect 0 "TALX1.DSK" -- --dir blocked blocked.txt
+[ -d blocked/TALX1.DSK ] || { failed=$((failed + 1)); echo "FAILED: TALX1.DSK replaced"; }
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
