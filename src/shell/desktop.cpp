@@ -2,13 +2,18 @@
 // writer, and the start-up, shutdown, save and load commands.
 #include "shell/desktop.h"
 
+#include <algorithm>
+
 #include "formula/formula_code.h"
+#include "objects/kinds.h"
+#include "objects/point_table.h"
 #include "objects/scale.h"
 #include "objects/slots.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/state_dump.h"
 #include "shell/hooks.h"
+#include "stats/statistics.h"
 #include "ui/file_chooser.h"
 #include "ui/messages.h"
 #include "ui/windows.h"
@@ -18,9 +23,19 @@ namespace {
 
 DesktopState g_desktop;
 
-// A desktop of five samples of 1000 values with 30 intervals stays far below
-// this; anything longer is not a desktop this program wrote.
-constexpr int64_t kLargestDesktop = 1 << 20;
+// The longest desktop there can be: five samples of 1000 values with 30
+// intervals, each record with its values, counts and runs (10, 2 and 4 bytes).
+// Nothing past it can be read as a record: it is not read at all.
+constexpr size_t kLargestSample = objects::kStoredRecordSize[objects::kKindSample] +
+                                  (stats::kMaxSampleSize + 2) * (10 + 4) +
+                                  (stats::kMaxIntervals + 2) * 2;
+constexpr size_t kLargestTable =
+    objects::kStoredRecordSize[objects::kKindTable] + (objects::kMaxTablePoints + 2) * 20;
+constexpr size_t kLargestRecord =
+    std::max({kLargestSample, kLargestTable, objects::kStoredRecordSize[objects::kKindRelation],
+              objects::kStoredRecordSize[objects::kKindParametric]});
+static_assert(kLargestRecord == 17260);
+constexpr size_t kLargestDesktop = kDesktopHeaderSize + 5 * kLargestRecord;
 
 bool IntervalUsable(const objects::GraphObject& o) {
   const formula::Real a = o.DomainMin(), b = o.DomainMax();
@@ -127,9 +142,11 @@ DesktopError ReadDesktopFile(const std::string& name, DesktopContents& out) {
   if (platform::FileOpen(name, platform::kOpenRead, h) != 0) return DesktopError::kNotDesktop;
   const int64_t size = platform::FileSize(h);
   std::vector<uint8_t> bytes;
-  bool ok = size >= 0 && size <= kLargestDesktop;
+  bool ok = size >= 0;
   if (ok) {
-    bytes.resize(static_cast<size_t>(size));
+    // Bytes after the records are ignored, as ever: past the longest desktop
+    // there are only such bytes.
+    bytes.resize(std::min(static_cast<size_t>(size), kLargestDesktop));
     size_t got = 0;
     ok = platform::FileRead(h, bytes.data(), bytes.size(), got) == 0 && got == bytes.size();
   }

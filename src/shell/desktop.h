@@ -46,8 +46,10 @@ struct DesktopContents {
 // plotted). On failure `out` is left empty.
 DesktopError ParseDesktop(std::span<const uint8_t> bytes, DesktopContents& out);
 
-// Reads the file whole (a short read is a failure) and parses it. A file that
-// cannot be opened counts as kNotDesktop.
+// Reads the file (a short read is a failure) and parses it: no more of it than
+// the longest desktop there can be, since bytes after the records are ignored
+// anyway. A file that cannot be opened, or is no regular file, counts as
+// kNotDesktop.
 DesktopError ReadDesktopFile(const std::string& name, DesktopContents& out);
 
 // Moves a damaged desktop to the first free name beside it of "TALX1.BAK",

@@ -14,6 +14,7 @@
 #include "objects/slots.h"
 #include "platform/files.h"
 #include "shell/desktop.h"
+#include "stats/sample.h"
 
 namespace {
 
@@ -217,6 +218,37 @@ TEST_F(DesktopFile, ADamagedStartupDesktopNeverReplacesAnEarlierBackup) {
       EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}),
                 static_cast<long>(c.taken.size()) + 2);
     }
+  }
+}
+
+// Five samples of 1000 values with 30 intervals make the longest desktop
+// there is. It reads back; what follows it (another program's bytes) is not
+// read at all, however long.
+TEST_F(DesktopFile, TheLongestDesktopReadsAndNothingPastItIsRead) {
+  stats::InitStats();
+  std::array<std::unique_ptr<stats::SampleObject>, 6> samples;
+  std::array<const GraphObject*, 6> slots{};
+  for (int n = 1; n <= 5; ++n) {
+    auto s = std::make_unique<stats::SampleObject>(5);
+    s->count = 1000;
+    for (int i = 1; i <= 1000; ++i) s->values[static_cast<size_t>(i)] = i * n;
+    s->intervalCount = 30;
+    s->DomainMinExpr.value = n;
+    s->DomainMaxExpr.value = 1000 * n;
+    s->Recompute();
+    s->hasData = true;
+    slots[static_cast<size_t>(n)] = s.get();
+    samples[static_cast<size_t>(n)] = std::move(s);
+  }
+  const std::vector<uint8_t> bytes = shell::DesktopBytes(slots);
+  ASSERT_EQ(bytes.size(), 12u + 5 * (3168u + 1002 * 14 + 32 * 2));
+  const std::string longest(bytes.begin(), bytes.end());
+  for (const std::string& text : {longest, longest + std::string(2 << 20, '\x7f')}) {
+    Put("big.dsk", text);
+    shell::DesktopContents contents;
+    ASSERT_EQ(shell::ReadDesktopFile("big.dsk", contents), shell::DesktopError::kNone);
+    for (int n = 1; n <= 5; ++n) ASSERT_NE(contents.objects[static_cast<size_t>(n)], nullptr);
+    EXPECT_EQ(contents.objects[5]->DomainMax(), 5000);
   }
 }
 
