@@ -143,6 +143,30 @@ std::string ParentOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+// The file a host path names once symbolic links are followed (each relative
+// to the directory it lies in, as the system follows it); "" for a loop or a
+// link whose directory does not exist. A path that is no link is its own.
+std::string FollowLinks(std::string path) {
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char buf[PATH_MAX];
+    const ssize_t n = readlink(path.c_str(), buf, sizeof buf - 1);
+    if (n <= 0) return "";
+    const std::string link(buf, size_t(n));
+    const std::string joined = link[0] == '/' ? link : ParentOf(path) + "/" + link;
+    const size_t slash = joined.find_last_not_of('/');
+    if (slash == std::string::npos) return "/";
+    const std::string trimmed = joined.substr(0, slash + 1);
+    const std::string base = trimmed.substr(trimmed.rfind('/') + 1);
+    char real[PATH_MAX];
+    if (!realpath(ParentOf(trimmed).c_str(), real)) return "";
+    const std::string dir = real;
+    path = (dir == "/" ? "" : dir) + "/" + base;
+  }
+  return "";
+}
+
 // DOS code for a failed open/unlink of path.
 int ErrorOf(int err, const std::string& path) {
   switch (err) {
@@ -495,6 +519,12 @@ std::string ProgramDir() {
 
 // --- Replacing files and disk faults ---------------------------------------------
 
+std::string LinkedPath(const std::string& name) {
+  if (name.empty()) return "";
+  const std::string path = Resolve(name);
+  return path.empty() ? "" : FollowLinks(path);
+}
+
 int FileRename(const std::string& from, const std::string& to) {
   if (from.empty() || to.empty()) return 2;
   const std::string source = Resolve(from), target = Resolve(to);
@@ -526,30 +556,6 @@ namespace {
 
 constexpr std::string_view kTemporaryPrefix = ".talx1-";
 constexpr time_t kOldTemporaryAge = 3600;  // seconds
-
-// The file a host path names once symbolic links are followed (each relative
-// to the directory it lies in, as the system follows it); "" for a loop or a
-// link whose directory does not exist. A path that is no link is its own.
-std::string FollowLinks(std::string path) {
-  for (int hop = 0; hop < 40; ++hop) {
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    char buf[PATH_MAX];
-    const ssize_t n = readlink(path.c_str(), buf, sizeof buf - 1);
-    if (n <= 0) return "";
-    const std::string link(buf, size_t(n));
-    const std::string joined = link[0] == '/' ? link : ParentOf(path) + "/" + link;
-    const size_t slash = joined.find_last_not_of('/');
-    if (slash == std::string::npos) return "/";
-    const std::string trimmed = joined.substr(0, slash + 1);
-    const std::string base = trimmed.substr(trimmed.rfind('/') + 1);
-    char real[PATH_MAX];
-    if (!realpath(ParentOf(trimmed).c_str(), real)) return "";
-    const std::string dir = real;
-    path = (dir == "/" ? "" : dir) + "/" + base;
-  }
-  return "";
-}
 
 // Flushes a directory's entries to the disk (a rename is only kept once they are).
 void SyncDirectory(const std::string& dir) {

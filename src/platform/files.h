@@ -104,6 +104,10 @@ int FindFiles(const std::string& mask, uint8_t attr, std::vector<FoundFile>& fou
 std::string CurrentDir();                       // absolute path
 int ChangeDir(const std::string& path);         // relative to CurrentDir()
 std::string FullPath(const std::string& name);  // absolute, normalised ("." and ".." removed)
+// The host path of the file a name stands for: found without regard to case,
+// with symbolic links followed to the file they name (which may not exist
+// yet); "" for a loop of links or a link into a directory that does not exist.
+std::string LinkedPath(const std::string& name);
 std::string ProgramDir();  // directory of the running executable ("" if unknown)
 
 // --- Replacing files and disk faults ---------------------------------------------

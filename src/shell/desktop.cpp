@@ -160,11 +160,14 @@ DesktopError ReadDesktopFile(const std::string& name, DesktopContents& out) {
 }
 
 int KeepDamagedDesktop(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  // Through a link, the file it names is kept, beside itself: the link then
+  // names the new desktop the save writes.
+  const std::string file = platform::LinkedPath(path);
+  if (file.empty()) return 5;
+  const std::string dir = file.substr(0, file.rfind('/') + 1);
   for (int n = 0; n <= kLastBackupNumber; ++n) {
     const std::string name = dir + BackupName(n);
-    const int moved = platform::FileRenameToFreeName(path, name);
+    const int moved = platform::FileRenameToFreeName(file, name);
     if (moved != 80) return moved;  // done, or a fault no other name would mend
   }
   return 80;  // every name taken: the damaged file stays where it is

@@ -53,8 +53,9 @@ DesktopError ParseDesktop(std::span<const uint8_t> bytes, DesktopContents& out);
 DesktopError ReadDesktopFile(const std::string& name, DesktopContents& out);
 
 // Moves a damaged desktop to the first free name beside it of "TALX1.BAK",
-// "TALX1.B01" ... "TALX1.B99", never over another file. 0, 80 when every name
-// is taken (the file then stays), or the file layer's error code.
+// "TALX1.B01" ... "TALX1.B99", never over another file (through a symbolic
+// link, the file it names, beside that file). 0, 80 when every name is taken
+// (the file then stays), or the file layer's error code.
 inline constexpr int kLastBackupNumber = 99;
 int KeepDamagedDesktop(const std::string& path);
 

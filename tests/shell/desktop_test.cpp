@@ -221,6 +221,23 @@ TEST_F(DesktopFile, ADamagedStartupDesktopNeverReplacesAnEarlierBackup) {
   }
 }
 
+// A TALX1.DSK that is a link stays one: the damaged file it names is kept
+// beside itself, and the new desktop is written where the link points.
+TEST_F(DesktopFile, ALinkedDamagedDesktopKeepsItsLink) {
+  const std::string damaged = std::string("\x00\xff\x00\x01", 4) + "cut";
+  std::filesystem::create_directory(dir_ + "/real");
+  Put("real/mine.dsk", damaged);
+  std::filesystem::create_symlink("real/mine.dsk", dir_ + "/TALX1.DSK");
+  shell::LoadDesktopAtStart();
+  ASSERT_TRUE(shell::Desktop().startup_damaged);
+  objects::PlaceObject(1, Function("X"));
+  ASSERT_TRUE(shell::SaveDesktopAtShutdown());
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_ + "/TALX1.DSK"));
+  EXPECT_EQ(Get("real/TALX1.BAK"), damaged);
+  EXPECT_EQ(Get("real/mine.dsk").size(), 12u + 2474u);
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/TALX1.BAK"));
+}
+
 // Five samples of 1000 values with 30 intervals make the longest desktop
 // there is. It reads back; what follows it (another program's bytes) is not
 // read at all, however long.
