@@ -3,9 +3,11 @@
 // leaves), leftovers of killed saves, the name line kept by the scale
 // commands, and the state dump of a name that is not UTF-8.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -15,6 +17,7 @@
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "shell/desktop.h"
+#include "shell/print_screen.h"
 #include "ui/messages.h"
 
 namespace {
@@ -141,6 +144,56 @@ TEST_F(DeskEnd, ADirectoryNamedTalx1DskStaysAndTheStopAsksTwice) {
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(d.ExitCode(), 1);
   EXPECT_TRUE(std::filesystem::is_directory(dir_ + "/TALX1.DSK"));
+}
+
+// A typed name of a FIFO: "Save as" refuses it with the file error, "Load"
+// does not wait for a writer that never comes; the FIFO stays a FIFO.
+TEST_F(DeskEnd, AFifoIsNeitherSavedOverNorWaitedFor) {
+  e2e::WithEmptyDesktop(dir_);
+  const std::string fifo = dir_ + "/pipe.dsk";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  Start();
+  NewFunction("X");
+  const size_t mark = d.Mark();
+  e2e::ChooseMenu(d, 0, 5);  // "Save as"
+  ASSERT_TRUE(d.Key("Enter"));
+  ASSERT_TRUE(d.Type("pipe.dsk"));
+  ASSERT_TRUE(d.Key("Enter"));
+  EXPECT_TRUE(Drawn(mark, ui::MsgUtf8(M::kFileError)));
+  ASSERT_TRUE(d.Key("Enter"));
+  ASSERT_TRUE(d.Key("F3"));
+  ASSERT_TRUE(d.Key("Enter"));
+  ASSERT_TRUE(d.Type("pipe.dsk"));
+  ASSERT_TRUE(d.Key("Enter"));  // returns: the program waits on the menu bar again
+  EXPECT_EQ(Formula(1), "X");
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+}
+
+// Print-Screen's picture goes only to a regular file or a new name: FIFOs
+// that take its names for the next seconds are neither waited for nor
+// written, and the stream still goes to its file.
+TEST_F(DeskEnd, PrintScreenNeverWritesItsPictureIntoAFifo) {
+  e2e::WithEmptyDesktop(dir_);
+  shell::SetPrinterSink([](const std::vector<uint8_t>&) { return false; });
+  Start();
+  const std::time_t now = std::time(nullptr);
+  for (int s = 0; s < 30; ++s) {
+    const std::time_t at = now + s;
+    std::tm t{};
+    localtime_r(&at, &t);
+    const std::string base = shell::PrintScreenBaseName(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
+                                                        t.tm_hour, t.tm_min, t.tm_sec);
+    ASSERT_EQ(mkfifo((dir_ + "/" + base + ".png").c_str(), 0644), 0);
+  }
+  ASSERT_TRUE(d.Key("PrintScreen"));  // returns: nothing waits for a reader
+  int fifos = 0, prns = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir_)) {
+    fifos += e.is_fifo();
+    prns += e.path().extension() == ".prn";
+  }
+  EXPECT_EQ(fifos, 30);
+  EXPECT_EQ(prns, 1);
+  shell::SetPrinterSink({});
 }
 
 // A good end: saved, exit code 0, nothing said.
