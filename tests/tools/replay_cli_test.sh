@@ -30,12 +30,16 @@ mkdir scripts.d
 expect 2 "scripts.d: is a directory" -- scripts.d
 expect 2 "missing.txt" -- missing.txt
 
-printf 'Enter\nstate /dev/full\n' >state.txt
-expect 1 "state.txt:2: cannot write the state" -- state.txt
-printf 'texts /dev/full\n' >texts.txt
-expect 1 "texts.txt:1: cannot write the texts" -- texts.txt
-printf 'shot /dev/full\n' >shot.txt
-expect 1 "^shot.txt:1: cannot write the screenshot$" -- shot.txt
+# A full disk, as a full device made here (as root only: never the machine's own).
+if [ "$(id -u)" -eq 0 ] && mknod full c 1 7 2>/dev/null; then
+  printf 'Enter\nstate full\n' >state.txt
+  expect 1 "state.txt:2: cannot write the state" -- state.txt
+  printf 'texts full\n' >texts.txt
+  expect 1 "texts.txt:1: cannot write the texts" -- texts.txt
+  printf 'shot full\n' >shot.txt
+  expect 1 "^shot.txt:1: cannot write the screenshot$" -- shot.txt
+  rm -f full
+fi
 
 # "Выход" in the last menu, then a shot: the program has ended.
 printf 'Left\nEnter\nDown\nDown\nEnter\nshot after.png\n' >ended.txt
