@@ -231,8 +231,8 @@ void SetScaleMode(int mode) {
   ShowScaleMode(g_scale.shown_file_name);
 }
 
-void ShowScaleMode(std::string_view file_name) {
-  g_scale.shown_file_name = std::string(file_name);
+void ShowScaleMode(std::string file_name) {
+  g_scale.shown_file_name = file_name;
   const int h = ui::CellHeight();
   if (h <= 12 || !platform::GraphActive()) return;
   const platform::DrawState saved = platform::SaveDrawState();

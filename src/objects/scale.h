@@ -173,8 +173,10 @@ void RedrawAll();
 void DefineUserScale();
 // 1 automatic, 0 the user's (then DefineUserScale); closes the topmost window.
 void SetScaleMode(int mode);
-// The scale mode and the desktop name in the hint panel (480-line screens only).
-void ShowScaleMode(std::string_view file_name);
+// The scale mode and the desktop name in the hint panel (480-line screens
+// only); the name is kept as shown_file_name. Taken by value: callers show
+// the kept name again, which this replaces.
+void ShowScaleMode(std::string file_name);
 
 // --- Commands ------------------------------------------------------------------
 void ScaleSettingCommand();    // the pop-up of "Установить масш"

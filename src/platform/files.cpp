@@ -6,14 +6,17 @@
 // FindFiles (its masks in file_mask.cpp) - directories - time.
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <string_view>
 
 #include "platform/file_mask.h"
 #include "platform/files.h"
@@ -140,6 +143,30 @@ std::string ParentOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+// The file a host path names once symbolic links are followed (each relative
+// to the directory it lies in, as the system follows it); "" for a loop or a
+// link whose directory does not exist. A path that is no link is its own.
+std::string FollowLinks(std::string path) {
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char buf[PATH_MAX];
+    const ssize_t n = readlink(path.c_str(), buf, sizeof buf - 1);
+    if (n <= 0) return "";
+    const std::string link(buf, size_t(n));
+    const std::string joined = link[0] == '/' ? link : ParentOf(path) + "/" + link;
+    const size_t slash = joined.find_last_not_of('/');
+    if (slash == std::string::npos) return "/";
+    const std::string trimmed = joined.substr(0, slash + 1);
+    const std::string base = trimmed.substr(trimmed.rfind('/') + 1);
+    char real[PATH_MAX];
+    if (!realpath(ParentOf(trimmed).c_str(), real)) return "";
+    const std::string dir = real;
+    path = (dir == "/" ? "" : dir) + "/" + base;
+  }
+  return "";
+}
+
 // DOS code for a failed open/unlink of path.
 int ErrorOf(int err, const std::string& path) {
   switch (err) {
@@ -162,6 +189,17 @@ int FdOf(FileHandle handle) {
   return g_files.fds[handle];
 }
 
+// Whatever stands at path (a link followed) when it is no regular file: a
+// directory, FIFO, socket or device.
+bool SpecialFile(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+// Opens only a regular file (or a new one). A FIFO would block the open
+// until a writer came, a device would read for ever: they are refused with 5
+// before they are opened, and again by what the open gave (the name may have
+// changed in between), without waiting, since the open does not block.
 int OpenPath(const std::string& name, int flags, FileHandle& handle) {
   handle = -1;
   if (name.empty()) return 2;
@@ -170,9 +208,15 @@ int OpenPath(const std::string& name, int flags, FileHandle& handle) {
   if (slot == kMaxHandles) return 4;
   const std::string path = Resolve(name);
   if (path.empty()) return 3;
-  if (IsDirectory(path)) return 5;
-  int fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
+  if (SpecialFile(path)) return 5;
+  int fd = open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
   if (fd < 0) return ErrorOf(errno, path);
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return 5;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   g_files.fds[slot] = fd;
   g_faults.paths[slot] = path;
   handle = slot;
@@ -296,6 +340,12 @@ bool FileExists(const std::string& name) {
   return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool NameTaken(const std::string& name) {
+  if (name.empty()) return false;
+  const std::string path = Resolve(name);
+  return !path.empty() && Exists(path);
+}
+
 // --- TextFile -------------------------------------------------------------------
 
 TextFile::~TextFile() {
@@ -306,7 +356,12 @@ int TextFile::Open(const std::string& name) {
   Close();
   writing_ = false;
   pos_ = len_ = 0;
+  taken_ = 0;
   error_ = FileOpen(name, kOpenRead, handle_);
+  if (error_ == 0 && FileSize(handle_) > kTextFileLimit) {
+    Close();
+    error_ = 5;  // more than any reader of data files can use
+  }
   return error_;
 }
 
@@ -335,10 +390,20 @@ bool TextFile::Fill() {
   if (handle_ < 0 || writing_) return false;
   if (pos_ < len_) return true;
   buffer_.resize(kTextBufferSize);
+  // A file that grows while it is read ends at the limit as one that is too long.
+  const int64_t left = kTextFileLimit - taken_;
   size_t got = 0;
-  int e = FileRead(handle_, buffer_.data(), buffer_.size(), got);
+  int e = 0;
+  if (left > 0) {
+    e = FileRead(handle_, buffer_.data(), std::min<size_t>(buffer_.size(), size_t(left)), got);
+  } else {
+    char probe = 0;
+    if (FileRead(handle_, &probe, 1, got) == 0 && got > 0) e = 5;
+    got = 0;
+  }
   pos_ = 0;
   len_ = got;
+  taken_ += int64_t(got);
   if (e != 0) error_ = e;
   return len_ > 0;
 }
@@ -454,6 +519,12 @@ std::string ProgramDir() {
 
 // --- Replacing files and disk faults ---------------------------------------------
 
+std::string LinkedPath(const std::string& name) {
+  if (name.empty()) return "";
+  const std::string path = Resolve(name);
+  return path.empty() ? "" : FollowLinks(path);
+}
+
 int FileRename(const std::string& from, const std::string& to) {
   if (from.empty() || to.empty()) return 2;
   const std::string source = Resolve(from), target = Resolve(to);
@@ -462,25 +533,96 @@ int FileRename(const std::string& from, const std::string& to) {
   return 0;
 }
 
+int FileRenameToFreeName(const std::string& from, const std::string& to) {
+  if (from.empty() || to.empty()) return 2;
+  const std::string source = Resolve(from), target = Resolve(to);
+  if (source.empty() || target.empty()) return 3;
+  if (Exists(target)) return 80;
+  if (Faulted(FileFault::kRename, target)) return 5;
+  // A second name for the file, made only while the name is free (the check
+  // above may be overtaken), then the first one removed.
+  if (link(source.c_str(), target.c_str()) == 0) {
+    unlink(source.c_str());
+    return 0;
+  }
+  if (errno == EEXIST) return 80;
+  if (errno == ENOENT) return ErrorOf(errno, source);
+  // A file system without hard links: the check above has to do.
+  if (rename(source.c_str(), target.c_str()) != 0) return ErrorOf(errno, target);
+  return 0;
+}
+
+namespace {
+
+constexpr std::string_view kTemporaryPrefix = ".talx1-";
+constexpr time_t kOldTemporaryAge = 3600;  // seconds
+
+// Flushes a directory's entries to the disk (a rename is only kept once they are).
+void SyncDirectory(const std::string& dir) {
+  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);  // some file systems cannot: the rename is done all the same
+  close(fd);
+}
+
+// The process id in a temporary's name (".talx1-PID-XXXXXX"), or 0 for a
+// name that is no temporary of this form.
+pid_t TemporaryPid(const std::string& name) {
+  if (name.compare(0, kTemporaryPrefix.size(), kTemporaryPrefix) != 0) return 0;
+  size_t i = kTemporaryPrefix.size();
+  long long pid = 0;
+  const size_t digits = i;
+  while (i < name.size() && name[i] >= '0' && name[i] <= '9' && i - digits < 10)
+    pid = pid * 10 + (name[i++] - '0');
+  if (i == digits || i >= name.size() || name[i] != '-' || name.size() - i - 1 != 6) return 0;
+  return pid > 0 && pid <= INT32_MAX ? pid_t(pid) : 0;
+}
+
+// A temporary of the earlier form, ".talx1-XXXXXX", that names no process.
+bool OldTemporary(const std::string& name) {
+  if (name.size() != kTemporaryPrefix.size() + 6) return false;
+  if (name.compare(0, kTemporaryPrefix.size(), kTemporaryPrefix) != 0) return false;
+  return std::all_of(name.begin() + long(kTemporaryPrefix.size()), name.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  });
+}
+
+// A process of that id runs (or ran when asked): one that may not be
+// signalled exists all the same.
+bool ProcessRuns(pid_t pid) {
+  return kill(pid, 0) == 0 || errno != ESRCH;
+}
+
+}  // namespace
+
 int WriteFileReplacing(const std::string& name, const std::string& bytes) {
   if (name.empty()) return 2;
-  const std::string target = Resolve(name);
-  if (IsDirectory(target)) return 5;
+  const std::string named = Resolve(name);
+  if (named.empty()) return 3;
+  // A link stays a link: the file it names is the one replaced.
+  const std::string target = FollowLinks(named);
+  if (target.empty()) return 5;
+  struct stat st;
+  const bool exists = lstat(target.c_str(), &st) == 0;
+  // Only a regular file is replaced: a directory, device, FIFO or socket
+  // would lose what it is.
+  if (exists && !S_ISREG(st.st_mode)) return 5;
   const std::string dir = ParentOf(target);
   if (!IsDirectory(dir)) return 3;
   int slot = 0;
   while (slot < kMaxHandles && g_files.fds[slot] >= 0) ++slot;
   if (slot == kMaxHandles) return 4;
 
-  // A hidden name, so that a directory listing never shows a leftover.
-  std::string temp = (dir == "/" ? std::string() : dir) + "/.talx1-XXXXXX";
+  // A hidden name, so that a directory listing never shows a leftover, with
+  // the process id, so that a later start knows whose it is.
+  std::string temp = (dir == "/" ? std::string() : dir) + "/" + std::string(kTemporaryPrefix) +
+                     std::to_string(getpid()) + "-XXXXXX";
   const int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return ErrorOf(errno, target);
   // The new file keeps the permissions of the one it replaces; a new one gets
   // those of any file the program creates.
-  struct stat st;
   mode_t mode = 0;
-  if (stat(target.c_str(), &st) == 0) {
+  if (exists) {
     mode = st.st_mode & 07777;
   } else {
     mode = umask(0);
@@ -493,6 +635,9 @@ int WriteFileReplacing(const std::string& name, const std::string& bytes) {
 
   size_t written = 0;
   int error = FileWrite(slot, bytes.data(), bytes.size(), written);
+  // On the disk before the rename: else a crash soon after could leave the
+  // new name on an empty file.
+  if (error == 0 && (HandleFaulted(FileFault::kSync, slot) || fsync(fd) != 0)) error = 101;
   const int close_error = FileClose(slot);
   if (error == 0) error = close_error;
   if (error == 0) {
@@ -502,8 +647,36 @@ int WriteFileReplacing(const std::string& name, const std::string& bytes) {
       error = ErrorOf(errno, target);
     }
   }
-  if (error != 0) unlink(temp.c_str());
-  return error;
+  if (error != 0) {
+    unlink(temp.c_str());
+    return error;
+  }
+  SyncDirectory(dir);
+  return 0;
+}
+
+int RemoveLeftoverTemporaries() {
+  if (g_files.cwd.empty()) return 0;
+  DIR* d = opendir(g_files.cwd.c_str());
+  if (!d) return 0;
+  const pid_t self = getpid();
+  int removed = 0;
+  while (dirent* e = readdir(d)) {
+    const std::string n = e->d_name;
+    const pid_t pid = TemporaryPid(n);
+    const bool old = pid == 0 && OldTemporary(n);
+    // This process saves nothing while it starts; another one that runs may
+    // be saving now.
+    if ((pid == 0 && !old) || (pid != 0 && pid != self && ProcessRuns(pid))) continue;
+    const std::string path = (g_files.cwd == "/" ? "" : g_files.cwd) + "/" + n;
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    // Whose the earlier form is cannot be told; no save takes an hour.
+    if (old && time(nullptr) - st.st_mtime < kOldTemporaryAge) continue;
+    if (unlink(path.c_str()) == 0) ++removed;
+  }
+  closedir(d);
+  return removed;
 }
 
 void SetFileFaultHook(FileFaultHook hook) {

@@ -8,7 +8,8 @@
 //
 // Errors are DOS-style codes: 0 success, 2 file not found, 3 path not found,
 // 4 too many open files, 5 access denied, 6 invalid handle, 12 invalid access
-// mode, 18 no more files, 25 seek error, 100 read past end, 101 disk write error.
+// mode, 18 no more files, 25 seek error, 80 file exists, 100 read past end, 101 disk
+// write error.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,8 @@ void SetStartDirectory(const std::string& absolute_dir);
 // --- Handles ----------------------------------------------------------------
 using FileHandle = int;  // -1 is no file
 enum OpenMode : int { kOpenRead = 0, kOpenWrite = 1, kOpenReadWrite = 2 };
+// Both open only a regular file (or create a new one): a directory, device,
+// FIFO or socket is refused with 5 without waiting for it.
 int FileCreate(const std::string& name, FileHandle& handle);  // truncates an existing file
 int FileOpen(const std::string& name, int mode, FileHandle& handle);
 int FileRead(FileHandle handle, void* buffer, size_t count, size_t& read);
@@ -40,8 +43,14 @@ int64_t FileSize(FileHandle handle);
 int FileClose(FileHandle handle);
 int FileDelete(const std::string& name);
 bool FileExists(const std::string& name);  // a regular file (not a directory, FIFO or device)
+bool NameTaken(const std::string& name);   // anything of that name, a dangling link too
+
+// The most a text file is read: more than any reader of data files can use.
+inline constexpr int64_t kTextFileLimit = int64_t(16) << 20;
 
 // A text file read character by character, as Pascal's Text files are read.
+// Open refuses (with 5) anything but a regular file and a file longer than
+// kTextFileLimit; reading ends there too (LastError 5) should the file grow.
 class TextFile {
  public:
   TextFile() = default;
@@ -67,6 +76,7 @@ class TextFile {
   bool writing_ = false;
   std::vector<char> buffer_;
   size_t pos_ = 0, len_ = 0;
+  int64_t taken_ = 0;  // bytes read from the file so far
   int error_ = 0;
 };
 
@@ -94,24 +104,41 @@ int FindFiles(const std::string& mask, uint8_t attr, std::vector<FoundFile>& fou
 std::string CurrentDir();                       // absolute path
 int ChangeDir(const std::string& path);         // relative to CurrentDir()
 std::string FullPath(const std::string& name);  // absolute, normalised ("." and ".." removed)
+// The host path of the file a name stands for: found without regard to case,
+// with symbolic links followed to the file they name (which may not exist
+// yet); "" for a loop of links or a link into a directory that does not exist.
+std::string LinkedPath(const std::string& name);
 std::string ProgramDir();  // directory of the running executable ("" if unknown)
 
 // --- Replacing files and disk faults ---------------------------------------------
 // Renames from to to, replacing a file of that name in one step (both names
 // found without regard to case as FileOpen finds them).
 int FileRename(const std::string& from, const std::string& to);
+// The same, but only to a free name: 80 (file exists) when anything has that
+// name, whatever its case, and nothing is moved.
+int FileRenameToFreeName(const std::string& from, const std::string& to);
 // Writes bytes as the whole new content of the file name: into a temporary
-// file beside it, closed (a failure at close counts as a write error, as a full
-// disk usually shows there), then renamed over it. On any error the temporary
-// file is removed and an existing file stays as it was.
+// file beside it (".talx1-PID-XXXXXX", hidden), flushed to the disk and closed
+// (a failure at either counts as a write error, as a full disk usually shows
+// there), then renamed over it, and the directory flushed. Only a regular file
+// or a new name is written: a symbolic link is followed (the file it names is
+// replaced, the link stays), and a directory, device, FIFO or socket is
+// refused with 5. A new file gets 0666 less the umask, a replaced one keeps its
+// own permissions. On any error the temporary file is removed and an existing
+// file stays as it was.
 int WriteFileReplacing(const std::string& name, const std::string& bytes);
+// Removes from the current directory the temporaries of saves that never
+// ended: those of processes that no longer run (and this one's, which saves
+// nothing while it starts), and those of the earlier form without a process
+// id once they are an hour old. The number removed.
+int RemoveLeftoverTemporaries();
 
 // Faults of the disk made to happen on purpose (tests run as root, which
 // ignores permissions). Before each such operation the hook is asked with the
 // host path of the file or directory; true makes the operation fail as the
-// disk would: a write or a close with 101, a rename with 5, reading a
-// directory (FindFiles) with 5.
-enum class FileFault { kWrite, kClose, kRename, kReadDirectory };
+// disk would: a write, a flush to the disk or a close with 101, a rename with
+// 5, reading a directory (FindFiles) with 5.
+enum class FileFault { kWrite, kClose, kRename, kReadDirectory, kSync };
 using FileFaultHook = std::function<bool(FileFault, const std::string& path)>;
 void SetFileFaultHook(FileFaultHook hook);  // an empty hook: no faults
 

@@ -214,6 +214,10 @@ bool QuitRequested() {
   return g_input.quit;
 }
 
+void ClearQuitRequest() {
+  g_input.quit = false;
+}
+
 // --- Waiting and time -------------------------------------------------------------
 void WaitForInput() {
   g_input.busy = false;

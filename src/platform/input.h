@@ -111,9 +111,13 @@ int MouseButtons(int& x, int& y);
 bool TakePrintScreen();
 
 // --- Window close -------------------------------------------------------------
-// Set when the user closes the window; stays set. The program treats it as
-// the command to leave: modal loops see Esc while it is set.
+// Set when the user closes the window (or the process is asked to end); stays
+// set until taken back. The program treats it as the command to leave: modal
+// loops see Esc while it is set.
 bool QuitRequested();
+// Takes the request back: the program stays (its end could not save the
+// desktop), and the next request is a new one.
+void ClearQuitRequest();
 
 // --- Waiting and time -------------------------------------------------------
 // Shows the framebuffer and blocks until at least one event (key, button,

@@ -2,13 +2,18 @@
 // writer, and the start-up, shutdown, save and load commands.
 #include "shell/desktop.h"
 
+#include <algorithm>
+
 #include "formula/formula_code.h"
+#include "objects/kinds.h"
+#include "objects/point_table.h"
 #include "objects/scale.h"
 #include "objects/slots.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/state_dump.h"
 #include "shell/hooks.h"
+#include "stats/statistics.h"
 #include "ui/file_chooser.h"
 #include "ui/messages.h"
 #include "ui/windows.h"
@@ -18,9 +23,19 @@ namespace {
 
 DesktopState g_desktop;
 
-// A desktop of five samples of 1000 values with 30 intervals stays far below
-// this; anything longer is not a desktop this program wrote.
-constexpr int64_t kLargestDesktop = 1 << 20;
+// The longest desktop there can be: five samples of 1000 values with 30
+// intervals, each record with its values, counts and runs (10, 2 and 4 bytes).
+// Nothing past it can be read as a record: it is not read at all.
+constexpr size_t kLargestSample = objects::kStoredRecordSize[objects::kKindSample] +
+                                  (stats::kMaxSampleSize + 2) * (10 + 4) +
+                                  (stats::kMaxIntervals + 2) * 2;
+constexpr size_t kLargestTable =
+    objects::kStoredRecordSize[objects::kKindTable] + (objects::kMaxTablePoints + 2) * 20;
+constexpr size_t kLargestRecord =
+    std::max({kLargestSample, kLargestTable, objects::kStoredRecordSize[objects::kKindRelation],
+              objects::kStoredRecordSize[objects::kKindParametric]});
+static_assert(kLargestRecord == 17260);
+constexpr size_t kLargestDesktop = kDesktopHeaderSize + 5 * kLargestRecord;
 
 bool IntervalUsable(const objects::GraphObject& o) {
   const formula::Real a = o.DomainMin(), b = o.DomainMax();
@@ -35,6 +50,13 @@ std::string DumpDesktop() {
   j.Key("last_error").Int(d.last_error).Key("saves").Int(d.saves).Key("loads").Int(d.loads);
   j.EndObject();
   return j.Text();
+}
+
+// TALX1.BAK, then TALX1.B01 ... TALX1.B99.
+std::string BackupName(int n) {
+  if (n == 0) return kStartupBackup;
+  const std::string number = std::to_string(n);
+  return std::string("TALX1.B") + (n < 10 ? "0" : "") + number;
 }
 
 std::array<const objects::GraphObject*, 6> LiveSlots() {
@@ -120,9 +142,11 @@ DesktopError ReadDesktopFile(const std::string& name, DesktopContents& out) {
   if (platform::FileOpen(name, platform::kOpenRead, h) != 0) return DesktopError::kNotDesktop;
   const int64_t size = platform::FileSize(h);
   std::vector<uint8_t> bytes;
-  bool ok = size >= 0 && size <= kLargestDesktop;
+  bool ok = size >= 0;
   if (ok) {
-    bytes.resize(static_cast<size_t>(size));
+    // Bytes after the records are ignored, as ever: past the longest desktop
+    // there are only such bytes.
+    bytes.resize(std::min(static_cast<size_t>(size), kLargestDesktop));
     size_t got = 0;
     ok = platform::FileRead(h, bytes.data(), bytes.size(), got) == 0 && got == bytes.size();
   }
@@ -135,12 +159,27 @@ DesktopError ReadDesktopFile(const std::string& name, DesktopContents& out) {
   return ParseDesktop(bytes, out);
 }
 
+int KeepDamagedDesktop(const std::string& path) {
+  // Through a link, the file it names is kept, beside itself: the link then
+  // names the new desktop the save writes.
+  const std::string file = platform::LinkedPath(path);
+  if (file.empty()) return 5;
+  const std::string dir = file.substr(0, file.rfind('/') + 1);
+  for (int n = 0; n <= kLastBackupNumber; ++n) {
+    const std::string name = dir + BackupName(n);
+    const int moved = platform::FileRenameToFreeName(file, name);
+    if (moved != 80) return moved;  // done, or a fault no other name would mend
+  }
+  return 80;  // every name taken: the damaged file stays where it is
+}
+
 int SaveDesktopFile(const std::string& name) {
   DesktopState& d = g_desktop;
   const std::string target = platform::FullPath(name);
   if (d.startup_damaged && target == d.startup_path && platform::FileExists(target)) {
-    // The damaged file is kept: the learner or a teacher may still want it.
-    const int moved = platform::FileRename(target, platform::FullPath(kStartupBackup));
+    // The damaged file is kept, and so is every earlier backup: the learner
+    // or a teacher may still want them.
+    const int moved = KeepDamagedDesktop(target);
     if (moved != 0) {
       d.last_error = moved;
       return moved;
@@ -175,8 +214,8 @@ void LoadDesktopAtStart() {
   d.in_step_bytes = DesktopBytes(LiveSlots());
 }
 
-void SaveDesktopAtShutdown() {
-  SaveDesktopFile(kStartupDesktop);
+bool SaveDesktopAtShutdown() {
+  return SaveDesktopFile(kStartupDesktop) == 0;
 }
 
 bool SaveDesktopWhenChanged() {

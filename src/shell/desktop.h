@@ -46,21 +46,31 @@ struct DesktopContents {
 // plotted). On failure `out` is left empty.
 DesktopError ParseDesktop(std::span<const uint8_t> bytes, DesktopContents& out);
 
-// Reads the file whole (a short read is a failure) and parses it. A file that
-// cannot be opened counts as kNotDesktop.
+// Reads the file (a short read is a failure) and parses it: no more of it than
+// the longest desktop there can be, since bytes after the records are ignored
+// anyway. A file that cannot be opened, or is no regular file, counts as
+// kNotDesktop.
 DesktopError ReadDesktopFile(const std::string& name, DesktopContents& out);
 
+// Moves a damaged desktop to the first free name beside it of "TALX1.BAK",
+// "TALX1.B01" ... "TALX1.B99", never over another file (through a symbolic
+// link, the file it names, beside that file). 0, 80 when every name is taken
+// (the file then stays), or the file layer's error code.
+inline constexpr int kLastBackupNumber = 99;
+int KeepDamagedDesktop(const std::string& path);
+
 // Writes the live slots to the file, replacing it only once the new one is
-// complete. The first save over a damaged "TALX1.DSK" found at start-up
-// first keeps that one as "TALX1.BAK". 0 or the file layer's error code.
+// complete. The first save over a damaged "TALX1.DSK" found at start-up first
+// keeps that one (KeepDamagedDesktop); while it cannot be kept, the save is
+// refused with that error and the file stays. 0 or the file layer's error code.
 int SaveDesktopFile(const std::string& name);
 
 // Start-up: fills the slots from "TALX1.DSK" if it is a good desktop; a
 // damaged one is kept on disk and noted in the hint panel's name line.
 void LoadDesktopAtStart();
-// Shutdown: writes the slots to "TALX1.DSK" (errors go unreported: the old
-// file stays as it was).
-void SaveDesktopAtShutdown();
+// Shutdown: writes the slots to "TALX1.DSK"; false when that failed (the old
+// file then stays as it was, and the caller reports it).
+bool SaveDesktopAtShutdown();
 // Between commands (the browser build, where a reload runs no shutdown): the
 // shutdown's write, made only when the slots differ from those "TALX1.DSK"
 // was last in step with (read at start-up or last written; a missing file is

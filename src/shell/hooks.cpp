@@ -19,8 +19,8 @@ void CloseHelpFile() {
 void LoadStartupDesktop() {
   LoadDesktopAtStart();
 }
-void SaveDesktop() {
-  SaveDesktopAtShutdown();
+bool SaveDesktop() {
+  return SaveDesktopAtShutdown();
 }
 void DestroySlots() {
   objects::DestroySlots();

@@ -13,8 +13,8 @@ void CloseHelpFile();
 
 // Fills the slots from "TALX1.DSK" in the current directory, if there is one.
 void LoadStartupDesktop();
-// Writes the five slots to "TALX1.DSK" at shutdown.
-void SaveDesktop();
+// Writes the five slots to "TALX1.DSK" at shutdown; false when it failed.
+bool SaveDesktop();
 // Destroys the objects of slots 1..5, in this order.
 void DestroySlots();
 

@@ -144,7 +144,10 @@ PrintScreenResult PrintScreenNow() {
       platform::WriteFileReplacing(base + ".prn", std::string(bytes.begin(), bytes.end())) == 0)
     r.stream_file = platform::FullPath(base + ".prn");
   const std::string png = platform::FullPath(base + ".png");
-  if (platform::SavePng(png)) r.png_file = png;
+  // Only over a regular file or a new name: opened to write, a FIFO of that
+  // name would wait for ever for a reader, and a device would take the bytes.
+  const bool writable = !platform::NameTaken(png) || platform::FileExists(png);
+  if (writable && platform::SavePng(png)) r.png_file = png;
   const std::string title = PrintScreenTitle(r);
   platform::ShowWindowTitle(title, kTitleShownMs);
   return r;

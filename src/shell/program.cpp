@@ -1,7 +1,8 @@
 // Start-up, main loop and shutdown, in the order the program has always kept:
 // module initialisations, graphics, default formulas, main screen, main loop;
-// then help file closed, graphics left, keyboard emptied, desktop written,
-// slots destroyed.
+// then the desktop written (while the window is still open, so that a failure
+// can be told), help file closed, graphics left, keyboard emptied, slots
+// destroyed.
 #include "shell/program.h"
 
 #include <cctype>
@@ -87,12 +88,37 @@ std::string Upper(const std::string& word) {
   return u;
 }
 
+// Once the end is settled (the desktop saved, or given up).
 void Shutdown() {
   CloseHelpFile();
   platform::CloseGraph();
   platform::FlushKeyboard();
-  SaveDesktop();
   DestroySlots();
+}
+
+// The menu bar until the exit flag is set or the window is closed.
+void RunMenuBar();
+
+// Asked when the menu bar ends: true when the program may end. The desktop is
+// saved first; when that fails the learner is told with the name, and the
+// program stays on the menu bar with the objects, which "Save as" can still
+// write elsewhere. The next request to end then ends without saving, says so
+// in one line on standard error and gives exit code 1.
+bool EndSettled(int& exit_code) {
+  ShellState& s = Shell();
+  if (s.end_save_failed) {
+    const std::string line = platform::ToUtf8(ui::Msg(ui::MsgId::kEndNotSaved)) +
+                             platform::FullPath(kStartupDesktop) + "\n";
+    std::fputs(line.c_str(), stderr);
+    exit_code = 1;
+    return true;
+  }
+  if (SaveDesktop()) return true;
+  s.end_save_failed = true;
+  s.exit = false;
+  platform::ClearQuitRequest();
+  ui::MessageBox(ui::Msg(ui::MsgId::kFileError), kStartupDesktop);
+  return false;
 }
 
 }  // namespace
@@ -126,10 +152,19 @@ bool StartGraphics(const std::vector<std::string>& words) {
   return true;
 }
 
-void MainLoop() {
-  ShellState& s = Shell();
-  if (!platform::FileExists("TALX1.DSK")) ShowTitleScreen();  // first use here
+int MainLoop() {
+  if (!platform::FileExists(kStartupDesktop)) ShowTitleScreen();  // first use here
+  int exit_code = 0;
+  do {
+    RunMenuBar();
+  } while (!EndSettled(exit_code));
+  return exit_code;
+}
 
+namespace {
+
+void RunMenuBar() {
+  ShellState& s = Shell();
   // Esc also leaves the bar's loop (it then dispatches nothing), so that once
   // the window is closed, when every read gives Esc, the loop sees the request.
   ui::ByteSet exit_characters = BarExitCharacters();
@@ -186,6 +221,8 @@ void MainLoop() {
   }
 }
 
+}  // namespace
+
 static int SayStartFailed(ui::MsgId text) {
   const std::string line = platform::ToUtf8(ui::Msg(text)) + "\n";
   std::fputs(line.c_str(), stderr);
@@ -202,10 +239,12 @@ int RunProgram(const ProgramOptions& options) {
   if (!InitModules()) return SayStartFailed(ui::MsgId::kStartNoDirectory);
   if (!StartGraphics(options.words)) return SayStartFailed(ui::MsgId::kStartNoDisplay);
   objects::InitDefaultFormulas();
+  // What a save killed half-way left behind in the program's directory.
+  platform::RemoveLeftoverTemporaries();
   BuildMainScreen();
-  MainLoop();
+  const int exit_code = MainLoop();
   Shutdown();
-  return 0;
+  return exit_code;
 }
 
 }  // namespace shell

@@ -26,6 +26,7 @@ struct Menu {
 struct ShellState {
   int16_t driver = 0, mode = 0;
   bool exit = false;
+  bool end_save_failed = false;  // the end could not save the desktop: the next one does not try
   bool mouse_present = false;
   std::string help_file;  // full path of the edition's help file
 

@@ -39,7 +39,9 @@ std::string NewScratchName(std::string_view extension) {
 std::string NewScratchName(std::string_view extension, platform::TimeOfDay t) {
   std::string path = platform::FullPath(ScratchFileName(t, extension));
   for (long step = 0; step < kStepsInADay; ++step) {
-    if (!g_names.held.count(path) && !platform::FileExists(path)) break;
+    // Whatever lies there is not ours: a FIFO or directory of that name would
+    // refuse every save, and the object's end would delete it.
+    if (!g_names.held.count(path) && !platform::NameTaken(path)) break;
     t = NextHundredth(t);
     path = platform::FullPath(ScratchFileName(t, extension));
   }

@@ -266,8 +266,12 @@ bool TableObject::EnterTableFromScreen() {
     text += formula::FormatNumber(p.x) + " " + formula::FormatNumber(p.y) + "\r\n";
   }
   // The whole file at once, through a temporary beside it: the points picked
-  // so far (none after an Esc at once, which the reader then refuses).
-  platform::WriteFileReplacing(path, text);
+  // so far (none after an Esc at once, which the reader then refuses). Not
+  // written, the file's old points would be read as the new ones.
+  if (platform::WriteFileReplacing(path, text) != 0) {
+    ui::MessageBox(ui::Msg(M::kFileError), "");
+    return false;
+  }
   return ReadTableFile();
 }
 

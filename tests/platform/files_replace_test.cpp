@@ -2,15 +2,18 @@
 // fault hook makes happen: the old file never loses its text.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "../special_files.h"
 #include "platform/files.h"
 
 namespace platform {
@@ -68,8 +71,60 @@ TEST_F(Replacing, WritesANewFileAndReplacesAnOldOne) {
   EXPECT_EQ(WriteFileReplacing("sub", "x"), 5);
 }
 
+// A link is followed and stays a link; a name that is no regular file is
+// refused and left exactly as it was.
+TEST_F(Replacing, OnlyARegularFileOrANewNameIsWritten) {
+  Put("real.txt", "old");
+  fs::permissions(dir_ + "/real.txt", fs::perms(0640));
+  fs::create_symlink("real.txt", dir_ + "/link.txt");
+  fs::create_symlink(dir_ + "/link.txt", dir_ + "/link2.txt");  // a link to a link
+  ASSERT_EQ(WriteFileReplacing("LINK2.TXT", "through two links"), 0);
+  EXPECT_TRUE(fs::is_symlink(dir_ + "/link.txt"));
+  EXPECT_TRUE(fs::is_symlink(dir_ + "/link2.txt"));
+  EXPECT_EQ(Get("real.txt"), "through two links");
+  EXPECT_EQ(fs::status(dir_ + "/real.txt").permissions(), fs::perms(0640));
+
+  fs::create_directory(dir_ + "/sub");
+  fs::create_symlink("sub/fresh.txt", dir_ + "/dangling.txt");  // names a file not made yet
+  ASSERT_EQ(WriteFileReplacing("dangling.txt", "new"), 0);
+  EXPECT_TRUE(fs::is_symlink(dir_ + "/dangling.txt"));
+  EXPECT_EQ(Get("sub/fresh.txt"), "new");
+
+  for (testutil::Special kind : testutil::AllSpecials()) {
+    const std::string name = testutil::SpecialName(kind);
+    SCOPED_TRACE(name);
+    if (!testutil::MakeSpecial(dir_, name, kind)) {
+      EXPECT_TRUE(kind == testutil::Special::kDevice || kind == testutil::Special::kLinkToDevice);
+      continue;  // a device needs root
+    }
+    const std::string path = dir_ + "/" + name, target = path + ".target";
+    const testutil::Standing before = testutil::StandingAt(path);
+    const testutil::Standing target_before = testutil::StandingAt(target);
+    EXPECT_EQ(WriteFileReplacing(name, "new"), 5);
+    EXPECT_EQ(testutil::StandingAt(path), before);
+    EXPECT_EQ(testutil::StandingAt(target), target_before);
+  }
+  for (const std::string& n : Listing()) EXPECT_NE(n.rfind(".talx1-", 0), 0u) << n;
+}
+
+TEST_F(Replacing, TheTemporaryNamesItsProcessAndReachesTheDiskBeforeTheRename) {
+  Put("data.txt", "old");
+  std::vector<std::string> at_rename;
+  SetFileFaultHook([&](FileFault f, const std::string&) {
+    if (f == FileFault::kRename) at_rename = Listing();
+    return false;
+  });
+  ASSERT_EQ(WriteFileReplacing("data.txt", "new"), 0);
+  const std::string prefix = ".talx1-" + std::to_string(getpid()) + "-";
+  ASSERT_EQ(at_rename.size(), 2u);
+  EXPECT_EQ(at_rename[0].rfind(prefix, 0), 0u) << at_rename[0];
+  EXPECT_EQ(at_rename[0].size(), prefix.size() + 6);
+  EXPECT_EQ(Listing(), std::vector<std::string>{"data.txt"});
+}
+
 TEST_F(Replacing, AFaultLeavesTheOldFileWhole) {
-  for (FileFault fault : {FileFault::kWrite, FileFault::kClose, FileFault::kRename}) {
+  for (FileFault fault :
+       {FileFault::kWrite, FileFault::kSync, FileFault::kClose, FileFault::kRename}) {
     SCOPED_TRACE(static_cast<int>(fault));
     Put("data.txt", "old text");
     std::vector<std::string> asked;
@@ -106,6 +161,45 @@ TEST_F(Replacing, HandlesAndDirectoriesFailOnRequest) {
   EXPECT_EQ(FileRename("A.TXT", "b.txt"), 0);
   EXPECT_EQ(Get("b.txt"), "a");
   EXPECT_EQ(FileRename("a.txt", "c.txt"), 2);
+}
+
+// Temporaries of processes that have ended are leftovers; one of a process
+// that runs may be in the middle of its save.
+TEST_F(Replacing, LeftoversOfSavesThatNeverEndedAreRemoved) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(0);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);  // its process id is free now
+  const std::string dead = ".talx1-" + std::to_string(child) + "-a1B2c3";
+  const std::string self = ".talx1-" + std::to_string(getpid()) + "-d4E5f6";
+  const std::string live = ".talx1-1-g7H8i9";  // the first process runs as long as the machine
+  const std::string old_fresh = ".talx1-Xy12Zw", old_stale = ".talx1-Qr34St";
+  for (const std::string& n : {dead, self, live, old_fresh, old_stale, std::string(".talx1-notes"),
+                               std::string("data.txt")})
+    Put(n, "x");
+  const auto two_hours_ago = fs::file_time_type::clock::now() - std::chrono::hours(2);
+  fs::last_write_time(dir_ + "/" + old_stale, two_hours_ago);
+  fs::create_directory(dir_ + "/.talx1-" + std::to_string(child) + "-zzzzzz");  // no file
+
+  EXPECT_EQ(RemoveLeftoverTemporaries(), 3);
+  std::vector<std::string> kept = {".talx1-" + std::to_string(child) + "-zzzzzz", live, old_fresh,
+                                   ".talx1-notes", "data.txt"};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(Listing(), kept);
+}
+
+TEST_F(Replacing, ARenameToAFreeNameNeverReplaces) {
+  Put("a.txt", "a");
+  Put("B.txt", "b");
+  EXPECT_EQ(FileRenameToFreeName("a.txt", "b.txt"), 80);  // taken, whatever its case
+  fs::create_symlink("nowhere", dir_ + "/c.txt");
+  EXPECT_EQ(FileRenameToFreeName("a.txt", "c.txt"), 80);  // a dangling link takes a name too
+  EXPECT_EQ(Get("a.txt"), "a");
+  EXPECT_EQ(Get("B.txt"), "b");
+  EXPECT_EQ(FileRenameToFreeName("A.TXT", "d.txt"), 0);
+  EXPECT_EQ(Get("d.txt"), "a");
+  EXPECT_FALSE(fs::exists(dir_ + "/a.txt"));
+  EXPECT_EQ(FileRenameToFreeName("a.txt", "e.txt"), 2);
 }
 
 // Real permissions only mean something to a user other than root.

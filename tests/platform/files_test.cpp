@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../special_files.h"
 #include "platform/files.h"
 #include "shell/program.h"
 
@@ -250,17 +251,50 @@ TEST_F(Files, TextFileWritesThroughItsBuffer) {
   EXPECT_EQ(g.Write("x"), 6);
 }
 
-TEST_F(Files, OnlyARegularFileExists) {
-  ASSERT_EQ(mkfifo((dir_ + "/TALX1.DSK").c_str(), 0600), 0);  // opening it would block
-  fs::create_directory(dir_ + "/dir.sta");
-  fs::create_symlink("/dev/null", dir_ + "/null.sta");
+// A FIFO would block the open until a writer came, a device would read for
+// ever: neither exists as a file, and neither is opened, to read or to write.
+TEST_F(Files, OnlyARegularFileExistsAndOpens) {
   Put("real.sta", "1");
   fs::create_symlink(dir_ + "/real.sta", dir_ + "/link.sta");
-  EXPECT_FALSE(FileExists("TALX1.DSK"));
-  EXPECT_FALSE(FileExists("dir.sta"));
-  EXPECT_FALSE(FileExists("null.sta"));
   EXPECT_TRUE(FileExists("real.sta"));
-  EXPECT_TRUE(FileExists("link.sta"));
+  EXPECT_TRUE(FileExists("LINK.STA"));
+  TextFile text;
+  ASSERT_EQ(text.Open("link.sta"), 0);
+  char c = 0;
+  EXPECT_TRUE(text.ReadChar(c));
+  EXPECT_EQ(c, '1');
+  text.Close();
+
+  for (testutil::Special kind : testutil::AllSpecials()) {
+    const std::string name = testutil::SpecialName(kind);
+    SCOPED_TRACE(name);
+    if (!testutil::MakeSpecial(dir_, name, kind)) continue;  // a device needs root
+    const testutil::Standing before = testutil::StandingAt(dir_ + "/" + name);
+    EXPECT_FALSE(FileExists(name));
+    EXPECT_TRUE(NameTaken(name));
+    FileHandle h = -1;
+    EXPECT_EQ(FileOpen(name, kOpenRead, h), 5);
+    EXPECT_EQ(FileOpen(name, kOpenReadWrite, h), 5);
+    EXPECT_EQ(FileCreate(name, h), 5);
+    EXPECT_EQ(h, -1);
+    EXPECT_EQ(text.Open(name), 5);
+    EXPECT_FALSE(text.IsOpen());
+    EXPECT_EQ(testutil::StandingAt(dir_ + "/" + name), before);
+  }
+  EXPECT_FALSE(NameTaken("missing.sta"));
+}
+
+// More than any reader of data files can use is refused as a file that
+// cannot be read (the file is sparse: it takes no room on the disk).
+TEST_F(Files, ATextFileLongerThanItsLimitIsRefused) {
+  for (int64_t size : {kTextFileLimit, kTextFileLimit + 1}) {
+    SCOPED_TRACE(size);
+    Put("big.sta", "");
+    fs::resize_file(dir_ + "/big.sta", static_cast<uintmax_t>(size));
+    TextFile f;
+    EXPECT_EQ(f.Open("big.sta"), size > kTextFileLimit ? 5 : 0);
+    EXPECT_EQ(f.IsOpen(), size <= kTextFileLimit);
+  }
 }
 
 // A current directory deeper than PATH_MAX cannot be named: the module keeps

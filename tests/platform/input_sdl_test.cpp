@@ -2,6 +2,7 @@
 // refusal of drivers that show nothing, and SDL's key and text events as the
 // program's key words, pushed into SDL's queue through the backend.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -72,6 +73,26 @@ TEST(InputSdlWindow, NeverSmallerThanThePictureAtOneToOne) {
     EXPECT_EQ(w, m.min_w) << m.driver;
     EXPECT_EQ(h, m.min_h) << m.driver;
   }
+  CloseGraph();
+  SetBackend(nullptr);
+  ResetInput();
+}
+
+// SIGTERM is a request to end, as the close button is: the program then saves
+// its desktop first. A request taken back leaves the next one to come.
+TEST(InputSdlWindow, SigtermIsARequestToEnd) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ResetInput();
+  SetBackend(&SdlBackend());
+  ASSERT_TRUE(InitGraph(kDriverVGA, 2));
+  ASSERT_EQ(raise(SIGTERM), 0);
+  PumpEvents();
+  EXPECT_TRUE(QuitRequested());
+  ClearQuitRequest();
+  EXPECT_FALSE(QuitRequested());
+  ASSERT_EQ(raise(SIGTERM), 0);
+  PumpEvents();
+  EXPECT_TRUE(QuitRequested());
   CloseGraph();
   SetBackend(nullptr);
   ResetInput();

@@ -43,4 +43,29 @@ TEST(JsonWriter, ProgramTextsAreConvertedHostPathsAreNot) {
   EXPECT_EQ(j.Text(), "[\"/tmp/дані\\t\\\"x\\\".dsk\",\"Об'єкт\"]");
 }
 
+// A host name may hold any bytes; what is not well-formed UTF-8 is written
+// byte by byte as \u0080..\u00ff, and the rest stays as it stands.
+TEST(JsonWriter, BytesThatAreNotUtf8AreEscaped) {
+  struct {
+    const char* bytes;
+    const char* json;
+  } cases[] = {
+      {"\xff.dsk", "\"\\u00ff.dsk\""},
+      {"a\x80"
+       "b",
+       "\"a\\u0080b\""},                                         // a lone continuation byte
+      {"\xd0", "\"\\u00d0\""},                                   // cut short at the end
+      {"\xd0x", "\"\\u00d0x\""},                                 // cut short inside
+      {"\xc0\xaf", "\"\\u00c0\\u00af\""},                        // an overlong '/'
+      {"\xed\xa0\x80", "\"\\u00ed\\u00a0\\u0080\""},             // a surrogate
+      {"\xf4\x90\x80\x80", "\"\\u00f4\\u0090\\u0080\\u0080\""},  // above U+10FFFF
+      {"дані \xf0\x9d\x84\x9e", "\"дані \xf0\x9d\x84\x9e\""},    // well-formed: kept
+  };
+  for (const auto& c : cases) {
+    platform::JsonWriter j;
+    j.HostString(c.bytes);
+    EXPECT_EQ(j.Text(), c.json) << c.bytes;
+  }
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "objects/slots.h"
 #include "platform/files.h"
 #include "shell/desktop.h"
+#include "stats/sample.h"
 
 namespace {
 
@@ -167,14 +168,105 @@ TEST_F(DesktopFile, ADamagedStartupDesktopIsKeptAsBackupBeforeTheFirstSave) {
   EXPECT_EQ(Get("TALX1.DSK"), damaged);
   EXPECT_FALSE(shell::DesktopNameLine().empty());
 
-  shell::SaveDesktopAtShutdown();
+  EXPECT_TRUE(shell::SaveDesktopAtShutdown());
   EXPECT_EQ(Get("TALX1.BAK"), damaged);
   EXPECT_EQ(Get("TALX1.DSK").size(), 12u + 2474u);
   // The second save leaves the backup alone.
   objects::InitSlots();
-  shell::SaveDesktopAtShutdown();
+  EXPECT_TRUE(shell::SaveDesktopAtShutdown());
   EXPECT_EQ(Get("TALX1.BAK"), damaged);
   EXPECT_EQ(Get("TALX1.DSK").size(), 12u);
+}
+
+// Earlier backups are never overwritten: the damaged file takes the first
+// free name, and stays where it is when every name is taken.
+TEST_F(DesktopFile, ADamagedStartupDesktopNeverReplacesAnEarlierBackup) {
+  const std::string damaged = std::string("\x00\xff\x00\x01", 4) + "cut";
+  struct Case {
+    std::vector<std::string> taken;  // names holding earlier backups
+    std::string kept_as;             // "" when the file cannot be kept
+  } cases[] = {
+      {{}, "TALX1.BAK"},
+      {{"talx1.bak"}, "TALX1.B01"},  // whatever the case of the name on disk
+      {{"TALX1.BAK", "TALX1.B01", "TALX1.B02", "TALX1.B04"}, "TALX1.B03"},
+      {{"TALX1.BAK"}, ""},  // with B01 ... B99 below
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.kept_as);
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    if (c.kept_as.empty())
+      for (int n = 1; n <= 99; ++n)
+        c.taken.push_back("TALX1.B" + std::string(n < 10 ? "0" : "") + std::to_string(n));
+    for (const std::string& name : c.taken) Put(name, "earlier " + name);
+    Put("TALX1.DSK", damaged);
+    shell::InitDesktop();
+    objects::InitSlots();
+    shell::LoadDesktopAtStart();
+    objects::PlaceObject(1, Function("X"));
+    const bool saved = shell::SaveDesktopAtShutdown();
+    for (const std::string& name : c.taken) EXPECT_EQ(Get(name), "earlier " + name);
+    if (c.kept_as.empty()) {
+      EXPECT_FALSE(saved);
+      EXPECT_EQ(shell::Desktop().last_error, 80);
+      EXPECT_EQ(Get("TALX1.DSK"), damaged);  // not overwritten by the save
+      EXPECT_TRUE(shell::Desktop().startup_damaged);
+    } else {
+      EXPECT_TRUE(saved);
+      EXPECT_EQ(Get(c.kept_as), damaged);
+      EXPECT_EQ(Get("TALX1.DSK").size(), 12u + 2474u);
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}),
+                static_cast<long>(c.taken.size()) + 2);
+    }
+  }
+}
+
+// A TALX1.DSK that is a link stays one: the damaged file it names is kept
+// beside itself, and the new desktop is written where the link points.
+TEST_F(DesktopFile, ALinkedDamagedDesktopKeepsItsLink) {
+  const std::string damaged = std::string("\x00\xff\x00\x01", 4) + "cut";
+  std::filesystem::create_directory(dir_ + "/real");
+  Put("real/mine.dsk", damaged);
+  std::filesystem::create_symlink("real/mine.dsk", dir_ + "/TALX1.DSK");
+  shell::LoadDesktopAtStart();
+  ASSERT_TRUE(shell::Desktop().startup_damaged);
+  objects::PlaceObject(1, Function("X"));
+  ASSERT_TRUE(shell::SaveDesktopAtShutdown());
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_ + "/TALX1.DSK"));
+  EXPECT_EQ(Get("real/TALX1.BAK"), damaged);
+  EXPECT_EQ(Get("real/mine.dsk").size(), 12u + 2474u);
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/TALX1.BAK"));
+}
+
+// Five samples of 1000 values with 30 intervals make the longest desktop
+// there is. It reads back; what follows it (another program's bytes) is not
+// read at all, however long.
+TEST_F(DesktopFile, TheLongestDesktopReadsAndNothingPastItIsRead) {
+  stats::InitStats();
+  std::array<std::unique_ptr<stats::SampleObject>, 6> samples;
+  std::array<const GraphObject*, 6> slots{};
+  for (int n = 1; n <= 5; ++n) {
+    auto s = std::make_unique<stats::SampleObject>(5);
+    s->count = 1000;
+    for (int i = 1; i <= 1000; ++i) s->values[static_cast<size_t>(i)] = i * n;
+    s->intervalCount = 30;
+    s->DomainMinExpr.value = n;
+    s->DomainMaxExpr.value = 1000 * n;
+    s->Recompute();
+    s->hasData = true;
+    slots[static_cast<size_t>(n)] = s.get();
+    samples[static_cast<size_t>(n)] = std::move(s);
+  }
+  const std::vector<uint8_t> bytes = shell::DesktopBytes(slots);
+  ASSERT_EQ(bytes.size(), 12u + 5 * (3168u + 1002 * 14 + 32 * 2));
+  const std::string longest(bytes.begin(), bytes.end());
+  for (const std::string& text : {longest, longest + std::string(2 << 20, '\x7f')}) {
+    Put("big.dsk", text);
+    shell::DesktopContents contents;
+    ASSERT_EQ(shell::ReadDesktopFile("big.dsk", contents), shell::DesktopError::kNone);
+    for (int n = 1; n <= 5; ++n) ASSERT_NE(contents.objects[static_cast<size_t>(n)], nullptr);
+    EXPECT_EQ(contents.objects[5]->DomainMax(), 5000);
+  }
 }
 
 TEST_F(DesktopFile, AGoodStartupDesktopFillsTheSlotsItNames) {

@@ -30,12 +30,16 @@ mkdir scripts.d
 expect 2 "scripts.d: is a directory" -- scripts.d
 expect 2 "missing.txt" -- missing.txt
 
-printf 'Enter\nstate /dev/full\n' >state.txt
-expect 1 "state.txt:2: cannot write the state" -- state.txt
-printf 'texts /dev/full\n' >texts.txt
-expect 1 "texts.txt:1: cannot write the texts" -- texts.txt
-printf 'shot /dev/full\n' >shot.txt
-expect 1 "^shot.txt:1: cannot write the screenshot$" -- shot.txt
+# A full disk, as a full device made here (as root only: never the machine's own).
+if [ "$(id -u)" -eq 0 ] && mknod full c 1 7 2>/dev/null; then
+  printf 'Enter\nstate full\n' >state.txt
+  expect 1 "state.txt:2: cannot write the state" -- state.txt
+  printf 'texts full\n' >texts.txt
+  expect 1 "texts.txt:1: cannot write the texts" -- texts.txt
+  printf 'shot full\n' >shot.txt
+  expect 1 "^shot.txt:1: cannot write the screenshot$" -- shot.txt
+  rm -f full
+fi
 
 # "Выход" in the last menu, then a shot: the program has ended.
 printf 'Left\nEnter\nDown\nDown\nEnter\nshot after.png\n' >ended.txt
@@ -47,6 +51,13 @@ expect 0 "^$" -- ok.txt
 for f in a.png a.txt a.json; do
   [ -s "$f" ] || { failed=$((failed + 1)); echo "FAILED: $f not written"; }
 done
+
+# A desktop that cannot be saved keeps the program open at the first close;
+# the tool's end asks a second time, and the program says it did not save.
+mkdir -p blocked/TALX1.DSK
+printf 'Enter\n' >blocked.txt
+expect 0 "TALX1.DSK" -- --dir blocked blocked.txt
+[ -d blocked/TALX1.DSK ] || { failed=$((failed + 1)); echo "FAILED: TALX1.DSK replaced"; }
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

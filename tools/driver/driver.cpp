@@ -209,13 +209,22 @@ int Driver::ExitCode() {
   return backend_ ? backend_->ExitCode() : last_exit_code_;
 }
 
+bool Driver::Close() {
+  if (!backend_) return false;
+  if (backend_->Finished()) return true;
+  Event quit;
+  quit.kind = Event::kQuit;
+  return Send({quit});
+}
+
 bool Driver::Stop() {
   if (!thread_.joinable()) return true;
   if (!backend_->Finished()) {
-    Event quit;
-    quit.kind = Event::kQuit;
-    backend_->Queue({quit});
-    if (!backend_->WaitFinished(timeout_ms_)) {
+    // A program whose end could not save its desktop stays and waits; the
+    // second request ends it.
+    const bool ended =
+        Close() && (backend_->Finished() || (Close() && backend_->WaitFinished(timeout_ms_)));
+    if (!ended) {
       // It does not leave: let it be. Its backend stays installed (the thread
       // holds it), and the process runs no other program.
       thread_.detach();

@@ -84,9 +84,14 @@ class Driver {
   bool Running() const { return thread_.joinable(); }
   bool Finished();
   int ExitCode();  // -1 while it runs or before Start
-  // Asks the program to leave (the window is closed), waits for its end and
-  // restores the null backend. False when it did not end in time: it is then
-  // left running and no other program can start in this process.
+  // Closes the window once: returns once the program has ended or waits for
+  // input again (a failed save of its desktop keeps it open); false on a
+  // timeout. The program is not stopped: Stop does that.
+  bool Close();
+  // Asks the program to leave (the window is closed; once more when the
+  // first request left it waiting), waits for its end and restores the null
+  // backend. False when it did not end in time: it is then left running and
+  // no other program can start in this process.
   bool Stop();
 
  private:
