@@ -134,8 +134,8 @@ PrintScreenResult PrintScreenNow() {
   const std::time_t now = std::time(nullptr);
   std::tm t{};
   localtime_r(&now, &t);
-  const std::string base = FreePrintScreenBaseName(
-      t, [](const std::string& name) { return platform::FileExists(name); });
+  const std::string base =
+      FreePrintScreenBaseName(t, [](const std::string& name) { return platform::NameTaken(name); });
 #ifdef TALX1_WEB_PAGE
   return OfferPrintScreenDownloads(base);  // the page: downloads, no printer file
 #endif

@@ -182,7 +182,7 @@ TEST_F(DeskEnd, PrintScreenNeverWritesItsPictureIntoAFifo) {
     std::tm t{};
     localtime_r(&at, &t);
     const std::string base = shell::PrintScreenBaseName(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
-                                                        t.tm_hour, t.tm_min, t.tm_sec);
+                                                        t.tm_hour, t.tm_min, t.tm_sec, 1);
     ASSERT_EQ(mkfifo((dir_ + "/" + base + ".png").c_str(), 0644), 0);
   }
   ASSERT_TRUE(d.Key("PrintScreen"));  // returns: nothing waits for a reader

@@ -14,6 +14,9 @@
 #include "../work_dir.h"
 #include "formula/evaluator.h"
 #include "objects/default_formulas.h"
+#include "platform/backend.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
 #include "shell/desktop.h"
 #include "shell/title_screen.h"
 #include "stats/polyline.h"
@@ -22,6 +25,18 @@
 #include "ui/help.h"
 
 namespace {
+
+// Answers every wait with Esc: a reader's refusal box closes at once.
+struct EscapeBackend final : platform::Backend {
+  bool Open() override { return true; }
+  void Close() override {}
+  void Pump(bool wait) override {
+    if (wait) platform::PostKey(platform::KeyWord(27, 1));
+  }
+  void Delay(int) override {}
+  uint32_t TicksMs() override { return ++ms; }
+  uint32_t ms = 0;
+};
 
 class SpecialFiles : public ::testing::Test {
  protected:
@@ -33,12 +48,19 @@ class SpecialFiles : public ::testing::Test {
     char tmpl[] = "/tmp/talx1-sp-XXXXXX";  // short enough for a socket's name
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
+    platform::ResetInput();
+    platform::SetBackend(&backend_);
+    ASSERT_TRUE(platform::InitGraph(platform::kDriverVGA, 2));
   }
   void TearDown() override {
+    platform::CloseGraph();
+    platform::SetBackend(nullptr);
+    platform::ResetInput();
     std::filesystem::remove_all(dir_);
     work_.Leave();
   }
   testutil::WorkDir work_;
+  EscapeBackend backend_;
   std::string dir_;
 };
 
