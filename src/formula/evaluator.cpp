@@ -66,6 +66,14 @@
 #endif
 
 namespace formula {
+
+// Where code and constants lie in a FormulaCode: a translation keeps the
+// bytes it was made from as 16-byte pieces of the object.
+struct detail::FormulaLayout {
+  static constexpr size_t kCode = offsetof(FormulaCode, code_);
+  static constexpr size_t kConstants = offsetof(FormulaCode, constants_);
+};
+
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -351,12 +359,12 @@ inline bool IsLeaf(uint8_t b) {
 Real EvaluateFormulaDirect(Real x, Real y, const FormulaCode& formula) {
   Real slot[kStackPlaces];
   int t = 0;  // values on the stack
-  const ShortString& code = formula.code;
+  const ShortString& code = formula.Code();
   for (int i = 0; i < code.length; ++i) {
     const uint8_t b = code.bytes[i];
     if (b <= kCodeLastConstant || b == kCodeY || b == kCodeArgument) {
       if (t == kStackPlaces) return UndefinedResult;
-      slot[t++] = b == kCodeArgument ? x : b == kCodeY ? y : formula.constants[b];
+      slot[t++] = b == kCodeArgument ? x : b == kCodeY ? y : formula.Constants()[b];
     } else if (b == kCodeSwap) {
       if (t < 2) return UndefinedResult;
       const Real top = slot[t - 1];
@@ -506,7 +514,7 @@ class Translator {
   Mode BuildTree(int& root) {
     int stack[kStackPlaces];
     int t = 0;
-    const ShortString& code = formula_.code;
+    const ShortString& code = formula_.Code();
     for (int i = 0; i < code.length; ++i) {
       const uint8_t b = code.bytes[i];
       if (IsLeaf(b)) {
@@ -541,14 +549,14 @@ class Translator {
       if (p_.used[i] == b) return;
     }
     p_.used[p_.used_count++] = b;
-    p_.leaves[b] = formula_.constants[b];
+    p_.leaves[b] = formula_.Constants()[b];
   }
 
   // The operand byte of a leaf node.
   uint8_t Operand(int i) const {
     const uint8_t b = nodes_[i].op;
     if (b > kCodeLastConstant) return b;
-    const Real c = formula_.constants[b];
+    const Real c = formula_.Constants()[b];
     const bool in_range = c == 0 || (std::fabs(c) >= std::numeric_limits<double>::min() &&
                                      std::fabs(c) <= std::numeric_limits<double>::max());
     if (!in_range || !SameReal(static_cast<Real>(static_cast<double>(c)), c)) return b;
@@ -587,7 +595,7 @@ class Translator {
   // kPowInt when the exponent is a constant leaf holding a small positive integer.
   BinaryOp OpWithExponent(BinaryOp op, uint8_t exponent_leaf) {
     if (op != kPow || exponent_leaf > kCodeLastConstant) return op;
-    const Real b = formula_.constants[exponent_leaf];
+    const Real b = formula_.Constants()[exponent_leaf];
     if (!IsIntegerExponent(b)) return op;
     p_.pow_n[exponent_leaf] = static_cast<uint32_t>(b);
     return kPowInt;
@@ -690,7 +698,7 @@ class Translator {
       const Node& n = nodes_[i];
       if (n.type != 2 || (n.op != kAdd && n.op != kSub)) return -1;
       if (n.op == kAdd && Leaf(n.left) && nodes_[n.left].op <= kCodeLastConstant &&
-          SameReal(formula_.constants[nodes_[n.left].op], positive_zero)) {
+          SameReal(formula_.Constants()[nodes_[n.left].op], positive_zero)) {
         if (parent < 0) {
           root = n.right;
         } else {
@@ -719,7 +727,7 @@ class Translator {
   uint8_t Canonical(uint8_t b) const {
     if (b > kCodeLastConstant) return b;
     for (uint8_t j = 0; j < b; ++j) {
-      if (SameReal(formula_.constants[j], formula_.constants[b])) return j;
+      if (SameReal(formula_.Constants()[j], formula_.Constants()[b])) return j;
     }
     return b;
   }
@@ -814,16 +822,16 @@ void AddPiece(CacheEntry& e, const FormulaCode& f, size_t offset, int bytes) {
 
 // The pieces of a formula just translated into e.program.
 void TakePieces(CacheEntry& e, const FormulaCode& f) {
+  using Layout = detail::FormulaLayout;
   static_assert(sizeof(ShortString) == 256 && offsetof(ShortString, bytes) == 1);
-  static_assert(offsetof(FormulaCode, constants) + sizeof(f.constants) <= sizeof(FormulaCode));
+  static_assert(Layout::kConstants + sizeof(f.Constants()) <= sizeof(FormulaCode));
   e.piece_count = 0;
-  const int n = 1 + f.code.length;
+  const int n = 1 + f.Code().length;
   for (int at = 0; at < n; at += 16) {
-    AddPiece(e, f, offsetof(FormulaCode, code) + at, std::min(16, n - at));
+    AddPiece(e, f, Layout::kCode + at, std::min(16, n - at));
   }
   for (int i = 0; i < e.program.used_count; ++i) {
-    AddPiece(e, f, offsetof(FormulaCode, constants) + e.program.used[i] * sizeof(Real),
-             int(kRealBytes));
+    AddPiece(e, f, Layout::kConstants + e.program.used[i] * sizeof(Real), int(kRealBytes));
   }
 }
 
@@ -847,7 +855,7 @@ inline bool SamePieces(const CacheEntry& e, const FormulaCode& f) {
 
 // Whether the entry holds the translation of the formula as it is now.
 inline bool Holds(const CacheEntry& e, const FormulaCode& f) {
-  if (f.generation != 0) return e.generation == f.generation;
+  if (f.Generation() != 0) return e.generation == f.Generation();
   return e.generation == kNoGeneration && e.key == &f && SamePieces(e, f);
 }
 
@@ -881,7 +889,7 @@ decltype(TranslationHead::run) ChooseRun(CacheEntry& e);
   }
   CacheEntry& e = cache.entries[i];
   e.key = &formula;
-  e.generation = formula.generation != 0 ? formula.generation : kNoGeneration;
+  e.generation = formula.Generation() != 0 ? formula.Generation() : kNoGeneration;
   Translator(formula, e.program).Run();
   TakePieces(e, formula);
   e.run = ChooseRun(e);
@@ -898,15 +906,15 @@ decltype(TranslationHead::run) ChooseRun(CacheEntry& e);
 #endif
 
 // The translation of the formula as it is now. (In the sanitizer builds a
-// translation found by its generation is also held against the bytes: a
-// writer that forgot MarkWritten stops the tests there.)
+// translation found by its generation is also held against the bytes: bytes
+// changed other than through a FormulaWriter stop the tests there.)
 inline const CacheEntry& Lookup(const FormulaCode& f) {
   const CacheEntry* e = LastEntry();
   if (e == nullptr || !Holds(*e, f)) [[unlikely]]
     e = FindOrTranslate(f);
 #if defined(TALX1_CHECK_GENERATIONS)
-  if (f.generation != 0 && !SamePieces(*e, f)) {
-    std::fprintf(stderr, "a formula was written without MarkWritten: its generation is stale\n");
+  if (f.Generation() != 0 && !SamePieces(*e, f)) {
+    std::fprintf(stderr, "a formula's bytes changed under its generation: it is stale\n");
     std::abort();
   }
 #endif
@@ -1364,7 +1372,7 @@ RunFunction ChooseRun(CacheEntry& e) {
 Real EvaluateFormula(Real x, Real y, const FormulaCode& formula) {
 #if !defined(TALX1_CHECK_GENERATIONS)
   const TranslationHead* last = t_last;
-  if (last->generation == formula.generation) [[likely]]
+  if (last->generation == formula.Generation()) [[likely]]
     return last->run(x, y, formula, *last);
 #endif
   return LookUpAndRun(x, y, formula);

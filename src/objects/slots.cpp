@@ -37,9 +37,9 @@ void FillViewport(int colour) {
 void ObjectJson(platform::JsonWriter& j, const GraphObject& o) {
   j.BeginObject().Key("kind").Int(o.KindCode());
   j.Key("letter").String(std::string(1, static_cast<char>(o.ArgLetter)));
-  j.Key("formula").String(o.Formula.text.View());
-  j.Key("A").String(o.DomainMinExpr.formula.text.View());
-  j.Key("B").String(o.DomainMaxExpr.formula.text.View());
+  j.Key("formula").String(o.Formula.Text().View());
+  j.Key("A").String(o.DomainMinExpr.formula.Text().View());
+  j.Key("B").String(o.DomainMaxExpr.formula.Text().View());
   j.Key("DomainMin").Real(o.DomainMin()).Key("DomainMax").Real(o.DomainMax());
   j.Key("extent").BeginArray().Real(o.ExtentMinX).Real(o.ExtentMaxX);
   j.Real(o.ExtentMinY).Real(o.ExtentMaxY).EndArray();

@@ -113,7 +113,7 @@ Real TableObject::PointY(Real t) const {
 }
 
 std::string TableObject::Caption() const {
-  return Text(M::kCaptionExplicit) + std::string(Formula.text.View());
+  return Text(M::kCaptionExplicit) + std::string(Formula.Text().View());
 }
 
 void TableObject::Draw() {
@@ -138,7 +138,7 @@ void TableObject::Recompute() {
   // The entry and the degree prompt have tried this fit already; should it
   // fail all the same, the last good coefficients stay.
   if (FitPolynomial(Table(), d, c)) coefficients = c;
-  Formula.text.Assign(PolynomialText(coefficients, d));
+  formula::SetFormulaText(Formula, PolynomialText(coefficients, d));
   objects::Extent e = objects::ComputeExtent(*this, objects::Scale().PlotPoints);
   for (const TablePoint& p : Table()) {
     if (!formula::IsDefined(p.y)) continue;  // only a damaged record holds one

@@ -189,7 +189,7 @@ TEST_F(CurveKinds, NewObjectsTakeTheirDefaults) {
   EXPECT_EQ(polar->Caption(), std::string(ui::Msg(M::kCaptionPolar)) + "F");
   EXPECT_EQ(para->ArgLetter, 'T');
   EXPECT_EQ(para->Caption(), std::string(ui::Msg(M::kCaptionParametric)) + "T");
-  EXPECT_EQ(static_cast<objects::ParametricCurve&>(*para).XFormula.text.View(), "T");
+  EXPECT_EQ(static_cast<objects::ParametricCurve&>(*para).XFormula.Text().View(), "T");
   EXPECT_EQ(rel->ArgLetter, 'G');
   EXPECT_EQ(rel->Caption(), std::string(ui::Msg(M::kCaptionRelation)) + "X");
   const auto& r = static_cast<objects::Relation&>(*rel);

@@ -90,8 +90,8 @@ TEST_F(Record, EveryFieldAtItsOffset) {
 TEST_F(Record, NewObjectTakesTheDefaults) {
   std::unique_ptr<objects::GraphObject> o = objects::CreateKind(objects::kKindExplicit, 5);
   ASSERT_TRUE(o);
-  EXPECT_EQ(o->Formula.text.View(), "X");
-  EXPECT_EQ(o->DomainMinExpr.formula.text.View(), "-5");
+  EXPECT_EQ(o->Formula.Text().View(), "X");
+  EXPECT_EQ(o->DomainMinExpr.formula.Text().View(), "-5");
   EXPECT_EQ(o->DomainMin(), -5);
   EXPECT_EQ(o->DomainMax(), 5);
   EXPECT_EQ(o->ArgLetter, 'X');
