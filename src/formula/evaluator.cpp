@@ -324,7 +324,7 @@ int ReadNumberField(platform::TextFile& file, Real& value) {
   bool found = false;
   while (!found && file.ReadChar(c)) found = InNumberSet(c);
   if (!found) return file.LastError();
-  // A field is a string of the program's kind: what passes 255 characters is dropped.
+  // A field is at most 255 characters, the length of a formula: what passes them is dropped.
   std::string field(1, c);
   while (file.ReadChar(c) && InNumberSet(c)) {
     if (field.size() < 255) field += c;

@@ -3,6 +3,7 @@
 // state-dump section.
 #include "objects/slots.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 
@@ -69,7 +70,7 @@ GraphObject* CurrentSlotObject() {
 }
 
 void PlaceObject(int n, std::unique_ptr<GraphObject> object) {
-  if (!ValidSlot(n)) return;
+  assert(ValidSlot(n) && "PlaceObject takes a slot 1..5: the caller finds a free one first");
   g_slots.objects[static_cast<size_t>(n)] = std::move(object);
   RefreshSelection();
 }
@@ -115,7 +116,7 @@ bool CreateObject(int n) {
 }
 
 void SelectSlot(int n, bool frame_current) {
-  if (!ValidSlot(n)) return;
+  assert(ValidSlot(n) && "SelectSlot takes a slot 1..5");
   Selection().CurrentSlot = n;
   DrawStatusSlots(frame_current);
   ShowObjectPanel();

@@ -40,7 +40,7 @@ void RefreshSelection();
 
 // Builds a new object of CurrentKind into slot n with the kind's default
 // records and the colour of the current slot. False (and the slot left as it
-// was) when the kind is not built.
+// was) when the kind has no constructors registered.
 bool CreateObject(int n);
 
 // CurrentSlot := n and the status slots and the object panel redrawn.

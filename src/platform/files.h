@@ -41,7 +41,8 @@ int FileClose(FileHandle handle);
 int FileDelete(const std::string& name);
 bool FileExists(const std::string& name);  // a regular file (not a directory, FIFO or device)
 
-// A text file read character by character, as Pascal's Text files are read.
+// A text file read character by character (with end-of-line and end-of-file
+// tests between the characters), or written through a buffer.
 class TextFile {
  public:
   TextFile() = default;

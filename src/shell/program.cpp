@@ -1,7 +1,8 @@
-// Start-up, main loop and shutdown, in the order the program has always kept:
-// module initialisations, graphics, default formulas, main screen, main loop;
-// then help file closed, graphics left, keyboard emptied, desktop written,
-// slots destroyed.
+// Start-up, main loop and shutdown, each in a fixed order: module
+// initialisations (each module's state before any module uses another's),
+// graphics, default formulas, main screen (which reads the start-up desktop),
+// main loop; then help file closed, graphics left, keyboard emptied, desktop
+// written, slots destroyed.
 #include "shell/program.h"
 
 #include <cctype>
@@ -14,6 +15,7 @@
 #include "objects/cursor_hook.h"
 #include "objects/default_formulas.h"
 #include "objects/selection.h"
+#include "objects/slots.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -21,11 +23,11 @@
 #include "shell/commands.h"
 #include "shell/data_files.h"
 #include "shell/desktop.h"
-#include "shell/hooks.h"
 #include "shell/main_screen.h"
 #include "shell/menus.h"
 #include "shell/print_screen.h"
 #include "shell/shell_state.h"
+#include "shell/title_screen.h"
 #include "stats/sample.h"
 #include "stats/value_table.h"
 #include "ui/formula_window.h"
@@ -86,11 +88,11 @@ std::string Upper(const std::string& word) {
 }
 
 void Shutdown() {
-  CloseHelpFile();
+  ui::CloseHelpFile();
   platform::CloseGraph();
   platform::FlushKeyboard();
-  SaveDesktop();
-  DestroySlots();
+  SaveDesktopAtShutdown();
+  objects::DestroySlots();
 }
 
 }  // namespace
@@ -115,7 +117,7 @@ bool StartGraphics(const std::vector<std::string>& words) {
   ChooseGraphicsMode(words, driver, mode);
 
   s.help_file = FindDataFile(std::string(ui::Msg(ui::MsgId::kHelpFileName)), false);
-  OpenHelpFile(s.help_file);
+  if (!s.help_file.empty()) ui::OpenHelpFile(s.help_file);
 
   if (!platform::InitGraph(driver, mode)) return false;
   s.driver = driver;
@@ -126,7 +128,7 @@ bool StartGraphics(const std::vector<std::string>& words) {
 
 void MainLoop() {
   ShellState& s = Shell();
-  if (!platform::FileExists("TALX1.DSK")) ShowTitleScreen();  // first use here
+  if (!platform::FileExists("TALX1.DSK")) TitleScreen();  // first use here
 
   // Esc also leaves the bar's loop (it then dispatches nothing), so that once
   // the window is closed, when every read gives Esc, the loop sees the request.

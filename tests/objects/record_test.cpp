@@ -99,7 +99,8 @@ TEST_F(Record, NewObjectTakesTheDefaults) {
   EXPECT_FALSE(o->Marked);
   EXPECT_FALSE(o->Plotted);
   EXPECT_EQ(o->Caption(), std::string(ui::Msg(ui::MsgId::kCaptionExplicit)) + "X");
-  // Kinds not built yet make nothing.
+  // A kind whose constructors are not registered (the stats layer registers
+  // the sample at start-up) and a code outside 0..6 make nothing.
   EXPECT_FALSE(objects::CreateKind(objects::kKindSample, 5));
   EXPECT_FALSE(objects::CreateKind(9, 5));
 }
