@@ -225,12 +225,10 @@ TEST(Commands, KeysBecomeCodes) {
     EXPECT_EQ(shell::KeyToCode(c.column, c.row, c.character, c.scan), c.code) << c.code;
 }
 
-TEST(Commands, ToolbarButtonsAndTheirCommands) {
-  const int expected[10] = {62, 66, 22, 63, 64, 65, 186, 211, 210, 213};
-  for (int k = 0; k < 10; ++k) {
-    EXPECT_EQ(shell::kToolbarCodes[k], expected[k]);
-    EXPECT_NE(shell::FindCommand(expected[k]), nullptr) << expected[k];
-  }
+// Which button a click hits (what each button does is tested through the
+// driver: the same as its key or menu item).
+TEST(Commands, ToolbarButtonsUnderTheMouse) {
+  for (int code : shell::kToolbarCodes) EXPECT_NE(shell::FindCommand(code), nullptr) << code;
   // With CellHeight 14 the toolbar's inside starts at y = 28.
   const ui::ScreenLayout l = ui::ComputeLayout(639, 479, 14);
   EXPECT_EQ(l.ToolbarButtonAt(27), -1);
