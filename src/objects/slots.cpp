@@ -76,7 +76,8 @@ void PlaceObject(int n, std::unique_ptr<GraphObject> object) {
 }
 
 void DestroyObject(int n) {
-  if (ValidSlot(n)) g_slots.objects[static_cast<size_t>(n)].reset();
+  assert(ValidSlot(n) && "DestroyObject takes a slot 1..5");
+  g_slots.objects[static_cast<size_t>(n)].reset();
   RefreshSelection();
 }
 

@@ -89,7 +89,8 @@ void FlashToolbarButton(int k) {
 }
 
 void SetHighlightedBarCell(int column) {
-  if (column >= 0 && column < kMenuCount) Shell().highlighted_cell = column;
+  assert(column >= 0 && column < kMenuCount && "SetHighlightedBarCell takes a cell of the bar");
+  Shell().highlighted_cell = column;
 }
 
 void RestoreBarCell() {
