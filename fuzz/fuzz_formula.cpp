@@ -72,23 +72,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (formula::CompileText(text, f)) {
     Check(f);
     // Edited in place: a changed constant must be seen by the next evaluation.
-    for (Real& c : f.constants) c = c * 2 + 1;
-    formula::MarkWritten(f);
+    {
+      formula::FormulaWriter w(f);
+      for (Real& c : w.Constants()) c = c * 2 + 1;
+    }
     Check(f);
   }
 
   // The same bytes as code, over constants of every kind of size.
   formula::FormulaCode raw;
-  raw.code.Assign(text);
   const Real constants[] = {0,   1,        2,     0.5L,  -3,    7,       1e300L, 1e-300L,
                             100, 1.0L / 3, 32766, 32767, -0.0L, 1e4000L, 2.5L,   1000.5L};
-  for (int i = 0; i < formula::kConstantCount; ++i) raw.constants[i] = constants[i % 16];
+  {
+    formula::FormulaWriter w(raw);
+    w.Code().Assign(text);
+    for (int i = 0; i < formula::kConstantCount; ++i) w.Constants()[i] = constants[i % 16];
+  }
   Check(raw);
   // Constants from the input itself, where there is enough of it; not-a-number
   // and infinite patterns are what a damaged file may hold.
   if (size >= 10 * 4) {
-    for (int i = 0; i < formula::kConstantCount; ++i) {
-      std::memcpy(&raw.constants[i], data + (10 * i) % (size - 9), 10);
+    {
+      formula::FormulaWriter w(raw);
+      for (int i = 0; i < formula::kConstantCount; ++i) {
+        std::memcpy(&w.Constants()[i], data + (10 * i) % (size - 9), 10);
+      }
     }
     Check(raw);
   }

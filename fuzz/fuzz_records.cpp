@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     stats::InitStats();
     stats::RegisterTableKinds();
     for (int kind : kKinds) {
-      if (!objects::KindBuilt(kind)) Fail("listed but not built", kind);
+      if (!objects::KindRegistered(kind)) Fail("listed but not registered", kind);
     }
     return true;
   }();

@@ -69,7 +69,7 @@ void CombineFunctions(char op) {
     return;
   }
   formula::FormulaCode combined;
-  if (!formula::CompileText(CombinedText(f->Formula.text.View(), op, g->Formula.text.View()),
+  if (!formula::CompileText(CombinedText(f->Formula.Text().View(), op, g->Formula.Text().View()),
                             combined)) {
     ui::MessageBox(ui::Msg(M::kFormulaError), "");
     return;

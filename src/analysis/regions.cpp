@@ -459,7 +459,7 @@ PixelMap ReadGraphArea() {
 bool AskWeight(FormulaCode& weight) {
   const std::string key = ui::SetSecondKey("Y");
   ui::OpenFormulaWindow('X', ui::Msg(M::kWeightTitle));
-  weight.text.Assign("1");
+  formula::SetFormulaText(weight, "1");
   uint8_t k = 0;
   bool ok = false;
   ui::EditFormula(ui::Msg(M::kLabelWeight), weight, false, k, ok);
@@ -519,7 +519,7 @@ void AreaByPointsCommand() {
   ui::ShowHint(ui::Msg(M::kCounting));
   objects::SetGraphViewPort();
   const PixelMap map = ReadGraphArea();
-  const bool unit = weight.text.View() == "1";
+  const bool unit = weight.Text().View() == "1";
   const Real sum = CountArea(map, c0, c1, r_top, r_bottom, unit ? nullptr : &weight, rect.MinX,
                              rect.MaxY, sx, sy);
 

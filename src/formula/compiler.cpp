@@ -397,15 +397,12 @@ void CompileFormula(ShortString& code, std::array<Real, kConstantCount>& constan
 }
 
 bool CompileText(std::string_view text, FormulaCode& f) {
-  f.text.Assign(text);
-  f.code.Assign(UpperCaseFormula(text));
-  if (text.size() > 255) {
-    MarkWritten(f);
-    return false;
-  }
+  FormulaWriter w(f);
+  w.Text().Assign(text);
+  w.Code().Assign(UpperCaseFormula(text));
+  if (text.size() > 255) return false;
   bool error = true;
-  CompileFormula(f.code, f.constants, error);
-  MarkWritten(f);
+  CompileFormula(w.Code(), w.Constants(), error);
   return !error;
 }
 

@@ -31,8 +31,8 @@ inline constexpr int kStackPlaces = 10;
 // `error` is false, `code` holds the postfix code and constants[0..n-1] the
 // numbers it uses (entries past those keep their values). On error `code` and
 // `constants` are left as they were. Never reads or writes past its strings.
-// The caller that compiles a FormulaCode's own fields calls MarkWritten on it
-// afterwards (CompileText does).
+// A FormulaCode's own fields are compiled through a FormulaWriter (CompileText
+// does).
 void CompileFormula(ShortString& code, std::array<Real, kConstantCount>& constants, bool& error);
 
 // Sets f.text to `text`, f.code to its upper-cased form and compiles it.

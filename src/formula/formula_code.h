@@ -30,22 +30,36 @@ struct ShortString {
 
 inline constexpr int kConstantCount = 29;
 
-// text: the formula as typed; code: the postfix code (before compiling, the
-// upper-cased text); constants[0] is always 0.
+class FormulaWriter;
+namespace detail {
+struct FormulaLayout;
+}  // namespace detail
+
+// A formula: its text as typed, its postfix code (before compiling, the
+// upper-cased text) and its constants (constant 0 is always 0).
 //
-// `generation` is not stored: it tells the evaluator which contents of code
-// and constants these are, so that it finds its translation without
-// comparing them. 0 means "not known": the evaluator then compares the bytes
-// on every call. Any other number belongs to one contents only: whatever
-// writes code or constants (the compiler's CompileText, the record reader,
-// the formula editor) ends with MarkWritten, and a copy takes the number
-// along with the bytes. Code that writes the fields by hand calls
-// MarkWritten too, or leaves the number at 0.
-struct FormulaCode {
-  ShortString text;
-  ShortString code;
-  std::array<Real, kConstantCount> constants{};
-  uint64_t generation = 0;
+// The fields are read here and written only through a FormulaWriter, so
+// that no contents is ever evaluated under the number of another. The
+// generation (never stored) tells the evaluator which contents of code and
+// constants these are, so that it finds its translation without comparing
+// them: 0 means "not known" (a formula never written, or one being written),
+// and the evaluator then compares the bytes on every call; any other number
+// belongs to one contents only. A copy takes the number along with the bytes.
+class FormulaCode {
+ public:
+  const ShortString& Text() const { return text_; }
+  const ShortString& Code() const { return code_; }
+  const std::array<Real, kConstantCount>& Constants() const { return constants_; }
+  uint64_t Generation() const { return generation_; }
+
+ private:
+  friend class FormulaWriter;
+  friend struct detail::FormulaLayout;
+
+  ShortString text_;
+  ShortString code_;
+  std::array<Real, kConstantCount> constants_{};
+  uint64_t generation_ = 0;
 };
 
 namespace detail {
@@ -54,10 +68,32 @@ namespace detail {
 inline std::atomic<uint64_t> g_next_generation{1};
 }  // namespace detail
 
-// Gives the formula a number no contents had before: call it after every
-// write of code or constants.
-inline void MarkWritten(FormulaCode& f) {
-  f.generation = detail::g_next_generation.fetch_add(1, std::memory_order_relaxed);
+// The one way to change a formula. While a writer is open on it the formula
+// is of generation 0 (its bytes are compared on every evaluation); when the
+// writer closes, the formula gets a number no contents had before. So every
+// change, by whatever writer, renews the generation. The fields it gives are
+// for its own life only: a named writer for more than one statement.
+class FormulaWriter {
+ public:
+  explicit FormulaWriter(FormulaCode& f) : f_(f) { f_.generation_ = 0; }
+  ~FormulaWriter() {
+    f_.generation_ = detail::g_next_generation.fetch_add(1, std::memory_order_relaxed);
+  }
+  FormulaWriter(const FormulaWriter&) = delete;
+  FormulaWriter& operator=(const FormulaWriter&) = delete;
+
+  ShortString& Text() { return f_.text_; }
+  ShortString& Code() { return f_.code_; }
+  std::array<Real, kConstantCount>& Constants() { return f_.constants_; }
+
+ private:
+  FormulaCode& f_;
+};
+
+// Sets the text alone (a number shown as a formula, a proposed entry, the
+// text of a fitted polynomial); code and constants stay as they were.
+inline void SetFormulaText(FormulaCode& f, std::string_view text) {
+  FormulaWriter(f).Text().Assign(text);
 }
 
 // A formula with its value at x = 0, y = 0, for interval ends and other

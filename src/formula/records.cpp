@@ -194,16 +194,16 @@ void RecordReader::ReadBytes(std::span<uint8_t> out) {
 }
 
 void WriteFormulaCode(RecordWriter& out, const FormulaCode& f) {
-  out.WriteString(f.text);
-  out.WriteString(f.code);
-  for (Real c : f.constants) out.WriteReal(c);
+  out.WriteString(f.Text());
+  out.WriteString(f.Code());
+  for (Real c : f.Constants()) out.WriteReal(c);
 }
 
 void ReadFormulaCode(RecordReader& in, FormulaCode& f) {
-  f.text = in.ReadString();
-  f.code = in.ReadString();
-  for (Real& c : f.constants) c = in.ReadReal();
-  MarkWritten(f);
+  FormulaWriter w(f);
+  w.Text() = in.ReadString();
+  w.Code() = in.ReadString();
+  for (Real& c : w.Constants()) c = in.ReadReal();
 }
 
 void WriteValuedFormula(RecordWriter& out, const ValuedFormula& v) {

@@ -42,7 +42,7 @@ void ExplicitFunction::PointsXY(std::span<const Real> t, std::span<Real> x,
 }
 
 std::string ExplicitFunction::Caption() const {
-  return Text(M::kCaptionExplicit) + std::string(Formula.text.View());
+  return Text(M::kCaptionExplicit) + std::string(Formula.Text().View());
 }
 
 void ExplicitFunction::Draw() {

@@ -1,6 +1,7 @@
 #include "objects/graph_object.h"
 
 #include <array>
+#include <cassert>
 
 #include "formula/evaluator.h"
 #include "objects/explicit_function.h"
@@ -59,15 +60,16 @@ std::string GraphObject::Describe(int width) const {
 }
 
 void RegisterKind(int kind, KindConstructors constructors) {
-  if (ValidKind(kind)) Kinds().kinds[static_cast<size_t>(kind)] = constructors;
+  assert(ValidKind(kind) && "RegisterKind takes one of the kinds 0..6");
+  Kinds().kinds[static_cast<size_t>(kind)] = constructors;
 }
 
-bool KindBuilt(int kind) {
+bool KindRegistered(int kind) {
   return ValidKind(kind) && Kinds().kinds[static_cast<size_t>(kind)].create != nullptr;
 }
 
 std::unique_ptr<GraphObject> CreateKind(int kind, uint8_t colour) {
-  if (!KindBuilt(kind)) return nullptr;
+  if (!KindRegistered(kind)) return nullptr;
   return Kinds().kinds[static_cast<size_t>(kind)].create(colour);
 }
 

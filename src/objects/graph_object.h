@@ -39,14 +39,14 @@ inline constexpr Real kNoExtent = 4e400L;
 
 class GraphObject {
  public:
-  virtual ~GraphObject() = default;  // slot 2, Destroy
+  virtual ~GraphObject() = default;
 
-  // Slot 1: the stored record (and whatever arrays the kind writes behind it).
+  // The stored record (and whatever arrays the kind writes behind it).
   virtual void Save(formula::RecordWriter& out) const = 0;
-  // Slots 3, 4: the object's point for parameter t.
+  // The object's point for parameter t.
   virtual Real PointX(Real t) const { return t; }
   virtual Real PointY(Real t) const = 0;
-  // Not a slot: PointX and PointY at every parameter of t, into x and y (at
+  // PointX and PointY at every parameter of t, into x and y (at
   // least as long as t), with the bits of one call per point. For the fixed
   // grids (extents, scans, passes); the kinds whose points are formulas'
   // values answer with batch evaluations (curve_points.h).
@@ -56,31 +56,34 @@ class GraphObject {
       y[i] = PointY(t[i]);
     }
   }
-  virtual int KindCode() const = 0;                     // slot 5
-  virtual std::string Caption() const = 0;              // slot 6, code page 1125
-  virtual bool CanBeMarked() const { return true; }     // slot 7
-  virtual bool IsFunctionOfX() const { return false; }  // slot 8
-  // Slot 9: plots the object in the current scale; Plotted is set when the
-  // plot was not stopped.
+  virtual int KindCode() const = 0;         // kKindExplicit .. kKindPolyline
+  virtual std::string Caption() const = 0;  // code page 1125
+  // Whether the learner may mark it.
+  virtual bool CanBeMarked() const { return true; }
+  // A function y of x (y(x), the sample's chart, the value table's fit):
+  // integrals, inequalities and the Pearson test take it.
+  virtual bool IsFunctionOfX() const { return false; }
+  // Plots the object in the current scale; Plotted is set when the plot was
+  // not stopped.
   virtual void Draw() = 0;
-  virtual void Recompute() = 0;  // slot 10: derived data, at least the extent
-  // Slots 11, 12: the kind's dialogs; true when the user accepted.
+  virtual void Recompute() = 0;  // derived data, at least the extent
+  // The kind's dialogs; true when the user accepted.
   virtual bool EditParameters() = 0;
   virtual bool EditDefinition() = 0;
-  // Slot 13: the caption cut to two screen lines of `width` characters.
+  // The caption cut to two screen lines of `width` characters.
   virtual std::string Describe(int width) const;
-  virtual void ShowInfo() = 0;  // slot 14: the object panel
+  virtual void ShowInfo() = 0;  // the object panel
 
-  // Not a slot: a closed polyline (the polygon-area command asks it).
+  // A closed polyline (the polygon-area command asks it).
   virtual bool IsClosed() const { return false; }
-  // Not a slot: true while PointX(t) is t itself, so that the plotter need not
+  // True while PointX(t) is t itself, so that the plotter need not
   // ask for it point by point. Kinds that replace PointX answer false.
   virtual bool PointXIsParameter() const { return true; }
-  // Not a slot: the formula when PointY(t) is nothing but its value at (t, 0),
+  // The formula when PointY(t) is nothing but its value at (t, 0),
   // so that the plotter may evaluate it directly; else nullptr. A class that
   // replaces PointY answers for itself.
   virtual const FormulaCode* PointYFormula() const { return nullptr; }
-  // Not a slot: the kind's own fields for the state dump, as keys and values
+  // The kind's own fields for the state dump, as keys and values
   // of the object being written.
   virtual void StateFields(platform::JsonWriter&) const {}
 
@@ -153,9 +156,10 @@ struct KindConstructors {
 };
 
 // Sets the constructors of a kind (0..6); the kinds of this layer are there
-// from the start.
+// from the start, the stats layer registers its own at start-up.
 void RegisterKind(int kind, KindConstructors constructors);
-bool KindBuilt(int kind);
+// Whether kind (any number) has constructors.
+bool KindRegistered(int kind);
 std::unique_ptr<GraphObject> CreateKind(int kind, uint8_t colour);
 std::unique_ptr<GraphObject> LoadKind(int kind, formula::RecordReader& in);
 

@@ -29,7 +29,7 @@ void NewObjectCommand() {
   const ui::ScopedInputSettings outer;
   ui::SetHelpContext(ui::kHelpNewObject);
   SelectionState& s = Selection();
-  if (!KindBuilt(s.CurrentKind)) return;
+  if (!KindRegistered(s.CurrentKind)) return;
   const int remembered = s.CurrentSlot;
   if (CurrentSlotObject()) {
     const int empty = FirstEmptySlot();

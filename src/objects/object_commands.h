@@ -8,7 +8,8 @@ namespace objects {
 
 // F4: a new object of the current kind in the current slot, or in the first
 // empty one when the current slot is taken; nothing when all are taken or
-// the kind is not built. A cancelled definition removes it again.
+// the kind has no constructors registered. A cancelled definition removes it
+// again.
 void NewObjectCommand();
 // "Изменить объект": the current object's definition.
 void EditObjectCommand();

@@ -19,7 +19,7 @@ namespace {
 using M = ui::MsgId;
 
 std::string XLine(const ParametricCurve& o) {
-  return std::string(ui::Msg(M::kLabelParametricX)) + std::string(o.XFormula.text.View());
+  return std::string(ui::Msg(M::kLabelParametricX)) + std::string(o.XFormula.Text().View());
 }
 
 // A line cut to `width` characters, the last three of them "...".
@@ -55,7 +55,7 @@ void ParametricCurve::PointsXY(std::span<const Real> t, std::span<Real> x,
 }
 
 std::string ParametricCurve::Caption() const {
-  return std::string(ui::Msg(M::kCaptionParametric)) + std::string(Formula.text.View());
+  return std::string(ui::Msg(M::kCaptionParametric)) + std::string(Formula.Text().View());
 }
 
 void ParametricCurve::Draw() {
@@ -91,7 +91,7 @@ void ParametricCurve::ShowInfo() {
 }
 
 void ParametricCurve::StateFields(platform::JsonWriter& j) const {
-  j.Key("XFormula").String(XFormula.text.View());
+  j.Key("XFormula").String(XFormula.Text().View());
 }
 
 bool EditParametricFormulas(ParametricCurve& c) {

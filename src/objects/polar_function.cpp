@@ -31,7 +31,7 @@ void PolarFunction::PointsXY(std::span<const Real> f, std::span<Real> x, std::sp
 }
 
 std::string PolarFunction::Caption() const {
-  return std::string(ui::Msg(ui::MsgId::kCaptionPolar)) + std::string(Formula.text.View());
+  return std::string(ui::Msg(ui::MsgId::kCaptionPolar)) + std::string(Formula.Text().View());
 }
 
 void PolarFunction::Draw() {

@@ -68,7 +68,7 @@ void Relation::PointsXY(std::span<const Real> t, std::span<Real> x, std::span<Re
 }
 
 std::string Relation::Caption() const {
-  return Text(M::kCaptionRelation) + std::string(Formula.text.View());
+  return Text(M::kCaptionRelation) + std::string(Formula.Text().View());
 }
 
 void Relation::Draw() {
@@ -121,8 +121,8 @@ void Relation::ShowInfo() {
 }
 
 void Relation::StateFields(platform::JsonWriter& j) const {
-  j.Key("yA").String(DomainMinYExpr.formula.text.View());
-  j.Key("yB").String(DomainMaxYExpr.formula.text.View());
+  j.Key("yA").String(DomainMinYExpr.formula.Text().View());
+  j.Key("yB").String(DomainMaxYExpr.formula.Text().View());
   j.Key("DomainMinY").Real(DomainMinY()).Key("DomainMaxY").Real(DomainMaxY());
   j.Key("SecondLetter").String(std::string(1, static_cast<char>(SecondLetter)));
   j.Key("RelationLabel").String(Label());

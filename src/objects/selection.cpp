@@ -1,5 +1,7 @@
 #include "objects/selection.h"
 
+#include <cassert>
+
 #include "objects/scale.h"
 #include "objects/slots.h"
 
@@ -60,7 +62,7 @@ const SlotSummary& CurrentObject(const SelectionState& s) {
 }
 
 void SetCurrentKind(int kind) {
-  if (!ValidKind(kind)) return;
+  assert(ValidKind(kind) && "SetCurrentKind takes one of the kinds 0..6");
   g_selection.CurrentKind = kind;
   DrawKindSelector();
 }

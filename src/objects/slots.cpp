@@ -3,6 +3,7 @@
 // state-dump section.
 #include "objects/slots.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 
@@ -37,9 +38,9 @@ void FillViewport(int colour) {
 void ObjectJson(platform::JsonWriter& j, const GraphObject& o) {
   j.BeginObject().Key("kind").Int(o.KindCode());
   j.Key("letter").String(std::string(1, static_cast<char>(o.ArgLetter)));
-  j.Key("formula").String(o.Formula.text.View());
-  j.Key("A").String(o.DomainMinExpr.formula.text.View());
-  j.Key("B").String(o.DomainMaxExpr.formula.text.View());
+  j.Key("formula").String(o.Formula.Text().View());
+  j.Key("A").String(o.DomainMinExpr.formula.Text().View());
+  j.Key("B").String(o.DomainMaxExpr.formula.Text().View());
   j.Key("DomainMin").Real(o.DomainMin()).Key("DomainMax").Real(o.DomainMax());
   j.Key("extent").BeginArray().Real(o.ExtentMinX).Real(o.ExtentMaxX);
   j.Real(o.ExtentMinY).Real(o.ExtentMaxY).EndArray();
@@ -69,13 +70,14 @@ GraphObject* CurrentSlotObject() {
 }
 
 void PlaceObject(int n, std::unique_ptr<GraphObject> object) {
-  if (!ValidSlot(n)) return;
+  assert(ValidSlot(n) && "PlaceObject takes a slot 1..5: the caller finds a free one first");
   g_slots.objects[static_cast<size_t>(n)] = std::move(object);
   RefreshSelection();
 }
 
 void DestroyObject(int n) {
-  if (ValidSlot(n)) g_slots.objects[static_cast<size_t>(n)].reset();
+  assert(ValidSlot(n) && "DestroyObject takes a slot 1..5");
+  g_slots.objects[static_cast<size_t>(n)].reset();
   RefreshSelection();
 }
 
@@ -115,7 +117,7 @@ bool CreateObject(int n) {
 }
 
 void SelectSlot(int n, bool frame_current) {
-  if (!ValidSlot(n)) return;
+  assert(ValidSlot(n) && "SelectSlot takes a slot 1..5");
   Selection().CurrentSlot = n;
   DrawStatusSlots(frame_current);
   ShowObjectPanel();

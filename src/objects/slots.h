@@ -26,7 +26,7 @@ GraphObject* SlotObject(int n);
 GraphObject* CurrentSlotObject();
 // Puts an object into slot n (1..5), destroying the one that was there.
 void PlaceObject(int n, std::unique_ptr<GraphObject> object);
-// Destroys the object of slot n and empties the slot.
+// Destroys the object of slot n (1..5) and empties the slot.
 void DestroyObject(int n);
 // Shutdown: destroys the objects of slots 1..5 in this order.
 void DestroySlots();
@@ -40,10 +40,10 @@ void RefreshSelection();
 
 // Builds a new object of CurrentKind into slot n with the kind's default
 // records and the colour of the current slot. False (and the slot left as it
-// was) when the kind is not built.
+// was) when the kind has no constructors registered.
 bool CreateObject(int n);
 
-// CurrentSlot := n and the status slots and the object panel redrawn.
+// CurrentSlot := n (1..5) and the status slots and the object panel redrawn.
 void SelectSlot(int n, bool frame_current);
 // For n 1..5 with an object that can be marked: its mark inverted and redrawn.
 void ToggleMark(int n, bool frame_current);

@@ -48,9 +48,10 @@ bool NameTaken(const std::string& name);   // anything of that name, a dangling 
 // The most a text file is read: more than any reader of data files can use.
 inline constexpr int64_t kTextFileLimit = int64_t(16) << 20;
 
-// A text file read character by character, as Pascal's Text files are read.
-// Open refuses (with 5) anything but a regular file and a file longer than
-// kTextFileLimit; reading ends there too (LastError 5) should the file grow.
+// A text file read character by character (with end-of-line and end-of-file
+// tests between the characters), or written through a buffer. Open refuses
+// (with 5) anything but a regular file and a file longer than kTextFileLimit;
+// reading ends there too (LastError 5) should the file grow.
 class TextFile {
  public:
   TextFile() = default;

@@ -203,7 +203,7 @@ void PutImage(int left, int top, const Image& image, int op);
 // --- Text -------------------------------------------------------------------
 // The bitmap font draws only the set pixels of its glyphs, in the current
 // colour, whatever the write mode; with clipping on, a character that does not
-// fit in the viewport wholly is left out, as the old library did. The stroked
+// fit in the viewport wholly is left out (no part of it is drawn). The stroked
 // font draws its strokes as solid thin lines in the write mode (so XOR text
 // drawn twice is gone) and is clipped pixel by pixel.
 // Justification moves the text block by its width (height) or half of it:

@@ -401,7 +401,8 @@ void SdlBackendImpl::UpdateCursor(int factor) {
   factor = std::clamp(factor, 1, 8);
   if (s_.cursor_factor != factor) {
     s_.cursor_factor = factor;  // tried once per size (a video driver may have no cursors)
-    // The arrow at the size of the picture's pixels, as the old pointer was.
+    // The arrow at the size of the picture's pixels: it keeps its size
+    // against the picture however large the window is.
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kArrowW * factor, kArrowH * factor, 32,
                                                           SDL_PIXELFORMAT_ARGB8888);
     if (surface) {

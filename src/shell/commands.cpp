@@ -1,6 +1,5 @@
 // The command table: one row per command, with its menu position, keys and
-// zones, text, availability rule, how it starts and its handler. A command
-// whose handler is not built yet has none and does nothing.
+// zones, text, availability rule, how it starts and its handler.
 //
 // Index: availability rules; handlers; the table; look-ups and dispatch.
 #include "shell/commands.h"
@@ -24,10 +23,10 @@
 #include "objects/tangent.h"
 #include "platform/input.h"
 #include "shell/desktop.h"
-#include "shell/hooks.h"
 #include "shell/main_screen.h"
 #include "shell/menus.h"
 #include "shell/shell_state.h"
+#include "shell/title_screen.h"
 #include "stats/pearson.h"
 #include "stats/polyline.h"
 #include "stats/sample_charts.h"
@@ -156,7 +155,7 @@ void SaveDesktopAs(int, int) {
   SaveDesktopCommand(true);
 }
 void AboutBox(int, int) {
-  ShowAboutBox();
+  shell::AboutBox();
 }
 void KindSetting(int, int) {
   KindSettingCommand();
@@ -382,6 +381,13 @@ constexpr CommandRow kCommands[] = {
 // clang-format on
 constexpr size_t kRowCount = std::size(kCommands);
 
+constexpr bool EveryRowHasAHandler() {
+  for (const CommandRow& c : kCommands)
+    if (c.run == nullptr) return false;
+  return true;
+}
+static_assert(EveryRowHasAHandler(), "every row of the command table needs a handler");
+
 // One argument-less predicate per row, for the menu items.
 template <size_t I>
 bool AvailableRow() {
@@ -424,19 +430,17 @@ int KeyToCode(int column, int row, uint8_t character, uint8_t scan) {
   return character;
 }
 
-bool CommandHasHandler(int code) {
-  const CommandRow* c = FindCommand(code);
-  return c && c->run;
-}
-
 void DispatchCommand(int code, int x, int y) {
   if (code == 0) return;
   ShellState& s = Shell();
   s.last_command = code;
   ++s.dispatch_count;
   const CommandRow* c = FindCommand(code);
-  if (!c) return;
-  switch (c->start) {
+  if (c) StartCommand(*c, x, y);
+}
+
+void StartCommand(const CommandRow& row, int x, int y) {
+  switch (row.start) {
     case Start::kWrapped:
       ui::CloseWindow();
       RestoreBarCell();
@@ -450,8 +454,8 @@ void DispatchCommand(int code, int x, int y) {
   // A command with a menu item answers F1 in its dialogs with that item's
   // topic (from the item or from its key alike), unless a dialog names its own.
   const ui::ScopedInputSettings help;
-  if (c->menu >= 0) ui::SetMenuItemHelp(c->menu, c->row);
-  if (c->run) c->run(x, y);
+  if (row.menu >= 0) ui::SetMenuItemHelp(row.menu, row.row);
+  row.run(x, y);
 }
 
 }  // namespace shell

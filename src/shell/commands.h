@@ -55,7 +55,7 @@ struct CommandRow {
   ui::MsgId text;    // the item's catalogue text (kCount without an item)
   bool (*available)(const objects::SelectionState&);
   Start start;
-  void (*run)(int x, int y);  // nullptr: not built yet, does nothing
+  void (*run)(int x, int y);
 };
 
 // All rows, in menu order first.
@@ -78,8 +78,8 @@ int KeyToCode(int column, int row, uint8_t character, uint8_t scan);
 // their handler runs, the slot and kind keys only close it, and the others
 // start directly. Codes without a command do nothing.
 void DispatchCommand(int code, int x, int y);
-
-// Whether a handler is wired to the code (unbuilt commands have none yet).
-bool CommandHasHandler(int code);
+// The start of a row once it is found: the closing its start asks for, then
+// its handler.
+void StartCommand(const CommandRow& row, int x, int y);
 
 }  // namespace shell

@@ -12,7 +12,7 @@
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/state_dump.h"
-#include "shell/hooks.h"
+#include "shell/main_screen.h"
 #include "stats/statistics.h"
 #include "ui/file_chooser.h"
 #include "ui/messages.h"
@@ -77,7 +77,7 @@ void PlaceAll(DesktopContents& contents) {
 void RedrawAfterLoad() {
   DrawStatusArea();
   ShowScaleAndFileName();
-  ClearPicture();
+  objects::ClearPicture();
 }
 
 }  // namespace

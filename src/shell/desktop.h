@@ -32,8 +32,9 @@ enum class DesktopError {
   kNone,
   kNotDesktop,  // shorter than the header or without the signature 0, 255
   kBadHeader,   // a kind outside 0..6, a slot outside 0..5 or a slot named twice
-  kBadRecord,   // a record cut short, refused by its kind or of a kind not built,
-                // or an interval that is not a < b with both ends below 1e100
+  kBadRecord,   // a record cut short, refused by its kind or of a kind without
+                // constructors, or an interval that is not a < b with both
+                // ends below 1e100
 };
 
 // A desktop read from bytes: the objects of the slots the header names.

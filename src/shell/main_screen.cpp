@@ -1,9 +1,13 @@
 #include "shell/main_screen.h"
 
+#include <cassert>
+
+#include "objects/scale.h"
+#include "objects/slots.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "shell/commands.h"
-#include "shell/hooks.h"
+#include "shell/desktop.h"
 #include "shell/shell_state.h"
 #include "ui/input.h"
 #include "ui/look.h"
@@ -74,7 +78,7 @@ void DrawToolbarButton(int k) {
 }
 
 void FlashToolbarButton(int k) {
-  if (k < 0 || k >= kToolbarButtons) return;
+  assert(k >= 0 && k < kToolbarButtons && "FlashToolbarButton takes a button 0..9");
   const platform::DrawState saved = platform::SaveDrawState();
   SetToolbarViewPort();
   Fill(0, 18 * k - 1, 25, 18 * k + 17, 0);
@@ -85,7 +89,8 @@ void FlashToolbarButton(int k) {
 }
 
 void SetHighlightedBarCell(int column) {
-  if (column >= 0 && column < kMenuCount) Shell().highlighted_cell = column;
+  assert(column >= 0 && column < kMenuCount && "SetHighlightedBarCell takes a cell of the bar");
+  Shell().highlighted_cell = column;
 }
 
 void RestoreBarCell() {
@@ -118,14 +123,24 @@ void BuildMainScreen() {
   ui::SetKindSelectorViewPort();
   Fill(0, 0, l.KindSelector.x2 - l.KindSelector.x1, l.KindSelector.y2 - l.KindSelector.y1, c.Panel);
 
-  LoadStartupDesktop();
+  LoadDesktopAtStart();
   DrawStatusArea();
   ShowScaleAndFileName();
-  ClearPicture();
+  objects::ClearPicture();
 
   Shell().mouse_present = ui::MouseReset();
 
   DrawMenuBarTexts(l);
+}
+
+void DrawStatusArea() {
+  objects::DrawStatusSlots(true);
+  objects::ShowObjectPanel();
+  objects::DrawKindSelector();
+}
+
+void ShowScaleAndFileName() {
+  objects::ShowScaleMode(DesktopNameLine());
 }
 
 }  // namespace shell

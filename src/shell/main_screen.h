@@ -22,4 +22,10 @@ void FlashToolbarButton(int k);
 // The 24 x 16 picture of button k: 16 rows of 24 characters, '#' a set pixel.
 const char* const* ToolbarIcon(int k);
 
+// The status table (slot cells with the current frame, object panel, kind
+// selector), drawn once the main screen frames stand and after a load.
+void DrawStatusArea();
+// The scale mode and the desktop's name line in the hint panel.
+void ShowScaleAndFileName();
+
 }  // namespace shell

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 
 #include "platform/graphics.h"
 #include "platform/input.h"
@@ -146,7 +147,7 @@ int PullDownX(int k, int width, int max_x) {
 }
 
 void RunPullDown(int k, uint8_t& character, uint8_t& scan, int& x, int& y) {
-  if (k < 0 || k >= kMenuCount) return;
+  assert(k >= 0 && k < kMenuCount && "RunPullDown takes a menu of the bar");
   ShellState& s = Shell();
   const Menu& menu = s.pulldowns[k];
   ui::GridCursor& cursor = s.cursors[k + 1];

@@ -1,8 +1,9 @@
-// Start-up, main loop and shutdown, in the order the program has always kept:
-// module initialisations, graphics, default formulas, main screen, main loop;
-// then the desktop written (while the window is still open, so that a failure
-// can be told), help file closed, graphics left, keyboard emptied, slots
-// destroyed.
+// Start-up, main loop and shutdown, each in a fixed order: module
+// initialisations (each module's state before any module uses another's),
+// graphics, default formulas, main screen (which reads the start-up desktop),
+// main loop; then the desktop written (while the window is still open, so that
+// a failure can be told), help file closed, graphics left, keyboard emptied,
+// slots destroyed.
 #include "shell/program.h"
 
 #include <cctype>
@@ -16,6 +17,7 @@
 #include "objects/cursor_hook.h"
 #include "objects/default_formulas.h"
 #include "objects/selection.h"
+#include "objects/slots.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -24,11 +26,11 @@
 #include "shell/commands.h"
 #include "shell/data_files.h"
 #include "shell/desktop.h"
-#include "shell/hooks.h"
 #include "shell/main_screen.h"
 #include "shell/menus.h"
 #include "shell/print_screen.h"
 #include "shell/shell_state.h"
+#include "shell/title_screen.h"
 #include "stats/sample.h"
 #include "stats/value_table.h"
 #include "ui/formula_window.h"
@@ -90,10 +92,10 @@ std::string Upper(const std::string& word) {
 
 // Once the end is settled (the desktop saved, or given up).
 void Shutdown() {
-  CloseHelpFile();
+  ui::CloseHelpFile();
   platform::CloseGraph();
   platform::FlushKeyboard();
-  DestroySlots();
+  objects::DestroySlots();
 }
 
 // The menu bar until the exit flag is set or the window is closed.
@@ -113,7 +115,7 @@ bool EndSettled(int& exit_code) {
     exit_code = 1;
     return true;
   }
-  if (SaveDesktop()) return true;
+  if (SaveDesktopAtShutdown()) return true;
   s.end_save_failed = true;
   s.exit = false;
   platform::ClearQuitRequest();
@@ -143,7 +145,7 @@ bool StartGraphics(const std::vector<std::string>& words) {
   ChooseGraphicsMode(words, driver, mode);
 
   s.help_file = FindDataFile(std::string(ui::Msg(ui::MsgId::kHelpFileName)), false);
-  OpenHelpFile(s.help_file);
+  if (!s.help_file.empty()) ui::OpenHelpFile(s.help_file);
 
   if (!platform::InitGraph(driver, mode)) return false;
   s.driver = driver;
@@ -153,7 +155,7 @@ bool StartGraphics(const std::vector<std::string>& words) {
 }
 
 int MainLoop() {
-  if (!platform::FileExists(kStartupDesktop)) ShowTitleScreen();  // first use here
+  if (!platform::FileExists(kStartupDesktop)) TitleScreen();  // first use here
   int exit_code = 0;
   do {
     RunMenuBar();

@@ -6,6 +6,7 @@
 #include "platform/graphics.h"
 #include "shell/data_files.h"
 #include "shell/pcx.h"
+#include "shell/shell_state.h"
 #include "ui/input.h"
 #include "ui/look.h"
 #include "ui/messages.h"
@@ -82,6 +83,7 @@ bool DrawTitlePicture(const std::string& path, int x, int y) {
 }
 
 void TitleScreen() {
+  ++Shell().title_screen_calls;
   if (!platform::GraphActive()) return;  // nothing to show it on
   const platform::DrawState before = platform::SaveDrawState();
   const int h = ui::CellHeight();
@@ -108,6 +110,7 @@ void TitleScreen() {
 }
 
 void AboutBox() {
+  ++Shell().about_box_calls;
   if (!platform::GraphActive()) return;
   const platform::DrawState before = platform::SaveDrawState();
   const int h = ui::CellHeight();

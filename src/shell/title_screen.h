@@ -12,6 +12,7 @@ namespace shell {
 // 320 x 132 pixels; false when there is none or it is not a 16-colour PCX.
 bool DrawTitlePicture(const std::string& path, int x, int y);
 
+// Each counts its calls in the shell's state (for the state dump).
 void TitleScreen();
 void AboutBox();
 

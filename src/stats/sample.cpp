@@ -1,5 +1,5 @@
-// Index: construction, destruction and the record; slots 1 to 14; the entry
-// dialog; keyboard entry; the file readers; registration.
+// Index: construction, destruction and the record; the operations of every
+// kind; the entry dialog; keyboard entry; the file readers; registration.
 #include "stats/sample.h"
 
 #include <algorithm>
@@ -140,7 +140,7 @@ void InitStats() {
   objects::RegisterKind(objects::kKindSample, {CreateSample, LoadSample});
 }
 
-// --- Slots 1 to 14 --------------------------------------------------------------------------
+// --- The operations of every kind --------------------------------------------------------
 int SampleObject::IntervalOf(Real x) const {
   return stats::IntervalOf(DomainMin(), DomainMax(),
                            std::clamp<int>(intervalCount, 1, kMaxIntervals), x);

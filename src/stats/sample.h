@@ -86,7 +86,7 @@ class SampleObject : public GraphObject {
     return !io.Failed();
   }
 
-  // --- Slots 1 to 14 -----------------------------------------------------------------
+  // --- The operations of every kind ----------------------------------------------------
   void Save(formula::RecordWriter& out) const override;
   Real PointY(Real x) const override;  // the current chart's value
   int KindCode() const override { return objects::kKindSample; }
@@ -102,7 +102,7 @@ class SampleObject : public GraphObject {
   std::string Describe(int width) const override;
   void ShowInfo() override;
 
-  // --- Slots 15 to 20: entry from the keyboard and from files ------------------------
+  // --- The sample's own: entry from the keyboard and from files ----------------------
   bool EnterFrequenciesFromKeyboard();
   bool EnterVariantsFromKeyboard();
   bool EnterRelativeFrequenciesFromKeyboard();

@@ -125,7 +125,7 @@ void TableObject::RebuildShiftedForm() {
 }
 
 std::string TableObject::Caption() const {
-  return Text(M::kCaptionExplicit) + std::string(Formula.text.View());
+  return Text(M::kCaptionExplicit) + std::string(Formula.Text().View());
 }
 
 void TableObject::Draw() {
@@ -154,7 +154,7 @@ void TableObject::Recompute() {
     shifted = fit.shifted;
     illConditioned = fit.illConditioned;
   }
-  Formula.text.Assign(PolynomialText(coefficients, d));
+  formula::SetFormulaText(Formula, PolynomialText(coefficients, d));
   objects::Extent e = objects::ComputeExtent(*this, objects::Scale().PlotPoints);
   for (const TablePoint& p : Table()) {
     if (!formula::IsDefined(p.y)) continue;  // only a damaged record holds one

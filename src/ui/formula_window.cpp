@@ -250,14 +250,16 @@ void EditFormula(std::string_view label, formula::FormulaCode& f, bool check_val
   }
   ok = false;
   for (;;) {
-    std::string text(f.text.View());
+    std::string text(f.Text().View());
     FormulaLineEditor(text, key);
     if (key == kCharEsc) return;
-    f.text.Assign(text);
-    f.code.Assign(formula::UpperCaseFormula(text));
     bool error = false;
-    formula::CompileFormula(f.code, f.constants, error);
-    formula::MarkWritten(f);
+    {
+      formula::FormulaWriter w(f);
+      w.Text().Assign(text);
+      w.Code().Assign(formula::UpperCaseFormula(text));
+      formula::CompileFormula(w.Code(), w.Constants(), error);
+    }
     if (error) {
       MessageBox(Msg(MsgId::kFormulaError), "");
       continue;

@@ -41,9 +41,9 @@ void OpenFormulaWindow(char argument_letter, std::string_view title);
 // with the edited text.
 void FormulaLineEditor(std::string& text, uint8_t& key);
 
-// Writes label into the label box and edits formula.text until it compiles
-// (and, with check_value, until its value at x = 0, y = 0 is defined). On Esc
-// ok is false; formula.text may then hold the edited text.
+// Writes label into the label box and edits the formula's text until it
+// compiles (and, with check_value, until its value at x = 0, y = 0 is
+// defined). On Esc ok is false; the formula's text may then hold the edited text.
 void EditFormula(std::string_view label, formula::FormulaCode& formula, bool check_value,
                  uint8_t& key, bool& ok);
 // EditFormula on a copy; the formula is written back only when ok.

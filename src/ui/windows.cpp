@@ -284,7 +284,7 @@ void RestoreBarCellHighlight() {
 // --- Number prompts ------------------------------------------------------------------
 void InputNumber(std::string_view label, Real& value, bool& ok) {
   formula::FormulaCode f;
-  if (formula::IsDefined(value)) f.text.Assign(formula::FormatNumber(value));
+  if (formula::IsDefined(value)) formula::SetFormulaText(f, formula::FormatNumber(value));
   uint8_t key = 0;
   EditFormula(label, f, true, key, ok);
   if (!ok) return;

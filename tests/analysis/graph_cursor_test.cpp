@@ -1,10 +1,13 @@
 // The pure parts of the graph cursor: the world point of a position, the
-// polar angle by quadrant, and the text of the coordinate strip.
+// polar angle by quadrant (with the polyline rotation's, which must agree),
+// and the text of the coordinate strip.
 #include "analysis/graph_cursor.h"
 
 #include <gtest/gtest.h>
 
 #include <numbers>
+
+#include "geometry/transform.h"
 
 namespace {
 
@@ -21,23 +24,28 @@ TEST(GraphCursor, TheCornersOfTheAreaAreTheWindowsBounds) {
   EXPECT_EQ(bottom_right.y, -2);
 }
 
+// The graph cursor's polar angle and the rotation's angle of a picked point.
 TEST(GraphCursor, PolarAngleByQuadrant) {
   struct Case {
     Real x, y, angle;
   } cases[] = {
-      {0, 0, 0},              // the origin
-      {0, 2, kPi / 2},        // on the axes
-      {0, -2, 3 * kPi / 2},   //
-      {3, 0, 0},              //
-      {-3, 0, kPi},           //
-      {1, 1, kPi / 4},        // first quadrant
-      {-1, 1, 3 * kPi / 4},   // second
-      {-1, -1, 5 * kPi / 4},  // third
-      {1, -1, 7 * kPi / 4},   // fourth: below 2 pi
+      {0, 0, 0},                     // the origin
+      {0, 2, kPi / 2},               // on the axes
+      {0, -2, 3 * kPi / 2},          //
+      {3, 0, 0},                     //
+      {-3, 0, kPi},                  //
+      {1, 1, kPi / 4},               // first quadrant
+      {-1, 1, 3 * kPi / 4},          // second
+      {-1, -1, 5 * kPi / 4},         // third
+      {1, -1, 7 * kPi / 4},          // fourth: below 2 pi
+      {-1e-3000L, -1, 3 * kPi / 2},  // just beside the negative y axis
   };
-  for (const Case& c : cases)
-    EXPECT_NEAR(double(analysis::PolarAngle(c.x, c.y)), double(c.angle), 1e-15)
+  for (const Case& c : cases) {
+    EXPECT_NEAR(analysis::PolarAngle(c.x, c.y), c.angle, 1e-18L)
         << double(c.x) << "," << double(c.y);
+    EXPECT_EQ(geometry::PolarAngleOf(c.x, c.y), analysis::PolarAngle(c.x, c.y))
+        << double(c.x) << "," << double(c.y);
+  }
 }
 
 TEST(GraphCursor, StripTexts) {

@@ -71,7 +71,7 @@ TEST_F(Distance, TheStripShowsTheDistanceFromTheTypedPoint) {
   ASSERT_TRUE(Taken(2));
   const auto* o = dynamic_cast<const objects::Relation*>(Slot(2));
   ASSERT_NE(o, nullptr);
-  EXPECT_EQ(std::string(o->Formula.text.View()), "SQRT((Y-0)^2+(X-0)^2)");
+  EXPECT_EQ(std::string(o->Formula.Text().View()), "SQRT((Y-0)^2+(X-0)^2)");
   ExpectDomain(*o, -5, 5, -5, 5);
   EXPECT_TRUE(o->Marked);
   EXPECT_TRUE(Drew(mark, "G2"));
@@ -109,7 +109,7 @@ TEST_F(Distance, APointFromTheScreenAndEnterLeaveBothCrosses) {
   for (int i = 0; i < 5; ++i) ASSERT_TRUE(d.Key("Down"));
   ASSERT_TRUE(d.Key("Enter"));
   ASSERT_TRUE(Taken(1));
-  EXPECT_EQ(std::string(Slot(1)->Formula.text.View()),
+  EXPECT_EQ(std::string(Slot(1)->Formula.Text().View()),
             "SQRT((Y-" + std::to_string(H - 10) + ")^2+(X-20)^2)");
   const auto* o = dynamic_cast<const objects::Relation*>(Slot(1));
   ASSERT_NE(o, nullptr);

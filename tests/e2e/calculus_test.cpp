@@ -361,19 +361,19 @@ TEST_F(Calculus, ArithmeticBuildsTheCombinationInTheCurrentSlot) {
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(d.Key("Down"));
   ASSERT_TRUE(d.Key("Enter"));
   ASSERT_TRUE(Slot(3));
-  EXPECT_EQ(Slot(3)->Formula.text.View(), "(SIN(X))/(X)");
+  EXPECT_EQ(Slot(3)->Formula.Text().View(), "(SIN(X))/(X)");
   EXPECT_TRUE(Slot(3)->Marked);
   EXPECT_EQ(Slot(3)->DomainMin(), -5);
   EXPECT_EQ(Slot(3)->DomainMax(), 10);
-  EXPECT_EQ(Slot(1)->Formula.text.View(), "SIN(X)");
-  EXPECT_EQ(Slot(2)->Formula.text.View(), "X");
+  EXPECT_EQ(Slot(1)->Formula.Text().View(), "SIN(X)");
+  EXPECT_EQ(Slot(2)->Formula.Text().View(), "X");
   // The pop-up starts on the last choice; with slot 1 current, F itself is replaced.
   ASSERT_TRUE(d.Key("Alt-F3"));  // unmark the result: two marked again
   ASSERT_TRUE(d.Key("Alt-1"));
   Menu(kOperations, kRowArithmetic);
   ASSERT_TRUE(d.Key("Up"));  // "*"
   ASSERT_TRUE(d.Key("Enter"));
-  EXPECT_EQ(Slot(1)->Formula.text.View(), "(SIN(X))*(X)");
+  EXPECT_EQ(Slot(1)->Formula.Text().View(), "(SIN(X))*(X)");
   EXPECT_EQ(Slot(1)->DomainMin(), -5);
   EXPECT_EQ(Slot(1)->DomainMax(), 10);
   EXPECT_EQ(Slot(1)->Color, objects::SlotColour(1));
@@ -388,8 +388,8 @@ TEST_F(Calculus, ArithmeticShowsTheCombinationInUpperCase) {
   Menu(kOperations, kRowArithmetic);
   ASSERT_TRUE(d.Key("Enter"));  // "+", the first choice
   ASSERT_TRUE(Slot(3));
-  EXPECT_EQ(Slot(3)->Formula.text.View(), "(SIN(X))+(X)");
-  EXPECT_EQ(Slot(1)->Formula.text.View(), "sin(x)");
+  EXPECT_EQ(Slot(3)->Formula.Text().View(), "(SIN(X))+(X)");
+  EXPECT_EQ(Slot(1)->Formula.Text().View(), "sin(x)");
   EXPECT_NEAR(double(Slot(3)->PointY(1)), std::sin(1.0) + 1, 1e-15);
 }
 

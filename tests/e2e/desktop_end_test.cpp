@@ -54,7 +54,7 @@ class DeskEnd : public ::testing::Test {
   }
   std::string Formula(int slot) {
     const objects::GraphObject* o = objects::SlotObject(slot);
-    return o ? std::string(o->Formula.text.View()) : "";
+    return o ? std::string(o->Formula.Text().View()) : "";
   }
   // The texts drawn since the mark that end with the tail.
   std::vector<std::string> EndingWith(size_t mark, const std::string& tail) {

@@ -66,7 +66,7 @@ class Desk : public ::testing::Test {
   }
   std::string Formula(int slot) {
     const objects::GraphObject* o = objects::SlotObject(slot);
-    return o ? std::string(o->Formula.text.View()) : "";
+    return o ? std::string(o->Formula.Text().View()) : "";
   }
   driver::Driver d;
   std::string dir_;

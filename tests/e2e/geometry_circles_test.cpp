@@ -104,7 +104,7 @@ TEST_F(Circles, EachOfTheSixWays) {
     }
     const objects::Relation* r = RelationIn(1);
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->Formula.text.View(), c.formula);
+    EXPECT_EQ(r->Formula.Text().View(), c.formula);
     EXPECT_EQ(r->DomainMin(), c.x0 - c.r);
     EXPECT_EQ(r->DomainMax(), c.x0 + c.r);
     EXPECT_EQ(r->DomainMinY(), c.y0 - c.r);
@@ -136,7 +136,7 @@ TEST_F(Circles, BothPointsAtOnePixelGiveRadiusZeroWhichPlotsNothing) {
   Circle(0, {{10, 20}, {10, 20}});
   const objects::Relation* r = RelationIn(1);
   ASSERT_NE(r, nullptr);
-  EXPECT_EQ(r->Formula.text.View(), "(Y-20)^2+(X-10)^2-0^2");
+  EXPECT_EQ(r->Formula.Text().View(), "(Y-20)^2+(X-10)^2-0^2");
   EXPECT_EQ(r->DomainMin(), r->DomainMax());
   EXPECT_EQ(r->DomainMinY(), r->DomainMaxY());
   // Plotted in the user scale and in the automatic one (which fits the

@@ -43,8 +43,8 @@ TEST_F(Burst, IntoTheFormulaEditorAndBothIntervalPrompts) {
   ASSERT_TRUE(d.TypeBurst("SIN(X)/X+123456789\r-PI\r2*PI\r"));
   const objects::GraphObject* o = objects::SlotObject(1);
   ASSERT_TRUE(o);
-  EXPECT_EQ(o->Formula.text.View(), "SIN(X)/X+123456789");
-  EXPECT_EQ(o->DomainMinExpr.formula.text.View(), "-PI");
+  EXPECT_EQ(o->Formula.Text().View(), "SIN(X)/X+123456789");
+  EXPECT_EQ(o->DomainMinExpr.formula.Text().View(), "-PI");
   EXPECT_NEAR(double(o->DomainMax()), 2 * 3.14159265358979, 1e-12);
 }
 

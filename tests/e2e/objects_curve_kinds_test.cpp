@@ -121,12 +121,12 @@ TEST_F(CurveKinds, MadePlottedMarkedEditedAndDeletedInEveryMode) {
     ClickKey(7, 4);
     ASSERT_TRUE(Slot(4));
     EXPECT_EQ(Slot(4)->KindCode(), objects::kKindPolar);
-    EXPECT_EQ(Slot(4)->Formula.text.View(), "2");
+    EXPECT_EQ(Slot(4)->Formula.Text().View(), "2");
     EXPECT_EQ(objects::Selection().CurrentSlot, 4);
     ASSERT_TRUE(d.Click((l.FormulaLineZone.x1 + l.FormulaLineZone.x2) / 2,
                         (l.FormulaLineZone.y1 + l.FormulaLineZone.y2) / 2));
     Answers({"3"});
-    EXPECT_EQ(Slot(4)->Formula.text.View(), "3");
+    EXPECT_EQ(Slot(4)->Formula.Text().View(), "3");
     // Marks and deletion.
     ASSERT_TRUE(d.Key("Alt-F4"));
     EXPECT_FALSE(Slot(4)->Marked);
@@ -153,7 +153,7 @@ TEST_F(CurveKinds, TheRelationsKeypadOffersYAndItsPanelTheDomain) {
   ClickKey(7, 0);  // the key in place of "E" types Y
   Answers({"-1", "", "", "", ""});
   auto& r = static_cast<objects::Relation&>(*Slot(1));
-  EXPECT_EQ(r.Formula.text.View(), "X*Y-1");
+  EXPECT_EQ(r.Formula.Text().View(), "X*Y-1");
   EXPECT_EQ(ui::KeypadKey(7, 0), "E");  // put back
   // The panel: caption, then the four ends.
   mark = d.Mark();
@@ -218,8 +218,8 @@ TEST_F(CurveKinds, AnAcceptedXStaysWhenYIsCancelled) {
                       (l.FormulaLineZone.y1 + l.FormulaLineZone.y2) / 2));
   Answers({"T*T"});
   ASSERT_TRUE(d.Key("Esc"));
-  EXPECT_EQ(c.XFormula.text.View(), "T*T");
-  EXPECT_EQ(c.Formula.text.View(), "SIN(T)");
+  EXPECT_EQ(c.XFormula.Text().View(), "T*T");
+  EXPECT_EQ(c.Formula.Text().View(), "SIN(T)");
   const objects::Extent after = c.GetExtent();
   EXPECT_EQ(after.MinX, before.MinX);
   EXPECT_EQ(after.MaxX, before.MaxX);

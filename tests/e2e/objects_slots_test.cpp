@@ -87,7 +87,7 @@ TEST_F(Slots, ANewObjectIsMarkedNotPlottedAndShownAsX1) {
   NewFunction("SIN(X)");
   const objects::GraphObject* o = Slot(1);
   ASSERT_TRUE(o);
-  EXPECT_EQ(o->Formula.text.View(), "SIN(X)");
+  EXPECT_EQ(o->Formula.Text().View(), "SIN(X)");
   EXPECT_TRUE(o->Marked);
   EXPECT_FALSE(o->Plotted);
   EXPECT_EQ(o->Color, 11);
@@ -170,17 +170,17 @@ TEST_F(Slots, TheIntervalNeedsAToBeBelowB) {
   Menu(0, 2);
   Answer("-PI");
   Answer("2*PI");
-  EXPECT_EQ(Slot(1)->DomainMinExpr.formula.text.View(), "-PI");
+  EXPECT_EQ(Slot(1)->DomainMinExpr.formula.Text().View(), "-PI");
   EXPECT_NEAR(double(Slot(1)->DomainMax()), 2 * 3.14159265358979, 1e-12);
   EXPECT_NEAR(double(Slot(1)->ExtentMinX), -3.14159265358979, 1e-12);  // recomputed
   Menu(0, 2);
   Answer("2");
   Answer("1");
-  EXPECT_EQ(Slot(1)->DomainMinExpr.formula.text.View(), "-PI");
+  EXPECT_EQ(Slot(1)->DomainMinExpr.formula.Text().View(), "-PI");
   // Esc in the first prompt keeps the interval too.
   Menu(0, 2);
   ASSERT_TRUE(d.Key("Esc"));
-  EXPECT_EQ(Slot(1)->DomainMinExpr.formula.text.View(), "-PI");
+  EXPECT_EQ(Slot(1)->DomainMinExpr.formula.Text().View(), "-PI");
 }
 
 TEST_F(Slots, EditingAPlottedObjectRedrawsThePicture) {
@@ -189,7 +189,7 @@ TEST_F(Slots, EditingAPlottedObjectRedrawsThePicture) {
   EXPECT_TRUE(Slot(1)->Plotted);
   Menu(0, 1);  // "Изменить функцию"
   Answer("X*X");
-  EXPECT_EQ(Slot(1)->Formula.text.View(), "X*X");
+  EXPECT_EQ(Slot(1)->Formula.Text().View(), "X*X");
   EXPECT_TRUE(Slot(1)->Plotted);
   EXPECT_NEAR(double(objects::Scale().window.MinY), 0, 0.5);  // fitted to 0..25 again
   EXPECT_GT(objects::Scale().window.MaxY, 25);

@@ -9,8 +9,10 @@
 
 #include "driver/driver.h"
 #include "e2e_util.h"
+#include "shell/commands.h"
 #include "shell/shell_state.h"
 #include "ui/messages.h"
+#include "ui/screen_layout.h"
 
 namespace {
 
@@ -238,3 +240,63 @@ TEST_F(Menus, WindowCloseEndsTheProgramWithCodeZeroEvenInsideAMenu) {
 }
 
 }  // namespace
+
+// Each toolbar button starts the command of its picture: the command and the
+// screen it leaves are the ones the command's key or menu item gives, from the same
+// program with a plotted object in slot 1 (but for the hint panel, where a
+// pull-down shows its items' hints, and the toolbar, where the button
+// flashed). The tenth, the about box, has no other way in (see above).
+TEST(Toolbar, EachButtonDoesWhatItsKeyOrMenuItemDoes) {
+  struct Way {
+    int button;
+    std::vector<std::string> keys;  // or the menu item (menu, row)
+    int menu = -1, row = -1;
+  } ways[] = {
+      {0, {"F4"}},     // new object
+      {1, {"F8"}},     // delete
+      {2, {"Alt-U"}},  // user scale
+      {3, {"F5"}},     // plot
+      {4, {"F6"}},     // zoom
+      {5, {"F7"}},     // clear
+      {6, {}, 3, 6},   // area by points
+      {7, {"Alt-C"}},  // calculator
+      {8, {}, 6, 0},   // help
+  };
+  const auto screen_after = [](const Way& w, bool by_button) {
+    const std::string dir = e2e::WithEmptyDesktop(e2e::FreshDir("toolbar"));
+    driver::Driver d;
+    EXPECT_TRUE(d.Start(Options({"VGA"}, dir)));
+    EXPECT_TRUE(d.Key("F4"));
+    e2e::Answer(d, "SIN(X)");
+    e2e::Answer(d, "");
+    e2e::Answer(d, "");
+    EXPECT_TRUE(d.Key("F5"));
+    if (by_button) {
+      EXPECT_TRUE(d.Click(19, kH + 14 + 18 * w.button + 8));
+    } else if (w.menu >= 0) {
+      e2e::ChooseMenu(d, w.menu, w.row);
+    } else {
+      for (const std::string& key : w.keys) EXPECT_TRUE(d.Key(key));
+    }
+    const auto inside = [](const ui::Rect& r, int x, int y) {
+      return x >= r.x1 && x <= r.x2 && y >= r.y1 && y <= r.y2;
+    };
+    const ui::ScreenLayout& l = ui::Layout();
+    // The command's row, then the screen.
+    const shell::CommandRow* row = shell::FindCommand(shell::Shell().last_command);
+    std::vector<int> seen = {row ? row->code : -1};
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) {
+        const bool skipped = inside(l.HintFrame, x, y) || inside(l.ToolbarZone, x, y);
+        seen.push_back(skipped ? -1 : d.Pixel(x, y));
+      }
+    d.Stop();
+    std::filesystem::remove_all(dir);
+    return seen;
+  };
+  for (const Way& w : ways) {
+    const std::vector<int> clicked = screen_after(w, true), keyed = screen_after(w, false);
+    EXPECT_EQ(clicked[0], keyed[0]) << "button " << w.button;
+    EXPECT_TRUE(clicked == keyed) << "button " << w.button;
+  }
+}

@@ -190,17 +190,17 @@ TEST(CompileFormula, FailureLeavesCodeAndConstants) {
 TEST(CompileText, UpperCasesAndKeepsText) {
   FormulaCode f;
   ASSERT_TRUE(CompileText("sin(x)*2", f));
-  EXPECT_EQ(f.text.View(), "sin(x)*2");
-  EXPECT_EQ(std::string(f.code.View()), Code("X A c1 * c0 swap +"));
-  EXPECT_EQ(f.constants[1], 2);
+  EXPECT_EQ(f.Text().View(), "sin(x)*2");
+  EXPECT_EQ(std::string(f.Code().View()), Code("X A c1 * c0 swap +"));
+  EXPECT_EQ(f.Constants()[1], 2);
 
   EXPECT_FALSE(CompileText("sin x", f));
-  EXPECT_EQ(f.text.View(), "sin x");
+  EXPECT_EQ(f.Text().View(), "sin x");
 
   // A text past 255 characters is rejected, not cut into another formula.
   const std::string long_text = Repeat("x", "+x", 127);
   EXPECT_FALSE(CompileText(long_text, f));
-  EXPECT_EQ(f.text.View(), long_text.substr(0, 255));
+  EXPECT_EQ(f.Text().View(), long_text.substr(0, 255));
 }
 
 TEST(TextCase, OnlyLatinLettersChange) {

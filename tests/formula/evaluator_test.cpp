@@ -7,8 +7,10 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "formula/compiler.h"
@@ -54,8 +56,9 @@ FormulaCode Raw(std::string_view notation, std::vector<Real> constants = {}) {
       bytes += token;
     }
   }
-  f.code.Assign(bytes);
-  for (size_t i = 0; i < constants.size(); ++i) f.constants[i] = constants[i];
+  formula::FormulaWriter w(f);
+  w.Code().Assign(bytes);
+  for (size_t i = 0; i < constants.size(); ++i) w.Constants()[i] = constants[i];
   return f;
 }
 
@@ -248,7 +251,7 @@ TEST_F(EvaluatorTest, DamagedCode) {
   };
   for (const auto& c : cases) {
     const Real v = Evaluate(2, 7, c.f);
-    EXPECT_TRUE(SameBits(v, c.expected)) << std::string(c.f.code.View()) << ": " << v;
+    EXPECT_TRUE(SameBits(v, c.expected)) << std::string(c.f.Code().View()) << ": " << v;
   }
 }
 
@@ -348,24 +351,66 @@ TEST_F(EvaluatorTest, BatchGivesTheBitsOfOnePointCalls) {
   }
 }
 
-// Written by hand with the generation left at 0 ("contents not known"): the
-// bytes the translation was made from are compared on every call.
+// A formula's fields cannot be written in place: only a FormulaWriter gives
+// them, and it renews the generation when it closes. (The stale translation
+// of a constant changed behind the evaluator's back cannot be written.)
+template <class F>
+concept TextWritable = requires(F& f) {
+  f.Text().Assign("");
+};
+template <class F>
+concept CodeWritable = requires(F& f) {
+  f.Code().Assign("");
+};
+template <class F>
+concept ConstantWritable = requires(F& f) {
+  f.Constants()[1] = 3;
+};
+template <class F>
+concept CodeReachable = requires(F& f) {
+  f.code_.length;
+};
+template <class F>
+concept GenerationReachable = requires(F& f) {
+  f.generation_;
+};
+static_assert(!TextWritable<FormulaCode> && !CodeWritable<FormulaCode>);
+static_assert(!ConstantWritable<FormulaCode> && !CodeReachable<FormulaCode>);
+static_assert(!GenerationReachable<FormulaCode>);
+static_assert(TextWritable<formula::FormulaWriter> && ConstantWritable<formula::FormulaWriter>);
+static_assert(!std::is_aggregate_v<FormulaCode>);
+
+// While a writer is open the formula is of generation 0 ("contents not
+// known"): the bytes the translation was made from are compared on every
+// call, so even an evaluation in the middle of a change meets no stale
+// translation; when it closes the formula has a number of its own.
 TEST_F(EvaluatorTest, FormulaChangedInPlaceIsNeverStale) {
   FormulaCode f = Compiled("X^2");
   EXPECT_EQ(EvaluateFormula(3, 0, f), 9);
-  f.generation = 0;
-  f.constants[1] = 3;  // the integer exponent decided at translation
-  EXPECT_EQ(EvaluateFormula(3, 0, f), 27);
-  f.constants[1] = 2.5;
+  {
+    formula::FormulaWriter w(f);
+    EXPECT_EQ(f.Generation(), 0u);
+    w.Constants()[1] = 3;  // the integer exponent decided at translation
+    EXPECT_EQ(EvaluateFormula(3, 0, f), 27);
+    w.Constants()[1] = 2.5;
+    EXPECT_NEAR(EvaluateFormula(4, 0, f), 32, 1e-16L);
+  }
+  EXPECT_NE(f.Generation(), 0u);
   EXPECT_NEAR(EvaluateFormula(4, 0, f), 32, 1e-16L);
   ASSERT_TRUE(CompileText("X+2", f));
   EXPECT_EQ(EvaluateFormula(3, 0, f), 5);
   ASSERT_TRUE(CompileText("X*2", f));  // same length, one byte differs
   EXPECT_EQ(EvaluateFormula(3, 0, f), 6);
-  f.generation = 0;
-  f.code.bytes[f.code.length] = 0x24;  // a byte past the length changes nothing
-  EXPECT_EQ(EvaluateFormula(3, 0, f), 6);
-  ++f.code.length;  // ... until it is part of the code
+  const uint64_t compiled = f.Generation();
+  {
+    formula::FormulaWriter w(f);
+    ShortString& code = w.Code();
+    code.bytes[code.length] = 0x24;  // a byte past the length changes nothing
+    EXPECT_EQ(EvaluateFormula(3, 0, f), 6);
+    ++code.length;  // ... until it is part of the code
+    EXPECT_EQ(EvaluateFormula(3, 0, f), U);
+  }
+  EXPECT_NE(f.Generation(), compiled);
   EXPECT_EQ(EvaluateFormula(3, 0, f), U);
 }
 
@@ -382,30 +427,39 @@ TEST_F(EvaluatorTest, EveryWriterRenewsTheGeneration) {
     return std::vector<Real>(out, out + 3);
   };
   EXPECT_EQ(values(), (std::vector<Real>{2, 3, 4}));
-  const uint64_t first = f.generation;
-  EXPECT_NE(first, 0u);
+  std::set<uint64_t> seen = {f.Generation()};
+  EXPECT_NE(f.Generation(), 0u);
+  auto renewed = [&f, &seen] { return f.Generation() != 0 && seen.insert(f.Generation()).second; };
 
   ASSERT_TRUE(CompileText("X+5", f));  // the compiler (same code, another constant)
+  EXPECT_TRUE(renewed());
   EXPECT_EQ(values(), (std::vector<Real>{6, 7, 8}));
+  EXPECT_FALSE(CompileText("X+", f));  // a refused text is written too
+  EXPECT_TRUE(renewed());
 
   RecordWriter w;
   WriteFormulaCode(w, Compiled("X*10"));
   RecordReader r(w.Bytes());
   ReadFormulaCode(r, f);  // the record reader
+  EXPECT_TRUE(renewed());
   EXPECT_EQ(values(), (std::vector<Real>{10, 20, 30}));
 
   const FormulaCode minus = Compiled("X-1");
+  seen.insert(minus.Generation());
   EXPECT_EQ(EvaluateFormula(1, 0, minus), 0);
   CopyFormula(minus, f);  // a copy takes the generation with the bytes
-  EXPECT_EQ(f.generation, minus.generation);
+  EXPECT_EQ(f.Generation(), minus.Generation());
   EXPECT_EQ(values(), (std::vector<Real>{0, 1, 2}));
   f = Compiled("X*X");
+  seen.insert(f.Generation());
   EXPECT_EQ(values(), (std::vector<Real>{1, 4, 9}));
 
-  f.constants[0] = 7;  // by hand (the leading 0 of the compiled form), then marked
-  MarkWritten(f);
+  formula::FormulaWriter(f).Constants()[0] = 7;  // by hand (the leading 0 of the compiled form)
+  EXPECT_TRUE(renewed());
   EXPECT_EQ(values(), (std::vector<Real>{8, 11, 16}));
-  EXPECT_NE(f.generation, first);
+  formula::SetFormulaText(f, "the text alone");
+  EXPECT_TRUE(renewed());
+  EXPECT_EQ(values(), (std::vector<Real>{8, 11, 16}));
 }
 
 TEST_F(EvaluatorTest, ManyFormulasInTurn) {
@@ -447,7 +501,7 @@ TEST_F(EvaluatorTest, FaultsLeaveNoTrace) {
       EvaluateFormula(x, 0, f);
       EvaluateFormulaDirect(x, 0, f);
     }
-    EXPECT_EQ(std::fetestexcept(kFaultFlags), 0) << std::string(f.text.View());
+    EXPECT_EQ(std::fetestexcept(kFaultFlags), 0) << std::string(f.Text().View());
   }
   EXPECT_EQ(ControlWord(), cw);
   EXPECT_EQ(std::fegetround(), rounding);
@@ -487,8 +541,8 @@ TEST_F(EvaluatorTest, CopiesAndConstants) {
   const FormulaCode two_pi = Compiled("2*PI");
   EvaluateConstant(two_pi, v);
   EXPECT_EQ(v.spare, 0);
-  EXPECT_EQ(v.formula.text, two_pi.text);
-  EXPECT_EQ(v.formula.code, two_pi.code);
+  EXPECT_EQ(v.formula.Text(), two_pi.Text());
+  EXPECT_EQ(v.formula.Code(), two_pi.Code());
   EXPECT_EQ(v.value, 2 * kPi);
   EvaluateConstant(Compiled("1/0"), v);
   EXPECT_EQ(v.value, U);

@@ -64,12 +64,12 @@ TEST(RecordPrimitives, ReadingPastTheEndGivesZerosAndFails) {
   const std::vector<uint8_t> cut(w.Bytes().begin(), w.Bytes().begin() + 520);
   RecordReader rc(cut);
   FormulaCode g;
-  g.constants.fill(5);
+  formula::FormulaWriter(g).Constants().fill(5);
   ReadFormulaCode(rc, g);
   EXPECT_TRUE(rc.Failed());
-  EXPECT_EQ(g.text, f.text);
-  EXPECT_EQ(g.code, f.code);
-  for (Real c : g.constants) EXPECT_EQ(c, 0);
+  EXPECT_EQ(g.Text(), f.Text());
+  EXPECT_EQ(g.Code(), f.Code());
+  for (Real c : g.Constants()) EXPECT_EQ(c, 0);
 
   RecordReader empty(std::span<const uint8_t>{});
   EXPECT_EQ(empty.ReadU32(), 0u);
@@ -268,7 +268,7 @@ TEST(RecordDescription, OneListOfFieldsWritesAndReadsTheSameBytes) {
   EXPECT_EQ(in.d, out.d);
   EXPECT_EQ(in.e, out.e);
   EXPECT_EQ(in.f.View(), "TEXT");
-  EXPECT_EQ(in.g.text.View(), "2*X-1");
+  EXPECT_EQ(in.g.Text().View(), "2*X-1");
 
   RecordReader cut(std::span<const uint8_t>(bytes).first(10));
   RecordLoader short_loader(cut);

@@ -1,4 +1,5 @@
-// The maps of the polyline transformations and the polar angle of a pixel.
+// The maps of the polyline transformations and the polar angle of a pixel
+// (the angle of a world point is tested with the graph cursor's).
 #include "geometry/transform.h"
 
 #include <gtest/gtest.h>
@@ -44,14 +45,7 @@ TEST(Transform, MapTableMapsOnlyTheTable) {
   EXPECT_EQ(all[501], (TablePoint{0, 0}));
 }
 
-TEST(Transform, PolarAngles) {
-  struct Case {
-    Real x, y, angle;
-  } cases[] = {
-      {1, 0, 0},       {0, 1, kPi / 2},      {-1, 0, kPi},          {0, -1, 3 * kPi / 2}, {0, 0, 0},
-      {1, 1, kPi / 4}, {-1, 1, 3 * kPi / 4}, {-1, -1, 5 * kPi / 4}, {1, -1, 7 * kPi / 4},
-  };
-  for (const Case& k : cases) EXPECT_NEAR(geometry::PolarAngleOf(k.x, k.y), k.angle, 1e-18L);
+TEST(Transform, PolarAnglesOfPixels) {
   // Pixels of a 100 x 100 area over -5..5: the centre is the origin.
   const objects::Window w{-5, 5, -5, 5};
   EXPECT_EQ(geometry::PolarAngleOfPixel(w, 100, 100, 50, 50), 0);

@@ -3,6 +3,7 @@
 // their defaults, captions and descriptions, their points and extents.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <numbers>
@@ -185,11 +186,16 @@ TEST_F(CurveKinds, NewObjectsTakeTheirDefaults) {
   auto para = objects::CreateKind(objects::kKindParametric, 5);
   auto rel = objects::CreateKind(objects::kKindRelation, 5);
   ASSERT_TRUE(polar && para && rel);
-  EXPECT_EQ(polar->ArgLetter, 'F');
+  // r = f, the spiral; x = t, y = t, the diagonal; G = x, the y axis.
+  for (Real t : {Real(0.5), Real(2)}) {
+    EXPECT_NEAR(double(polar->PointX(t)), double(t * std::cos(t)), 1e-15);
+    EXPECT_NEAR(double(polar->PointY(t)), double(t * std::sin(t)), 1e-15);
+    EXPECT_EQ(para->PointX(t), t);
+    EXPECT_EQ(para->PointY(t), t);
+    EXPECT_EQ(rel->PointY(t), t);  // G on the x axis
+  }
   EXPECT_EQ(polar->Caption(), std::string(ui::Msg(M::kCaptionPolar)) + "F");
-  EXPECT_EQ(para->ArgLetter, 'T');
   EXPECT_EQ(para->Caption(), std::string(ui::Msg(M::kCaptionParametric)) + "T");
-  EXPECT_EQ(static_cast<objects::ParametricCurve&>(*para).XFormula.text.View(), "T");
   EXPECT_EQ(rel->ArgLetter, 'G');
   EXPECT_EQ(rel->Caption(), std::string(ui::Msg(M::kCaptionRelation)) + "X");
   const auto& r = static_cast<objects::Relation&>(*rel);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 
 #include "formula/compiler.h"
 #include "formula/evaluator.h"
@@ -163,22 +164,34 @@ TEST_F(Picture, EscDuringTheSecondOfThreePlots) {
   objects::GraphObject* first = Put(1, "SIN(X)");
   objects::GraphObject* second = Put(2, "COS(X)");
   objects::GraphObject* third = Put(3, "X/5");
-  // A plot looks at the keyboard every kPollSteps of its 100 or so steps;
-  // Esc comes in the middle of the second one.
-  static int polls;
+  // Esc comes as soon as the second plot has drawn 50 of its pixels. It
+  // stops there, well before its end (a plot looks at the keyboard often),
+  // and the third plots whole, polling on its own.
+  static int polls, polls_at_esc, drawn_at_esc;
+  static int (*count)();
+  static std::remove_pointer_t<decltype(this)>* self;
   polls = 0;
-  static_assert(objects::kPollSteps == 8);
-  Scale().poll = [] { return static_cast<uint8_t>(++polls == 19 ? ui::kCharEsc : 0); };
+  polls_at_esc = drawn_at_esc = -1;
+  self = this;
+  count = [] { return self->CountColour(objects::SlotColour(2)); };
+  Scale().poll = [] {
+    ++polls;
+    if (drawn_at_esc >= 0 || count() < 50) return uint8_t{0};
+    drawn_at_esc = count();
+    polls_at_esc = polls;
+    return static_cast<uint8_t>(ui::kCharEsc);
+  };
   objects::DrawMarked();
   EXPECT_TRUE(first->Plotted);
   EXPECT_FALSE(second->Plotted);
   EXPECT_TRUE(third->Plotted);
-  EXPECT_GT(polls, 30);  // the third plot polled on its own
+  EXPECT_GT(polls, polls_at_esc + 1);
   const int drawn = CountColour(objects::SlotColour(2));
-  EXPECT_GT(drawn, 50);  // partly drawn
+  EXPECT_EQ(drawn, drawn_at_esc);  // not a step further
   Scale().poll = [] { return uint8_t{0}; };
   objects::DrawMarked();
-  EXPECT_GT(CountColour(objects::SlotColour(2)), drawn + 50);
+  const int whole = CountColour(objects::SlotColour(2));
+  EXPECT_GT(whole, 2 * drawn) << drawn;
 }
 
 TEST_F(Picture, APlotDrawsThePixelsOfItsSegments) {

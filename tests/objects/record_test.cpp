@@ -87,19 +87,25 @@ TEST_F(Record, EveryFieldAtItsOffset) {
   for (size_t i = 0; i < want.size(); ++i) ASSERT_EQ(got[i], want[i]) << "offset " << i;
 }
 
+// A new y(x) is the line y = x over [-5, 5] in the colour asked for, neither
+// marked nor plotted, and its interval ends are formulas the learner can edit.
 TEST_F(Record, NewObjectTakesTheDefaults) {
   std::unique_ptr<objects::GraphObject> o = objects::CreateKind(objects::kKindExplicit, 5);
   ASSERT_TRUE(o);
-  EXPECT_EQ(o->Formula.text.View(), "X");
-  EXPECT_EQ(o->DomainMinExpr.formula.text.View(), "-5");
+  for (Real x : {-5.0L, -0.25L, 3.0L}) EXPECT_EQ(o->PointY(x), x);
   EXPECT_EQ(o->DomainMin(), -5);
   EXPECT_EQ(o->DomainMax(), 5);
-  EXPECT_EQ(o->ArgLetter, 'X');
+  EXPECT_EQ(formula::EvaluateFormula(0, 0, o->DomainMinExpr.formula), -5);
+  EXPECT_EQ(formula::EvaluateFormula(0, 0, o->DomainMaxExpr.formula), 5);
+  o->Recompute();
+  EXPECT_EQ(o->GetExtent().MinY, -5);
+  EXPECT_EQ(o->GetExtent().MaxY, 5);
   EXPECT_EQ(o->Color, 5);
   EXPECT_FALSE(o->Marked);
   EXPECT_FALSE(o->Plotted);
   EXPECT_EQ(o->Caption(), std::string(ui::Msg(ui::MsgId::kCaptionExplicit)) + "X");
-  // Kinds not built yet make nothing.
+  // A kind whose constructors are not registered (the stats layer registers
+  // the sample at start-up) and a code outside 0..6 make nothing.
   EXPECT_FALSE(objects::CreateKind(objects::kKindSample, 5));
   EXPECT_FALSE(objects::CreateKind(9, 5));
 }

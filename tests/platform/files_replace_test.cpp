@@ -24,8 +24,8 @@ namespace fs = std::filesystem;
 class Replacing : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/talx1-replace-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    std::string tmpl = (fs::temp_directory_path() / "talx1-replace-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
     dir_ = tmpl;
     InitFiles();
     ASSERT_EQ(ChangeDir(dir_), 0);
@@ -202,7 +202,8 @@ TEST_F(Replacing, ARenameToAFreeNameNeverReplaces) {
   EXPECT_EQ(FileRenameToFreeName("a.txt", "e.txt"), 2);
 }
 
-// Real permissions only mean something to a user other than root.
+// Real permissions only mean something to a user other than root (CI runs
+// this test again as one: .ci/permissions.sh).
 TEST_F(Replacing, RealPermissions) {
   if (geteuid() == 0) GTEST_SKIP() << "root ignores permissions";
   Put("data.txt", "old");

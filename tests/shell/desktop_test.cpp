@@ -276,7 +276,7 @@ TEST_F(DesktopFile, AGoodStartupDesktopFillsTheSlotsItNames) {
   Put("talx1.dsk", std::string(bytes.begin(), bytes.end()));  // found whatever its case
   shell::LoadDesktopAtStart();
   ASSERT_NE(objects::SlotObject(5), nullptr);
-  EXPECT_EQ(objects::SlotObject(5)->Formula.text.View(), "COS(X)");
+  EXPECT_EQ(objects::SlotObject(5)->Formula.Text().View(), "COS(X)");
   EXPECT_FALSE(shell::Desktop().startup_damaged);
   EXPECT_TRUE(shell::DesktopNameLine().empty());  // TALX1.DSK is not the current name
 }

@@ -225,12 +225,10 @@ TEST(Commands, KeysBecomeCodes) {
     EXPECT_EQ(shell::KeyToCode(c.column, c.row, c.character, c.scan), c.code) << c.code;
 }
 
-TEST(Commands, ToolbarButtonsAndTheirCommands) {
-  const int expected[10] = {62, 66, 22, 63, 64, 65, 186, 211, 210, 213};
-  for (int k = 0; k < 10; ++k) {
-    EXPECT_EQ(shell::kToolbarCodes[k], expected[k]);
-    EXPECT_NE(shell::FindCommand(expected[k]), nullptr) << expected[k];
-  }
+// Which button a click hits (what each button does is tested through the
+// driver: the same as its key or menu item).
+TEST(Commands, ToolbarButtonsUnderTheMouse) {
+  for (int code : shell::kToolbarCodes) EXPECT_NE(shell::FindCommand(code), nullptr) << code;
   // With CellHeight 14 the toolbar's inside starts at y = 28.
   const ui::ScreenLayout l = ui::ComputeLayout(639, 479, 14);
   EXPECT_EQ(l.ToolbarButtonAt(27), -1);
@@ -295,27 +293,40 @@ TEST(Commands, EveryMenuItemHasExactlyOneRowAndEveryCodeOneCommand) {
 
 // How each kind of start treats a pull-down still open: wrapped commands and
 // the slot keys close it before their handler runs, direct ones leave it.
+int g_windows_at_handler = -1;
+void NoteWindows(int, int) {
+  g_windows_at_handler = ui::WindowDepth();
+}
+
 TEST(Commands, WrappedAndCloseTopCommandsCloseThePullDownFirst) {
-  // A command that nothing handles yet returns at once: a wrapped one has
-  // closed the pull-down, a direct one has not (the first such rows of the table).
-  int unbuilt_wrapped = -1, unbuilt_direct = -1;
+  ASSERT_TRUE(platform::InitGraph(platform::kDriverVGA, 2));
+  // Every row of the table as its handler finds the screen: its own start,
+  // a handler that only looks.
+  int starts[3] = {0, 0, 0};
   for (const shell::CommandRow& row : shell::CommandTable()) {
-    if (row.run != nullptr) continue;
-    int& first = row.start == shell::Start::kWrapped ? unbuilt_wrapped : unbuilt_direct;
-    if (row.start != shell::Start::kCloseTop && first < 0) first = row.code;
+    shell::InitShell();
+    ui::InitWindows();
+    ui::OpenWindow(10, 10, 100, 100, 7, "");
+    shell::CommandRow looking = row;
+    looking.run = NoteWindows;
+    g_windows_at_handler = -1;
+    shell::StartCommand(looking, 0, 0);
+    EXPECT_EQ(g_windows_at_handler, row.start == shell::Start::kDirect ? 1 : 0) << row.code;
+    ++starts[static_cast<int>(row.start)];
+    ui::InitWindows();
   }
+  EXPECT_GT(starts[static_cast<int>(shell::Start::kDirect)], 0);
+  EXPECT_GT(starts[static_cast<int>(shell::Start::kWrapped)], 0);
+  EXPECT_GT(starts[static_cast<int>(shell::Start::kCloseTop)], 0);
+  // And through dispatch, with their real handlers.
   struct {
     int code;
     int windows_after;
   } cases[] = {
       {212, 1},  // "Exit": direct
-      {unbuilt_direct, 1},
       {121, 0},  // Alt-2: closes the top window
-      {unbuilt_wrapped, 0},
   };
-  ASSERT_TRUE(platform::InitGraph(platform::kDriverVGA, 2));
   for (const auto& c : cases) {
-    if (c.code < 0) continue;  // every wrapped command is built
     shell::InitShell();
     ui::InitWindows();
     ui::OpenWindow(10, 10, 100, 100, 7, "");
@@ -327,7 +338,7 @@ TEST(Commands, WrappedAndCloseTopCommandsCloseThePullDownFirst) {
   shell::InitShell();
 }
 
-TEST(Commands, ExitAndAboutBoxAndUnbuiltCommands) {
+TEST(Commands, ExitAndAboutBoxAndCodesWithoutACommand) {
   shell::InitShell();
   shell::DispatchCommand(213, 20, 200);
   EXPECT_EQ(shell::Shell().about_box_calls, 1);
@@ -335,7 +346,7 @@ TEST(Commands, ExitAndAboutBoxAndUnbuiltCommands) {
   shell::DispatchCommand(0, 0, 0);  // Esc: nothing, not even counted
   EXPECT_EQ(shell::Shell().dispatch_count, 1);
   shell::DispatchCommand(999, 0, 0);  // no such command
-  EXPECT_FALSE(shell::CommandHasHandler(999));
+  EXPECT_EQ(shell::FindCommand(999), nullptr);
   EXPECT_EQ(shell::Shell().last_command, 999);
   shell::DispatchCommand(212, 0, 0);
   EXPECT_TRUE(shell::Shell().exit);

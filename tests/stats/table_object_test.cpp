@@ -46,7 +46,7 @@ TEST_F(Tables, DegreeFollowsTheTableDownAfterAnEntry) {
   EXPECT_EQ(t.pointCount, 2);
   EXPECT_EQ(t.degree, 1);
   t.Recompute();
-  EXPECT_EQ(std::string(t.Formula.text.View()), "2x+1");
+  EXPECT_EQ(std::string(t.Formula.Text().View()), "2x+1");
   EXPECT_EQ(t.DomainMin(), 0);
   EXPECT_EQ(t.DomainMax(), 2);
   EXPECT_EQ(t.points[3].x, formula::UndefinedValue);

@@ -310,6 +310,8 @@ TEST_F(FileChooser, AStartDirectoryThatCannotBeRead) {
   EXPECT_EQ(after_dir_, fs::path(dir_).parent_path().string());
 }
 
+// Real permissions only mean something to a user other than root (CI runs
+// this test again as one: .ci/permissions.sh).
 TEST_F(FileChooser, RealPermissions) {
   if (geteuid() == 0) GTEST_SKIP() << "root ignores permissions";
   fs::create_directory(dir_ + "/locked");

@@ -154,10 +154,10 @@ TEST(FormulaWindow, EditFormulaCompilesUpperCasedAndRefusesErrors) {
   ASSERT_TRUE(d.Key("Enter"));
   ASSERT_TRUE(d.Finished());
   EXPECT_TRUE(ok);
-  EXPECT_EQ(f.text.View(), "Sin(x)");
+  EXPECT_EQ(f.Text().View(), "Sin(x)");
   formula::FormulaCode expected;
   ASSERT_TRUE(formula::CompileText("SIN(X)", expected));
-  EXPECT_EQ(f.code.View(), expected.code.View());
+  EXPECT_EQ(f.Code().View(), expected.Code().View());
 }
 
 // The editor writes the formula in place: the evaluation after it must not
@@ -198,8 +198,8 @@ TEST(FormulaWindow, EditFormulaCopyLeavesTheFormulaOnEsc) {
   ASSERT_TRUE(d.Key("Esc"));
   ASSERT_TRUE(d.Finished());
   EXPECT_FALSE(ok);
-  EXPECT_EQ(f.text, before.text);
-  EXPECT_EQ(f.code, before.code);
+  EXPECT_EQ(f.Text(), before.Text());
+  EXPECT_EQ(f.Code(), before.Code());
 }
 
 TEST(Calculator, EvaluatesUntilEsc) {
