@@ -54,6 +54,7 @@
 #endif
 
 #include "formula/compiler.h"
+#include "formula/rounding.h"
 #include "platform/files.h"
 #include "platform/input.h"
 
@@ -149,14 +150,6 @@ inline Real Divide(Real a, Real b, bool& poison) {
   if (b == 0) return kDomainFault;
   poison |= !FiniteByDifference(b);
   return a / b;
-}
-
-// Rounds v >= 1 to the nearest integer, halves to the even one.
-inline int64_t RoundHalfEven(Real v) {
-  const int64_t n = static_cast<int64_t>(v);
-  const Real rest = v - static_cast<Real>(n);
-  if (rest > 0.5L || (rest == 0.5L && (n & 1) != 0)) return n + 1;
-  return n;
 }
 
 // The least magnitude whose square overflows: 2^(max_exponent / 2). Every
