@@ -4,12 +4,13 @@
 // picks the points is graph_cursor.h.
 //
 // A window drawn W x H has the columns 0..W and the rows 0..H: MinX is
-// column 0 and MaxX column W, MaxY row 0 and MinY row H. WorldX and WorldY
-// give the world point of a pixel as exactly as that affine map is computed
-// in Real; ScreenX and ScreenY give the pixel of a world point, rounded
-// halves to even. Over any window whose bounds are not many orders of
-// magnitude beyond its width, ScreenX(WorldX(c)) is c for every column and
-// ScreenY(WorldY(r)) is r for every row.
+// column 0 and MaxX column W, MaxY row 0 and MinY row H. PixelToWorld (per
+// axis WorldX, WorldY) gives the world point of a pixel as exactly as that
+// affine map is computed in Real; WorldToPixel (per axis ScreenX, ScreenY)
+// gives the pixel of a world point, rounded halves to even. Over any window
+// whose bounds are not many orders of magnitude beyond its width, the pixel
+// of a pixel's world point is that pixel, and the world point of a point's
+// pixel lies within half a pixel of the point.
 #pragma once
 
 #include <cmath>
@@ -46,6 +47,13 @@ inline int16_t ScreenY(const Window& w, int H, Real y) {
   if (v <= -30000) return static_cast<int16_t>(H + 30000);
   if (v != v) return static_cast<int16_t>(H + 30000);
   return static_cast<int16_t>(H - formula::RoundHalfEven(v));
+}
+struct Pixel {
+  int column = 0, row = 0;
+  bool operator==(const Pixel&) const = default;
+};
+inline Pixel WorldToPixel(const Window& w, int W, int H, Real x, Real y) {
+  return {ScreenX(w, W, x), ScreenY(w, H, y)};
 }
 // ScreenX and ScreenY of one window, faster for many points: the point is
 // mapped in double precision with a bound on its error, and where the result

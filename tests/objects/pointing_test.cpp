@@ -75,6 +75,8 @@ TEST(PixelMapping, TheCornersOfTheAreaAreTheWindowsBounds) {
   EXPECT_EQ(objects::PixelToWorld(w, 361, 401, 361, 401), (objects::WorldPoint{5, -2}));
   // The centre of an even area over a symmetric window is the origin itself.
   EXPECT_EQ(objects::PixelToWorld({-5, 5, -5, 5}, 100, 100, 50, 50), (objects::WorldPoint{0, 0}));
+  EXPECT_EQ(objects::WorldToPixel(w, 361, 401, -5, 6), (objects::Pixel{0, 0}));
+  EXPECT_EQ(objects::WorldToPixel(w, 361, 401, 5, -2), (objects::Pixel{361, 401}));
   // Rows count down from the top: one row up is one step of y up.
   EXPECT_NEAR(objects::WorldY(w, 401, 400) - objects::WorldY(w, 401, 401), Real(8) / 401, 1e-18L);
 }
