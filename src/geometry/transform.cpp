@@ -5,6 +5,7 @@
 #include "objects/graph_cursor.h"
 #include "objects/kinds.h"
 #include "objects/pointing.h"
+#include "objects/scale.h"
 #include "objects/slots.h"
 #include "platform/graphics.h"
 #include "ui/help_context.h"

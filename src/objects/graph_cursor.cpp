@@ -7,6 +7,7 @@
 
 #include "formula/evaluator.h"
 #include "formula/format_number.h"
+#include "objects/scale.h"
 #include "objects/slots.h"
 #include "platform/graphics.h"
 #include "ui/help_context.h"

@@ -21,7 +21,6 @@
 
 #include "formula/formula_code.h"
 #include "objects/pointing.h"
-#include "objects/scale.h"
 #include "ui/input.h"
 
 namespace objects {
