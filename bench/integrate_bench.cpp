@@ -17,10 +17,10 @@
 #include <memory>
 #include <vector>
 
-#include "analysis/integrate.h"
 #include "formula/compiler.h"
 #include "formula/evaluator.h"
 #include "objects/explicit_function.h"
+#include "objects/integrate.h"
 
 namespace {
 
@@ -44,14 +44,14 @@ const Scene& SetUp() {
     formula::CompileText("0", a);
     formula::CompileText("1", b);
     s.f = std::make_unique<objects::ExplicitFunction>(f, a, b, 11);
-    for (int n = analysis::kFirstPass; n <= 320; n *= 2) {
+    for (int n = objects::kFirstPass; n <= 320; n *= 2) {
       std::vector<Real> t;
-      for (int k = 0; k < n; ++k) t.push_back(analysis::GridPoint(0, 1, k, n));
+      for (int k = 0; k < n; ++k) t.push_back(objects::GridPoint(0, 1, k, n));
       t.push_back(1);
       s.evaluations += t.size();
       std::vector<Real> fresh;
-      for (size_t k = n == analysis::kFirstPass ? 0 : 1; k < t.size();
-           k += n == analysis::kFirstPass ? 1 : 2)
+      for (size_t k = n == objects::kFirstPass ? 0 : 1; k < t.size();
+           k += n == objects::kFirstPass ? 1 : 2)
         fresh.push_back(t[k]);
       s.fresh_evaluations += fresh.size();
       s.grids.push_back(std::move(t));
@@ -71,13 +71,13 @@ Real Integrate(const Scene& s) {
     ++g_asked;
     return false;
   };
-  return analysis::IntegrateObject(0, 1, analysis::kPlainIntegral, *s.f, stop);
+  return objects::IntegrateObject(0, 1, objects::kPlainIntegral, *s.f, stop);
 }
 
 void EvaluateAll(const Scene& s, const std::vector<std::vector<Real>>& grids) {
   for (const std::vector<Real>& t : grids) {
-    analysis::EvaluatePoints(*s.f, t, std::span(s.x).first(t.size()),
-                             std::span(s.y).first(t.size()));
+    objects::EvaluatePoints(*s.f, t, std::span(s.x).first(t.size()),
+                            std::span(s.y).first(t.size()));
     benchmark::DoNotOptimize(s.y.data());
   }
 }
@@ -90,7 +90,7 @@ void EvaluateFresh(const Scene& s) {
 
 void BM_IntegrateObject(benchmark::State& state) {
   const Scene& s = SetUp();
-  const analysis::Integration check = analysis::Integrate(0, 1, 1, *s.f);
+  const objects::Integration check = objects::Integrate(0, 1, 1, *s.f);
   if (check.passes != 5) state.SkipWithError("SQRT(X) on [0, 1] no longer takes five passes");
   for (auto _ : state) benchmark::DoNotOptimize(Integrate(s));
   state.counters["evaluations"] = static_cast<double>(s.evaluations);

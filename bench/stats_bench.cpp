@@ -18,11 +18,11 @@
 #include <memory>
 #include <random>
 
-#include "analysis/integrate.h"
 #include "formula/compiler.h"
 #include "formula/evaluator.h"
 #include "objects/default_formulas.h"
 #include "objects/explicit_function.h"
+#include "objects/integrate.h"
 #include "platform/files.h"
 #include "stats/pearson.h"
 #include "stats/sample.h"
@@ -100,10 +100,10 @@ void PlainLoop(const Scene& s) {
 }
 
 Real Integral(Real a, Real b, const objects::GraphObject& o) {
-  return analysis::IntegrateObject(a, b, analysis::kPlainIntegral, o);
+  return objects::IntegrateObject(a, b, objects::kPlainIntegral, o);
 }
 void Pearson(const Scene& s) {
-  benchmark::DoNotOptimize(stats::PearsonStatistic(*s.sample, *s.density, Integral));
+  benchmark::DoNotOptimize(stats::PearsonStatistic(*s.sample, *s.density));
 }
 void Evaluations(const Scene& s) {
   Real sum = Integral(0, 10, *s.density);
@@ -146,8 +146,7 @@ BENCHMARK(BM_MeansVsLoop)->Name("Stats/MeansVsLoop")->Unit(benchmark::kMilliseco
 
 void BM_PearsonVsEvaluations(benchmark::State& state) {
   const Scene& s = SetUp();
-  if (stats::PearsonStatistic(*s.sample, *s.density, Integral).refusal !=
-      stats::PearsonRefusal::kNone)
+  if (stats::PearsonStatistic(*s.sample, *s.density).refusal != stats::PearsonRefusal::kNone)
     state.SkipWithError("the uniform density is refused");
   Ratio(state, Pearson, Evaluations, 20);
 }

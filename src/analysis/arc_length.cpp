@@ -5,19 +5,19 @@
 #include <memory>
 
 #include "analysis/command_util.h"
-#include "analysis/graph_cursor.h"
-#include "analysis/integrate.h"
 #include "formula/compiler.h"
 #include "formula/evaluator.h"
 #include "formula/format_number.h"
 #include "formula/text.h"
+#include "objects/graph_cursor.h"
+#include "objects/integrate.h"
 #include "objects/kinds.h"
 #include "objects/object_commands.h"
+#include "objects/pointing.h"
 #include "objects/relation.h"
 #include "objects/slots.h"
 #include "platform/graphics.h"
 #include "ui/calculator.h"
-#include "ui/formula_window.h"
 #include "ui/help_context.h"
 #include "ui/input.h"
 #include "ui/look.h"
@@ -57,33 +57,15 @@ bool AskDistancePoint(Real& x0, Real& y0) {
   if (choice == 0) {
     ui::ShowHint(ui::Msg(M::kPickPointHint));
     objects::SetGraphViewPort();
-    const objects::ScaleState& s = objects::Scale();
     int column = 5, row = 5;
-    uint8_t key = 0;
-    GraphCursor(column, row, ui::MakeByteSet({kStopEnter, kStopLeftInside, kStopEsc}),
-                ui::kHelpGraphCursor, key, false);
-    if (key == kStopEsc) return false;
-    const WorldPoint p = CursorWorldPoint(s.window, s.W, s.H, column, row);
+    if (!objects::PickPoint(column, row, ui::kHelpGraphCursor)) return false;
+    const objects::WorldPoint p = objects::PixelToWorld(column, row);
     x0 = p.x;
     y0 = p.y;
     return true;
   }
-  bool ok = false;
-  ui::OpenFormulaWindow(' ', ui::Msg(M::kPointCoordinatesTitle));
-  ui::InputNumber(ui::Msg(M::kLabelPointX), x0, ok);
-  if (ok) ui::InputNumber(ui::Msg(M::kLabelPointY), y0, ok);
-  ui::CloseWindow();
-  return ok;
-}
-
-// The slot of the distance object: the current one when empty, else the
-// first empty one (0 when all are taken).
-int DistanceSlot() {
-  const int current = objects::Selection().CurrentSlot;
-  if (!objects::SlotObject(current)) return current;
-  for (int n = 1; n <= 5; ++n)
-    if (!objects::SlotObject(n)) return n;
-  return 0;
+  return ui::AskNumbers(ui::Msg(M::kPointCoordinatesTitle),
+                        {{M::kLabelPointX, &x0}, {M::kLabelPointY, &y0}});
 }
 
 // An interval end with its value: the number's text as its formula.
@@ -139,7 +121,7 @@ ArcHighlight PlanHighlight(Real a, Real b, const objects::GraphObject& o, const 
   h.start_y = py;
   h.start_circle = DefinedPoint(px, py);
   for (int k = 1; k <= steps; ++k) {
-    const Real t = k == steps ? b : GridPoint(a, b, k, steps);
+    const Real t = k == steps ? b : objects::GridPoint(a, b, k, steps);
     const Real x = o.PointX(t), y = o.PointY(t);
     // A chord with an undefined end would run to the edge of the screen.
     if (DefinedPoint(px, py) && DefinedPoint(x, y)) h.chords.push_back({px, py, x, y, false});
@@ -184,7 +166,7 @@ void ArcLengthCommand() {
   for (const objects::GraphObject* o : marked) {
     if (!HasArc(*o)) continue;
     if (o->Plotted) HighlightArc(a, b, *o);
-    const Real L = ArcLength(a, b, *o, [] { return StopRequested(); });
+    const Real L = objects::ArcLength(a, b, *o, [] { return StopRequested(); });
     if (Undefined(L)) {
       ui::MessageBox(ui::Msg(M::kInvalidValue), "");
       return;
@@ -205,7 +187,7 @@ void DistanceCommand() {
   objects::ScaleState& s = objects::Scale();
   const objects::Window& w = s.window;
   if (x0 < w.MinX || x0 > w.MaxX || y0 < w.MinY || y0 > w.MaxY) return;
-  const int slot = DistanceSlot();
+  const int slot = objects::NewObjectSlot();
   if (slot == 0) return;
   std::unique_ptr<objects::GraphObject> distance =
       MakeDistanceObject(x0, y0, objects::SlotColour(slot));
@@ -227,18 +209,20 @@ void DistanceCommand() {
 
   const bool polar = s.PolarCoordinates;
   s.PolarCoordinates = false;
-  CursorState().CursorDisplayMode = kDisplayDistance;
+  objects::GraphCursorState& cursor = objects::CursorState();
+  cursor.CursorDisplayMode = objects::kDisplayDistance;
   const int first_column = column, first_row = row;
   uint8_t key = 0;
-  GraphCursor(column, row, ui::MakeByteSet({kStopLeftOutside, kStopEnter, kStopEsc}),
-              ui::kHelpDistance, key, false);
-  CursorState().CursorDisplayMode = kDisplayPlain;
+  objects::GraphCursor(column, row,
+                       ui::MakeByteSet({ui::kStopLeftOutside, ui::kStopEnter, ui::kStopEsc}),
+                       ui::kHelpDistance, key, false);
+  cursor.CursorDisplayMode = objects::kDisplayPlain;
   s.PolarCoordinates = polar;
 
   // Enter keeps both points marked; any other way out takes the first cross away.
   platform::SetWriteMode(platform::kXorPut);
   platform::SetColor(15);
-  if (key == kStopEnter)
+  if (key == ui::kStopEnter)
     DrawCross(column, row);
   else
     DrawCross(first_column, first_row);

@@ -2,7 +2,6 @@
 
 #include "objects/scale.h"
 #include "objects/slots.h"
-#include "ui/formula_window.h"
 #include "ui/input.h"
 #include "ui/messages.h"
 #include "ui/windows.h"
@@ -20,12 +19,8 @@ std::vector<objects::GraphObject*> MarkedObjects() {
 
 bool AskLimits(std::string_view title, formula::Real& a, formula::Real& b) {
   formula::Real na = a, nb = b;
-  bool ok = false;
-  ui::OpenFormulaWindow(' ', title);
-  ui::InputNumber(ui::Msg(ui::MsgId::kLabelLimitA), na, ok);
-  if (ok) ui::InputNumber(ui::Msg(ui::MsgId::kLabelLimitB), nb, ok);
-  ui::CloseWindow();
-  if (!ok) return false;
+  if (!ui::AskNumbers(title, {{ui::MsgId::kLabelLimitA, &na}, {ui::MsgId::kLabelLimitB, &nb}}))
+    return false;
   a = na;
   b = nb;
   return true;

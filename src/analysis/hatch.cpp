@@ -3,7 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "analysis/integrate.h"
+#include "objects/integrate.h"
+#include "objects/pointing.h"
 #include "platform/graphics.h"
 #include "ui/look.h"
 
@@ -28,7 +29,7 @@ std::vector<HatchStroke> HatchStrokes(Real a, Real b, const objects::GraphObject
   const int end = objects::ScreenX(w, W, xb);
   const int c0 = objects::ScreenX(w, W, 0), r0 = objects::ScreenY(w, H, 0);
   for (int column = objects::ScreenX(w, W, xa) + 2; column < end; column += 4) {
-    const Real x = w.MinX + (w.MaxX - w.MinX) * column / W;
+    const Real x = objects::WorldX(w, W, column);
     const Real X = o.PointX(x);
     const Real Y = o.PointY(X);
     if (std::fabs(Y) < formula::UndefinedValue)
@@ -39,8 +40,8 @@ std::vector<HatchStroke> HatchStrokes(Real a, Real b, const objects::GraphObject
 
 StrokeEllipse StrokeEllipseOf(const HatchStroke& s, int kind) {
   const int dr = std::abs(s.r - s.r0), dc = std::abs(s.c - s.c0);
-  if (kind == kVolumeOx) return {s.c, s.r0, Clip(dr / 4), Clip(dr)};
-  if (kind == kVolumeOy) return {s.c0, s.r, Clip(dc), Clip(dc / 6)};
+  if (kind == objects::kVolumeOx) return {s.c, s.r0, Clip(dr / 4), Clip(dr)};
+  if (kind == objects::kVolumeOy) return {s.c0, s.r, Clip(dc), Clip(dc / 6)};
   return {};
 }
 
@@ -49,10 +50,10 @@ void DrawHatchStroke(int c, int r, int c0, int r0, int kind) {
   const ui::ColourRoles& colours = ui::Colours();
   const int colour = platform::GetColor();
   switch (kind) {
-    case kPlainIntegral:
+    case objects::kPlainIntegral:
       platform::Line(c, r, c, r0);
       return;
-    case kVolumeOx: {
+    case objects::kVolumeOx: {
       const StrokeEllipse e = StrokeEllipseOf(s, kind);
       platform::SetColor(colours.FrontArc);
       platform::Ellipse(e.x, e.y, 110, 300, e.rx, e.ry);
@@ -60,7 +61,7 @@ void DrawHatchStroke(int c, int r, int c0, int r0, int kind) {
       platform::Ellipse(e.x, e.y, 300, 110, e.rx, e.ry);
       break;
     }
-    case kVolumeOy: {
+    case objects::kVolumeOy: {
       const StrokeEllipse e = StrokeEllipseOf(s, kind);
       platform::SetColor(colours.FrontArc);
       platform::Ellipse(e.x, e.y, 120, 360, e.rx, e.ry);

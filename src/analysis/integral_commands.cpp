@@ -5,7 +5,7 @@
 
 #include "analysis/command_util.h"
 #include "analysis/hatch.h"
-#include "analysis/integrate.h"
+#include "objects/integrate.h"
 #include "objects/scale.h"
 #include "objects/slots.h"
 #include "ui/calculator.h"
@@ -29,9 +29,9 @@ struct KindLook {
 KindLook LookOf(int kind, bool two_functions) {
   constexpr Real pi = std::numbers::pi_v<Real>;
   switch (kind) {
-    case kVolumeOx:
+    case objects::kVolumeOx:
       return {pi, M::kResultVolumeTitle, M::kResultLetterV};
-    case kVolumeOy:
+    case objects::kVolumeOy:
       return {2 * pi, M::kResultVolumeTitle, M::kResultLetterV};
     default:
       return two_functions ? KindLook{1, M::kResultAreaTitle, M::kResultLetterS}
@@ -50,9 +50,9 @@ std::vector<objects::GraphObject*> MarkedFunctions() {
 // A volume about Oy of an object whose interval lies on both sides of the
 // axis measures no solid: refused before anything is drawn.
 bool RefusedAboutOy(int kind, Real a, Real b, const std::vector<objects::GraphObject*>& list) {
-  if (kind != kVolumeOy) return false;
+  if (kind != objects::kVolumeOy) return false;
   for (const objects::GraphObject* o : list) {
-    if (CrossesYAxis(a, b, *o)) {
+    if (objects::CrossesYAxis(a, b, *o)) {
       ui::MessageBox(ui::Msg(M::kAxisCrossed), ui::Msg(M::kAxisCrossedWhy));
       return true;
     }
@@ -61,7 +61,7 @@ bool RefusedAboutOy(int kind, Real a, Real b, const std::vector<objects::GraphOb
 }
 
 Real IntegrateStoppable(Real a, Real b, int kind, const objects::GraphObject& o) {
-  return IntegrateObject(a, b, kind, o, [] { return StopRequested(); });
+  return objects::IntegrateObject(a, b, kind, o, [] { return StopRequested(); });
 }
 
 void ShowResult(Real a, Real b, Real value, const KindLook& look) {

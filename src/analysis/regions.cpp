@@ -11,15 +11,16 @@
 #include <limits>
 #include <string>
 
-#include "analysis/graph_cursor.h"
 #include "formula/evaluator.h"
 #include "formula/format_number.h"
 #include "formula/grid_point.h"
+#include "objects/graph_cursor.h"
 #include "objects/kinds.h"
 #include "objects/relation.h"
 #include "objects/slots.h"
 #include "platform/graphics.h"
 #include "ui/formula_window.h"
+#include "ui/help_context.h"
 #include "ui/input.h"
 #include "ui/look.h"
 #include "ui/messages.h"
@@ -481,7 +482,7 @@ void AreaByPointsCommand() {
 
   objects::Window rect;
   bool cancelled = false;
-  PickRectangle(rect, cancelled);
+  objects::PickRectangle(rect, cancelled);
   if (cancelled || !(rect.MinX < rect.MaxX) || !(rect.MinY < rect.MaxY)) return;
 
   objects::SetGraphViewPort();
@@ -502,15 +503,14 @@ void AreaByPointsCommand() {
   int column = c0, row = r_top;
   for (;;) {
     uint8_t key = 0;
-    GraphCursor(column, row, ui::MakeByteSet({kStopEnter, kStopLeftInside, kStopEsc}), 17, key,
-                false);
+    objects::GraphCursor(column, row, ui::PointPickStops(), ui::kHelpAreaByPoints, key, false);
     const bool inside = column >= c0 && column <= c1 && row >= r_top && row <= r_bottom;
     if (inside) {
       objects::SetGraphViewPort();
       platform::SetFillStyle(platform::kSolidFill, kAreaFill);
       platform::FloodFill(column, row, kAreaBoundary);
     }
-    if (!inside || key == kStopEsc) break;
+    if (!inside || key == ui::kStopEsc) break;
   }
   platform::RestoreDrawState(saved);
 

@@ -31,6 +31,7 @@
 
 #include "formula/compiler.h"
 #include "formula/formula_code.h"
+#include "formula/rounding.h"
 
 #if defined(__clang__) && !defined(__EMSCRIPTEN__)  // WebAssembly has no flags
 // The refusals above depend on the faulting operation never being computed:
@@ -128,14 +129,6 @@ inline Real Divide(Real a, Real b, bool& poison) {
   if (b == 0) return kDomainFault;
   poison |= !FiniteByDifference(b);
   return a / b;
-}
-
-// Rounds v >= 1 to the nearest integer, halves to the even one.
-inline int64_t RoundHalfEven(Real v) {
-  const int64_t n = static_cast<int64_t>(v);
-  const Real rest = v - static_cast<Real>(n);
-  if (rest > 0.5L || (rest == 0.5L && (n & 1) != 0)) return n + 1;
-  return n;
 }
 
 // The least magnitude whose square overflows: 2^(max_exponent / 2). Every

@@ -3,19 +3,17 @@
 #include <array>
 #include <cctype>
 #include <cmath>
-#include <initializer_list>
-#include <utility>
 
 #include "formula/compiler.h"
 #include "formula/format_number.h"
-#include "objects/cursor_hook.h"
+#include "objects/graph_cursor.h"
 #include "objects/kinds.h"
+#include "objects/pointing.h"
 #include "objects/relation.h"
 #include "objects/scale.h"
 #include "objects/selection.h"
 #include "objects/slots.h"
 #include "platform/graphics.h"
-#include "ui/formula_window.h"
 #include "ui/help_context.h"
 #include "ui/input.h"
 #include "ui/look.h"
@@ -41,32 +39,15 @@ void SetEnd(formula::ValuedFormula& end, Real v) {
 // The six ways of giving the circle, in the order of the pop-up.
 enum Way { kPickPick, kPickTyped, kPickRadius, kTypedPick, kTypedTyped, kTypedRadius };
 
-// Numbers typed in a formula window with that title, each pre-filled;
-// false when Esc ended one of the prompts.
-bool AskNumbers(M title, std::initializer_list<std::pair<M, Real*>> prompts) {
-  ui::OpenFormulaWindow(' ', ui::Msg(title));
-  bool ok = true;
-  for (const auto& [label, value] : prompts) {
-    ui::InputNumber(ui::Msg(label), *value, ok);
-    if (!ok) break;
-  }
-  ui::CloseWindow();
-  return ok;
-}
-
 // A point picked with the graph cursor from (column, row), which keeps the
 // final position for the next pick; a cross marks it. False on Esc.
-bool PickPoint(int& column, int& row, Real& x, Real& y) {
+bool PickAndMark(int& column, int& row, Real& x, Real& y) {
   ui::ShowHint(ui::Msg(M::kPickPointHint));
   objects::SetGraphViewPort();
-  uint8_t key = 0;
-  static const ui::ByteSet kStops = ui::MakeByteSet({ui::kCharEnter, 17, ui::kCharEsc});
-  if (!objects::RunCursor(column, row, kStops, ui::kHelpGraphCursor, key) || key == ui::kCharEsc)
-    return false;
-  const objects::ScaleState& s = objects::Scale();
-  const objects::Window& w = s.window;
-  x = w.MinX + (w.MaxX - w.MinX) * column / s.W;
-  y = w.MinY + (w.MaxY - w.MinY) * (s.H - row) / s.H;
+  if (!objects::PickPoint(column, row, ui::kHelpGraphCursor)) return false;
+  const objects::WorldPoint p = objects::PixelToWorld(column, row);
+  x = p.x;
+  y = p.y;
   objects::SetGraphViewPort();
   const platform::DrawState saved = platform::SaveDrawState();
   platform::SetColor(15);
@@ -76,16 +57,6 @@ bool PickPoint(int& column, int& row, Real& x, Real& y) {
   platform::Line(column, row - 3, column, row + 3);
   platform::RestoreDrawState(saved);
   return true;
-}
-
-// The slot of the new circle: the current one when empty, else the first
-// empty one (0 when all are taken).
-int CircleSlot() {
-  const int current = objects::Selection().CurrentSlot;
-  if (!objects::SlotObject(current)) return current;
-  for (int n = 1; n <= 5; ++n)
-    if (!objects::SlotObject(n)) return n;
-  return 0;
 }
 
 }  // namespace
@@ -130,28 +101,29 @@ void CircleCommand() {
   bool ok = true;
   switch (way) {
     case kPickPick:
-      ok = PickPoint(column, row, x0, y0) && PickPoint(column, row, x1, y1);
+      ok = PickAndMark(column, row, x0, y0) && PickAndMark(column, row, x1, y1);
       break;
     case kPickTyped:
-      ok = PickPoint(column, row, x0, y0) &&
-           AskNumbers(M::kCirclePointTitle, {{M::kLabelX1, &x1}, {M::kLabelY1, &y1}});
+      ok = PickAndMark(column, row, x0, y0) &&
+           ui::AskNumbers(ui::Msg(M::kCirclePointTitle), {{M::kLabelX1, &x1}, {M::kLabelY1, &y1}});
       break;
     case kPickRadius:
-      ok = PickPoint(column, row, x0, y0) &&
-           AskNumbers(M::kCircleRadiusTitle, {{M::kLabelRadius, &r}});
+      ok = PickAndMark(column, row, x0, y0) &&
+           ui::AskNumbers(ui::Msg(M::kCircleRadiusTitle), {{M::kLabelRadius, &r}});
       break;
     case kTypedPick:
-      ok = AskNumbers(M::kCircleCentreTitle, {{M::kLabelX0, &x0}, {M::kLabelY0, &y0}}) &&
-           PickPoint(column, row, x1, y1);
+      ok = ui::AskNumbers(ui::Msg(M::kCircleCentreTitle),
+                          {{M::kLabelX0, &x0}, {M::kLabelY0, &y0}}) &&
+           PickAndMark(column, row, x1, y1);
       break;
     case kTypedTyped:
-      ok = AskNumbers(
-          M::kCircleCentrePointTitle,
+      ok = ui::AskNumbers(
+          ui::Msg(M::kCircleCentrePointTitle),
           {{M::kLabelX0, &x0}, {M::kLabelY0, &y0}, {M::kLabelX1, &x1}, {M::kLabelY1, &y1}});
       break;
     default:
-      ok = AskNumbers(M::kCircleCentreRadiusTitle,
-                      {{M::kLabelX0, &x0}, {M::kLabelY0, &y0}, {M::kLabelRadius, &r}});
+      ok = ui::AskNumbers(ui::Msg(M::kCircleCentreRadiusTitle),
+                          {{M::kLabelX0, &x0}, {M::kLabelY0, &y0}, {M::kLabelRadius, &r}});
       break;
   }
   if (!ok) return;
@@ -159,7 +131,7 @@ void CircleCommand() {
   r = std::fabs(r);
 
   ui::SetHelpContext(ui::kHelpCircle);
-  const int slot = CircleSlot();
+  const int slot = objects::NewObjectSlot();
   if (slot == 0) return;
   std::unique_ptr<objects::GraphObject> circle = MakeCircle(x0, y0, r, objects::SlotColour(slot));
   if (!circle) return;

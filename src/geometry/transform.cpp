@@ -1,13 +1,13 @@
 #include "geometry/transform.h"
 
 #include <cmath>
-#include <numbers>
 
-#include "objects/cursor_hook.h"
+#include "objects/graph_cursor.h"
 #include "objects/kinds.h"
+#include "objects/pointing.h"
+#include "objects/scale.h"
 #include "objects/slots.h"
 #include "platform/graphics.h"
-#include "ui/formula_window.h"
 #include "ui/help_context.h"
 #include "ui/input.h"
 #include "ui/look.h"
@@ -18,7 +18,6 @@ namespace geometry {
 namespace {
 
 using M = ui::MsgId;
-constexpr Real kPi = std::numbers::pi_v<Real>;
 
 std::string Text(M id) {
   return std::string(ui::Msg(id));
@@ -35,19 +34,6 @@ void RedrawStatus() {
   objects::ShowObjectPanel();
 }
 
-// Numbers typed in a formula window with that title, each pre-filled;
-// false when Esc ended one of the prompts.
-bool AskNumbers(M title, std::initializer_list<std::pair<M, Real*>> prompts) {
-  ui::OpenFormulaWindow(' ', ui::Msg(title));
-  bool ok = true;
-  for (const auto& [label, value] : prompts) {
-    ui::InputNumber(ui::Msg(label), *value, ok);
-    if (!ok) break;
-  }
-  ui::CloseWindow();
-  return ok;
-}
-
 // The pop-up of how the points are given: 0 on the screen, 1 typed; -1 on Esc.
 int AskWay(M screen, M keyboard, int width) {
   const ui::MenuItem items[] = {{Text(screen)}, {Text(keyboard)}};
@@ -62,13 +48,10 @@ int AskWay(M screen, M keyboard, int width) {
 template <class Marked>
 bool PickTwo(int (&columns)[2], int (&rows)[2], Marked marked) {
   ui::ShowHint(ui::Msg(M::kTransformPickHint));
-  static const ui::ByteSet kStops = ui::MakeByteSet({ui::kCharEnter, 17, ui::kCharEsc});
   int column = 5, row = 5;
   for (int i = 0; i < 2; ++i) {
-    uint8_t key = 0;
     objects::SetGraphViewPort();
-    if (!objects::RunCursor(column, row, kStops, ui::kHelpGraphCursor, key) || key == ui::kCharEsc)
-      return false;
+    if (!objects::PickPoint(column, row, ui::kHelpGraphCursor)) return false;
     columns[i] = column;
     rows[i] = row;
     objects::SetGraphViewPort();
@@ -80,13 +63,6 @@ bool PickTwo(int (&columns)[2], int (&rows)[2], Marked marked) {
     platform::RestoreDrawState(saved);
   }
   return true;
-}
-
-TablePoint WorldOfPixel(int column, int row) {
-  const objects::ScaleState& s = objects::Scale();
-  const objects::Window& w = s.window;
-  return {w.MinX + (w.MaxX - w.MinX) * column / s.W,
-          w.MinY + (w.MaxY - w.MinY) * (s.H - row) / s.H};
 }
 
 }  // namespace
@@ -103,24 +79,6 @@ TablePoint TranslatePoint(const TablePoint& p, Real dx, Real dy) {
 TablePoint RotatePoint(const TablePoint& p, Real phi) {
   const Real c = std::cos(phi), s = std::sin(phi);
   return {p.x * c - p.y * s, p.y * c + p.x * s};
-}
-
-Real PolarAngleOf(Real x, Real y) {
-  if (x == 0) return y < 0 ? 3 * kPi / 2 : y > 0 ? kPi / 2 : 0;
-  const Real f = std::atan(std::fabs(y) / std::fabs(x));
-  if (x > 0) return y >= 0 ? f : 2 * kPi - f;
-  return y >= 0 ? kPi - f : kPi + f;
-}
-
-Real PolarAngleOfPixel(const objects::Window& w, int W, int H, int column, int row) {
-  const Real x = w.MinX + (w.MaxX - w.MinX) * column / W;
-  const Real y = w.MinY + (w.MaxY - w.MinY) * (H - row) / H;
-  return PolarAngleOf(x, y);
-}
-
-Real PolarAngleOfPixel(int column, int row) {
-  const objects::ScaleState& s = objects::Scale();
-  return PolarAngleOfPixel(s.window, s.W, s.H, column, row);
 }
 
 TablePoint PointMap::operator()(const TablePoint& p) const {
@@ -150,9 +108,7 @@ bool MakeImage(const PointMap& map) {
   ui::SetHelpContext(ui::kHelpNewObject);
   const objects::PointTable* source = SourcePolyline();
   if (!source) return false;
-  int slot = 0;
-  for (int n = 1; n <= 5 && slot == 0; ++n)
-    if (!objects::SlotObject(n)) slot = n;
+  const int slot = objects::FirstFreeSlot();
   if (slot == 0) return false;
   // The source's table is read before the slots change.
   const int m = source->TablePointCount();
@@ -188,7 +144,8 @@ void TransformMenuCommand() {
 
 void DeformCommand() {
   Real kx = 1, ky = 1;
-  if (!AskNumbers(M::kDeformTitle, {{M::kDeformLabelX, &kx}, {M::kDeformLabelY, &ky}})) return;
+  if (!ui::AskNumbers(ui::Msg(M::kDeformTitle), {{M::kDeformLabelX, &kx}, {M::kDeformLabelY, &ky}}))
+    return;
   MakeImage({MapKind::kDeform, kx, ky});
 }
 
@@ -204,12 +161,13 @@ void TranslateCommand() {
       if (i == 1) platform::Line(c[0], r[0], c[1], r[1]);
     });
     if (!picked) return;
-    const TablePoint from = WorldOfPixel(c[0], r[0]), to = WorldOfPixel(c[1], r[1]);
+    const objects::WorldPoint from = objects::PixelToWorld(c[0], r[0]),
+                              to = objects::PixelToWorld(c[1], r[1]);
     x0 = from.x, y0 = from.y, x = to.x, y = to.y;
-  } else if (!AskNumbers(M::kTranslateTitle, {{M::kTranslateLabelX0, &x0},
-                                              {M::kTranslateLabelY0, &y0},
-                                              {M::kTranslateLabelX, &x},
-                                              {M::kTranslateLabelY, &y}}))
+  } else if (!ui::AskNumbers(ui::Msg(M::kTranslateTitle), {{M::kTranslateLabelX0, &x0},
+                                                           {M::kTranslateLabelY0, &y0},
+                                                           {M::kTranslateLabelX, &x},
+                                                           {M::kTranslateLabelY, &y}}))
     return;
   MakeImage({MapKind::kTranslate, x - x0, y - y0});
 }
@@ -224,8 +182,10 @@ void RotateCommand() {
         c, r, [&](int i) { platform::Line(c[i], r[i], objects::ScreenX(0), objects::ScreenY(0)); });
     if (!picked) return;
     // The angle from the first point to the second as seen from the origin.
-    phi = PolarAngleOfPixel(c[1], r[1]) - PolarAngleOfPixel(c[0], r[0]);
-  } else if (!AskNumbers(M::kRotateTitle, {{M::kRotateLabelFi, &phi}})) {
+    const objects::WorldPoint from = objects::PixelToWorld(c[0], r[0]),
+                              to = objects::PixelToWorld(c[1], r[1]);
+    phi = objects::PolarAngle(to.x, to.y) - objects::PolarAngle(from.x, from.y);
+  } else if (!ui::AskNumbers(ui::Msg(M::kRotateTitle), {{M::kRotateLabelFi, &phi}})) {
     return;
   }
   MakeImage({MapKind::kRotate, phi, 0});

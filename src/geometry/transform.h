@@ -1,12 +1,12 @@
 // The transformations of a polyline: deformation (each axis scaled),
 // translation and rotation about the origin. The source is left as it is;
-// the image is a new polyline in the first empty slot. The maps and the
-// polar angle of a pixel are pure; the commands ask, map and place.
+// the image is a new polyline in the first empty slot. The maps are pure;
+// the commands ask (points picked through objects/graph_cursor.h, their
+// angles by objects::PolarAngle), map and place.
 #pragma once
 
 #include "formula/formula_code.h"
 #include "objects/point_table.h"
-#include "objects/scale.h"
 
 namespace geometry {
 
@@ -20,14 +20,6 @@ TablePoint TranslatePoint(const TablePoint& p, Real dx, Real dy);
 // Counter-clockwise by phi about the origin:
 // (x cos phi - y sin phi, y cos phi + x sin phi).
 TablePoint RotatePoint(const TablePoint& p, Real phi);
-
-// The polar angle in [0, 2 pi) of a world point: pi/2 or 3 pi/2 on the y
-// axis, 0 at the origin.
-Real PolarAngleOf(Real x, Real y);
-// The polar angle of the world point of pixel (column, row) of a graph area
-// drawn W x H over window w, and of the current graph area.
-Real PolarAngleOfPixel(const objects::Window& w, int W, int H, int column, int row);
-Real PolarAngleOfPixel(int column, int row);
 
 // The image of a polyline's points: the whole array copied, points 1..m
 // mapped by one of the three maps.

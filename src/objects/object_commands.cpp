@@ -1,5 +1,6 @@
 #include "objects/object_commands.h"
 
+#include "objects/pointing.h"
 #include "objects/scale.h"
 #include "objects/slots.h"
 #include "platform/input.h"
@@ -17,12 +18,6 @@ void RedrawStatus() {
   ShowObjectPanel();
 }
 
-int FirstEmptySlot() {
-  for (int n = 1; n <= 5; ++n)
-    if (!SlotObject(n)) return n;
-  return 0;
-}
-
 }  // namespace
 
 void NewObjectCommand() {
@@ -32,7 +27,7 @@ void NewObjectCommand() {
   if (!KindRegistered(s.CurrentKind)) return;
   const int remembered = s.CurrentSlot;
   if (CurrentSlotObject()) {
-    const int empty = FirstEmptySlot();
+    const int empty = FirstFreeSlot();
     if (empty == 0) return;
     s.CurrentSlot = empty;
   }

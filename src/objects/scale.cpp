@@ -10,11 +10,11 @@
 #include <limits>
 
 #include "formula/format_number.h"
+#include "formula/rounding.h"
 #include "formula/text.h"
 #include "objects/slots.h"
 #include "platform/graphics.h"
 #include "platform/state_dump.h"
-#include "ui/formula_window.h"
 #include "ui/help_context.h"
 #include "ui/input.h"
 #include "ui/look.h"
@@ -197,21 +197,14 @@ void DefineUserScale() {
   const ui::ScopedInputSettings outer;
   ui::SetHelpContext(ui::kHelpScaleSetting);
   g_scale.AutoScale = false;
-  ui::OpenFormulaWindow(' ', ui::Msg(M::kScaleTitle));
   Window w = g_scale.window;
-  const M labels[4] = {M::kLabelMinX, M::kLabelMaxX, M::kLabelMinY, M::kLabelMaxY};
-  Real* values[4] = {&w.MinX, &w.MaxX, &w.MinY, &w.MaxY};
-  for (int i = 0; i < 4; ++i) {
-    bool ok = false;
-    ui::InputNumber(ui::Msg(labels[i]), *values[i], ok);
-    if (!ok) {
-      ui::CloseWindow();
-      return;
-    }
-  }
-  ui::CloseWindow();
-  for (Real* v : values)
-    if (!formula::IsDefined(*v)) return;
+  if (!ui::AskNumbers(ui::Msg(M::kScaleTitle), {{M::kLabelMinX, &w.MinX},
+                                                {M::kLabelMaxX, &w.MaxX},
+                                                {M::kLabelMinY, &w.MinY},
+                                                {M::kLabelMaxY, &w.MaxY}}))
+    return;
+  for (const Real v : {w.MinX, w.MaxX, w.MinY, w.MaxY})
+    if (!formula::IsDefined(v)) return;
   if (!(w.MinX < w.MaxX) || !(w.MinY < w.MaxY)) return;
   g_scale.window = w;
   if (g_scale.PictureShown)
@@ -271,7 +264,7 @@ void ScaleSettingCommand() {
 void PlotPointsCommand() {
   Real v = g_scale.PlotPoints;
   ui::PromptNumber(ui::Msg(M::kLabelPlotPoints), ui::Msg(M::kPlotPointsTitle), v, 10, 500);
-  g_scale.PlotPoints = static_cast<int16_t>(mapping::RoundEven(v));
+  g_scale.PlotPoints = static_cast<int16_t>(formula::RoundHalfEven(v));
 }
 
 void CoordinateTypeCommand() {

@@ -1,16 +1,14 @@
 // The coordinate system of the picture: the world window shown in the graph
-// area, the mapping of world coordinates to pixels every drawing routine
-// uses, the automatic scale fitted to the objects' extents, the user scale,
-// the number of plotting steps, and the picture commands (plot the marked
-// objects, clear, redraw what is plotted).
+// area (its mapping to pixels, both ways, is pointing.h), the automatic
+// scale fitted to the objects' extents, the user scale, the number of
+// plotting steps, and the picture commands (plot the marked objects, clear,
+// redraw what is plotted).
 //
-// The numeric parts (ScreenX/ScreenY on a given window, TickStep, AlignDown,
-// AddMargins, ScaleFromExtents) take values and return values; the rest draws.
+// The numeric parts (TickStep, AlignDown, AddMargins, ScaleFromExtents) take
+// values and return values; the rest draws.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,14 +16,9 @@
 
 #include "formula/formula_code.h"
 #include "objects/graph_object.h"
+#include "objects/pointing.h"
 
 namespace objects {
-
-// The world window: MinX < MaxX and MinY < MaxY whenever the user sets it.
-struct Window {
-  Real MinX = -5, MaxX = 5, MinY = -5, MaxY = 5;
-  bool operator==(const Window&) const = default;
-};
 
 struct ScaleState {
   Window window;
@@ -47,96 +40,7 @@ void InitScale();
 ScaleState& Scale();
 
 // --- Mapping -------------------------------------------------------------------
-namespace mapping {
-
-// 1.5 times the power of two whose unit in the last place is 1: adding and
-// subtracting it rounds a smaller value to an integer in the current rounding
-// mode (to nearest, halves to even), without a library call.
-constexpr Real RoundingShift() {
-  Real c = 1.5L;
-  for (int i = 1; i < std::numeric_limits<Real>::digits; ++i) c *= 2;
-  return c;
-}
-
-// Nearest integer, halves to the even neighbour, for |v| below 2^62.
-inline long RoundEven(Real v) {
-  const Real shifted = v + RoundingShift();
-  // Through double: an exact conversion of a whole number, and a truncation
-  // that needs no change of the x87 control word.
-  return static_cast<long>(static_cast<double>(shifted - RoundingShift()));
-}
-
-}  // namespace mapping
-
-// Column and row of a world point in a window drawn W x H: MinX is column
-// 0, MaxX column W, MaxY row 0, MinY row H, halves rounded to even; points
-// beyond 30000 pixels are held there so that clipped lines still work. (Inline:
-// the plotter maps every point it draws.)
-inline int16_t ScreenX(const Window& w, int W, Real x) {
-  const Real v = (x - w.MinX) * W / (w.MaxX - w.MinX);
-  if (v >= 30000) return 30000;
-  if (v <= -30000) return -30000;
-  if (v != v) return 30000;  // an empty window: far away rather than anywhere
-  return static_cast<int16_t>(mapping::RoundEven(v));
-}
-inline int16_t ScreenY(const Window& w, int H, Real y) {
-  const Real v = (y - w.MinY) * H / (w.MaxY - w.MinY);
-  if (v >= 30000) return static_cast<int16_t>(H - 30000);
-  if (v <= -30000) return static_cast<int16_t>(H + 30000);
-  if (v != v) return static_cast<int16_t>(H + 30000);
-  return static_cast<int16_t>(H - mapping::RoundEven(v));
-}
-// ScreenX and ScreenY of one window, faster for many points: the point is
-// mapped in double precision with a bound on its error, and where the result
-// lies within that bound of a half pixel, or beyond the held range, the exact
-// mapping decides. The results are those of ScreenX and ScreenY.
-class PixelMapper {
- public:
-  PixelMapper(const Window& w, int W, int H)
-      : w_(w), W_(W), H_(H), x_(w.MinX, W / (w.MaxX - w.MinX)), y_(w.MinY, H / (w.MaxY - w.MinY)) {}
-  int16_t X(Real x) const {
-    long r = 0;
-    if (x_.Fast(static_cast<double>(x), r)) return static_cast<int16_t>(r);
-    return ScreenX(w_, W_, x);
-  }
-  int16_t Y(Real y) const {
-    long r = 0;
-    if (y_.Fast(static_cast<double>(y), r)) return static_cast<int16_t>(H_ - r);
-    return ScreenY(w_, H_, y);
-  }
-
- private:
-  // One axis: p goes to (p - lo) * k.
-  struct Axis {
-    Axis(Real low, Real scale) : lo(static_cast<double>(low)), k(static_cast<double>(scale)) {
-      // The conversions to double and the three operations each err by at
-      // most a unit in the 53rd bit: within the held range, where
-      // |p - lo| |k| stays below 30000, the error is below
-      // ((|p| + |lo|) |k| + 3 |v|) 2^-51 <= (2 |lo| |k| + 4 * 30000) 2^-51;
-      // the long double rounding of the exact mapping adds less than 1e-9.
-      // (Where this reaches a half pixel, every point is mapped exactly.)
-      const double bound = (2 * std::fabs(lo) * std::fabs(k) + 131072) * 0x1p-51 + 2e-9;
-      certain = 0.5 - bound;
-    }
-    // (p - lo) * k rounded to even, when the rounding is certain.
-    bool Fast(double p, long& r) const {
-      const double v = (p - lo) * k;
-      if (!(v > -29999 && v < 29999)) return false;  // also NaN and infinities
-      constexpr double kShift = 0x1.8p52;  // rounds a double to an integer, halves to even
-      const double rounded = (v + kShift) - kShift;
-      if (!(std::fabs(v - rounded) < certain)) return false;
-      r = static_cast<long>(rounded);
-      return true;
-    }
-    double lo, k;
-    double certain;  // the distance from an integer below which the rounding is certain
-  };
-  Window w_;
-  int W_, H_;
-  Axis x_, y_;
-};
-
-// The same with the current window and graph area.
+// ScreenX and ScreenY (pointing.h) on the current window and graph area.
 int16_t ScreenX(Real x);
 int16_t ScreenY(Real y);
 

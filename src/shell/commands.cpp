@@ -10,10 +10,9 @@
 
 #include "analysis/arc_length.h"
 #include "analysis/arithmetic.h"
-#include "analysis/graph_cursor.h"
+#include "analysis/cursor_commands.h"
 #include "analysis/inequality.h"
 #include "analysis/integral_commands.h"
-#include "analysis/integrate.h"
 #include "analysis/regions.h"
 #include "geometry/circles.h"
 #include "geometry/transform.h"
@@ -246,9 +245,7 @@ void Characteristics(int, int) {
   stats::ShowCharacteristicsCommand();
 }
 void Pearson(int, int) {
-  stats::PearsonTest([](formula::Real a, formula::Real b, const objects::GraphObject& model) {
-    return analysis::IntegrateObject(a, b, analysis::kPlainIntegral, model);
-  });
+  stats::PearsonTest();
 }
 // The polyline measures.
 void PolylineLength(int, int) {

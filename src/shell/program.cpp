@@ -11,11 +11,10 @@
 #include <optional>
 
 #include "analysis/arithmetic.h"
-#include "analysis/graph_cursor.h"
 #include "analysis/inequality.h"
 #include "formula/evaluator.h"
-#include "objects/cursor_hook.h"
 #include "objects/default_formulas.h"
+#include "objects/graph_cursor.h"
 #include "objects/selection.h"
 #include "objects/slots.h"
 #include "platform/codepage.h"
@@ -48,17 +47,6 @@
 namespace shell {
 namespace {
 
-// The graph cursor as the value tables and polyline transformations run it:
-// the strip with x and y only, the guide lines, no rubber box.
-void PlainGraphCursor(int& column, int& row, const ui::ByteSet& stop_keys, int help_context,
-                      uint8_t& key) {
-  analysis::GraphCursorState& state = analysis::CursorState();
-  const int mode = state.CursorDisplayMode;
-  state.CursorDisplayMode = analysis::kDisplayPlain;
-  analysis::GraphCursor(column, row, stop_keys, help_context, key, false);
-  state.CursorDisplayMode = mode;
-}
-
 // The module initialisations in the order of start-up: files, the window
 // module (colour roles and bevel pairs, an empty window stack), the
 // user-interface toolkit, the evaluator, the object layer, the shell itself.
@@ -72,12 +60,11 @@ bool InitModules() {
   ui::InitHelp();
   formula::InitEvaluator();
   objects::InitSelection();
+  objects::InitGraphCursor();
   analysis::InitArithmetic();
-  analysis::InitGraphCursor();
   analysis::InitInequality();
   stats::InitStats();
   stats::RegisterTableKinds();
-  objects::SetCursorRunner(PlainGraphCursor);
   InitShell();
   InitDesktop();
   InstallPrintScreen();

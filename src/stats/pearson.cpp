@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "formula/format_number.h"
+#include "objects/integrate.h"
 #include "objects/kinds.h"
 #include "objects/slots.h"
 #include "stats/sample_charts.h"
@@ -87,14 +88,14 @@ Real PearsonSum(const CountArray& cum, int k, Real a, Real b,
   return chi2;
 }
 
-PearsonOutcome PearsonStatistic(const SampleObject& sample, const GraphObject& model,
-                                const IntegrateFunction& integrate) {
+PearsonOutcome PearsonStatistic(const SampleObject& sample, const GraphObject& model) {
   PearsonOutcome out;
   if (sample.DomainMin() < model.DomainMin() || sample.DomainMax() > model.DomainMax()) {
     out.refusal = PearsonRefusal::kDomains;
     return out;
   }
-  const Real integral = integrate(model.DomainMin(), model.DomainMax(), model);
+  const Real integral = objects::IntegrateObject(model.DomainMin(), model.DomainMax(),
+                                                 objects::kPlainIntegral, model);
   if (!(integral <= 1.1L && integral >= 0.9L)) {
     out.refusal = PearsonRefusal::kIntegral;
     return out;
@@ -123,7 +124,7 @@ Real AskAlphaLevel(int df, Real& alpha, uint8_t& alphaIndex) {
   return ChiSquareCritical(df, i);
 }
 
-void PearsonTest(const IntegrateFunction& integrate) {
+void PearsonTest() {
   const ui::ScopedInputSettings outer;
   objects::RefreshSelection();
   const objects::SelectionState& s = objects::Selection();
@@ -151,7 +152,7 @@ void PearsonTest(const IntegrateFunction& integrate) {
     ui::MessageBox(ui::Msg(M::kPearsonOneSample), ui::Msg(M::kPearsonBeSample));
     return;
   }
-  const PearsonOutcome r = PearsonStatistic(*sample, *model, integrate);
+  const PearsonOutcome r = PearsonStatistic(*sample, *model);
   switch (r.refusal) {
     case PearsonRefusal::kDomains:
       ui::MessageBox(ui::Msg(M::kPearsonDomains), "");

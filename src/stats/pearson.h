@@ -36,10 +36,6 @@ Real ExpectedCount(Real e);
 Real PearsonSum(const CountArray& cum, int k, Real a, Real b,
                 const std::function<Real(Real midpoint)>& expected);
 
-// The integral of the model over [a, b] (integral kind 1), supplied by the
-// integration driver of the calling layer.
-using IntegrateFunction = std::function<Real(Real a, Real b, const GraphObject& model)>;
-
 enum class PearsonRefusal {
   kNone,
   kNotTwoFunctions,  // "Отметьте функцию и выборку"
@@ -52,10 +48,10 @@ struct PearsonOutcome {
   Real chi2 = 0;
   int df = 0;
 };
-// Steps after the pair is known: the domains, the model's integral (0.9..1.1)
-// and the sum; model may be a second sample (its own density and width).
-PearsonOutcome PearsonStatistic(const SampleObject& sample, const GraphObject& model,
-                                const IntegrateFunction& integrate);
+// Steps after the pair is known: the domains, the model's integral over its
+// domain (objects::IntegrateObject of kind 1, 0.9..1.1) and the sum; model
+// may be a second sample (its own density and width).
+PearsonOutcome PearsonStatistic(const SampleObject& sample, const GraphObject& model);
 
 // Asks the level (pre-filled with alpha, 0.01..0.99; Esc keeps it), snaps it
 // to the table, stores level and index, and returns the critical value.
@@ -63,6 +59,6 @@ Real AskAlphaLevel(int df, Real& alpha, uint8_t& alphaIndex);
 
 // "Крит. Пирсона": the two marked functions of x, the checks, the level and
 // the verdict window.
-void PearsonTest(const IntegrateFunction& integrate);
+void PearsonTest();
 
 }  // namespace stats

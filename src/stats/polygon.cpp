@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "formula/rounding.h"
+#include "objects/pointing.h"
+
 namespace stats {
 namespace {
 
@@ -14,7 +17,7 @@ Real Distance(const TablePoint& a, const TablePoint& b) {
 // A typed point number, range-checked as a real before it is rounded.
 bool PointNumber(Real v, int m, int& n) {
   if (!(v > -1 && v < m + 1)) return false;  // NaN fails too
-  const long r = objects::mapping::RoundEven(v);
+  const long r = formula::RoundHalfEven(v);
   if (r < 1 || r > m) return false;
   n = static_cast<int>(r);
   return true;
@@ -204,7 +207,7 @@ std::vector<EdgeStroke> HatchEdgeStrokes(const TablePoint& a, const TablePoint& 
   const int from = std::max(std::min(ca, cb), 0), to = std::min(std::max(ca, cb) - 1, W);
   for (int c = from; c <= to; ++c) {
     if (c % 4 != 0) continue;
-    const Real x = w.MinX + (w.MaxX - w.MinX) * c / W;
+    const Real x = objects::WorldX(w, W, c);
     const Real y = b.x == a.x ? std::max(a.y, b.y) : a.y + (b.y - a.y) / (b.x - a.x) * (x - a.x);
     strokes.push_back({c, objects::ScreenY(w, H, y) + 1, r_axis});
   }

@@ -7,7 +7,6 @@
 #include "objects/slots.h"
 #include "platform/graphics.h"
 #include "stats/polygon.h"
-#include "ui/formula_window.h"
 #include "ui/input.h"
 #include "ui/look.h"
 #include "ui/messages.h"
@@ -116,13 +115,10 @@ void PolylineLengthCommand() {
   PolylineObject* o = CurrentPolyline();
   if (!o) return;
   const int m = o->pointCount;
-  ui::OpenFormulaWindow(' ', ui::Msg(M::kPointNumbersTitle));
   Real a = 1, b = m;
-  bool ok = false;
-  ui::InputNumber(ui::Msg(M::kPointNumberN1), a, ok);
-  if (ok) ui::InputNumber(ui::Msg(M::kPointNumberN2), b, ok);
-  ui::CloseWindow();
-  if (!ok) return;
+  if (!ui::AskNumbers(ui::Msg(M::kPointNumbersTitle),
+                      {{M::kPointNumberN1, &a}, {M::kPointNumberN2, &b}}))
+    return;
   int n1 = 0, n2 = 0;
   if (!PolylinePointNumbers(a, b, m, o->IsClosed(), n1, n2)) {
     ui::MessageBox(ui::Msg(M::kPointNumbersWrong), "");

@@ -8,6 +8,7 @@
 #include "formula/compiler.h"
 #include "formula/evaluator.h"
 #include "formula/format_number.h"
+#include "formula/rounding.h"
 #include "objects/default_formulas.h"
 #include "objects/explicit_function.h"
 #include "objects/kinds.h"
@@ -221,8 +222,8 @@ bool SampleObject::EditParameters() {
   Real v = distinctCount < kMaxIntervals ? distinctCount : intervalCount;
   ui::PromptNumber(ui::Msg(M::kGroupingLabel), ui::Msg(M::kGroupingTitle), v, kMinIntervals,
                    kMaxIntervals);
-  intervalCount =
-      static_cast<int16_t>(std::clamp<long>(RoundHalfEven(v), kMinIntervals, kMaxIntervals));
+  intervalCount = static_cast<int16_t>(
+      std::clamp<long>(formula::RoundHalfEven(v), kMinIntervals, kMaxIntervals));
   return true;
 }
 
@@ -358,7 +359,7 @@ bool SampleObject::ReadForm(int form, const std::string& file_name, bool chosen_
     Real v = count;
     ui::PromptNumber(ui::Msg(M::kSampleSizeLabel), ui::Msg(M::kSampleSizeTitle), v, kMinVariants,
                      kMaxSampleSize);
-    N = static_cast<int>(std::clamp<long>(RoundHalfEven(v), kMinVariants, kMaxSampleSize));
+    N = static_cast<int>(std::clamp<long>(formula::RoundHalfEven(v), kMinVariants, kMaxSampleSize));
   }
   platform::TextFile file;
   file.Open(file_name);  // unreadable: read as empty

@@ -8,6 +8,7 @@
 #include "formula/evaluator.h"
 #include "formula/format_number.h"
 #include "formula/grid_point.h"
+#include "formula/rounding.h"
 #include "platform/files.h"
 
 namespace stats {
@@ -39,7 +40,8 @@ ReadResult Accept(ValueArray& scratch, int num, int minimum, ValueArray& values)
 // A count m := Round(min(|f|, 1001)): bounded before it becomes an integer,
 // so that a frequency of 1e50 fills the rest of the sample and no more.
 int RepeatCount(Real f) {
-  return static_cast<int>(RoundHalfEven(std::min(std::fabs(f), static_cast<Real>(kMaxRepeat))));
+  return static_cast<int>(
+      formula::RoundHalfEven(std::min(std::fabs(f), static_cast<Real>(kMaxRepeat))));
 }
 
 // Repeats v m times from position p on, up to position 1000; p moves on by m.
@@ -55,14 +57,10 @@ std::string Fmt(Real v) {
 
 }  // namespace
 
-long RoundHalfEven(Real v) {
-  return std::lrint(static_cast<double>(std::nearbyint(v)));
-}
-
 int SturgesIntervals(int n) {
   if (n < 1) n = 1;
   return static_cast<int>(
-      RoundHalfEven(std::log(static_cast<Real>(n)) * 3.322L / std::log(10.0L) + 1));
+      formula::RoundHalfEven(std::log(static_cast<Real>(n)) * 3.322L / std::log(10.0L) + 1));
 }
 
 NumberSource FileNumbers(platform::TextFile& file) {

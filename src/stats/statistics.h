@@ -44,9 +44,6 @@ using ValueArray = std::array<Real, kSampleArraySize>;
 using CountArray = std::array<int16_t, kSampleArraySize>;
 using GroupArray = std::array<SampleGroup, kSampleArraySize>;
 
-// Round: the nearest integer, halves to the even neighbour, for |v| < 2^62.
-long RoundHalfEven(Real v);
-
 // Sturges' rule: Round(1 + 3.322 log10 n), computed as ln(n) 3.322 / ln 10 + 1.
 int SturgesIntervals(int n);
 

@@ -10,9 +10,10 @@
 #include "formula/compiler.h"
 #include "formula/evaluator.h"
 #include "formula/format_number.h"
-#include "objects/cursor_hook.h"
+#include "formula/rounding.h"
 #include "objects/default_formulas.h"
 #include "objects/explicit_function.h"
+#include "objects/graph_cursor.h"
 #include "objects/plot_curve.h"
 #include "objects/scale.h"
 #include "platform/files.h"
@@ -43,10 +44,6 @@ void SetDomainEnd(formula::ValuedFormula& end, Real x) {
 }
 
 }  // namespace
-
-TablePoint PixelToWorld(const objects::Window& w, int W, int H, int column, int row) {
-  return {w.MinX + (w.MaxX - w.MinX) * column / W, w.MinY + (w.MaxY - w.MinY) * (H - row) / H};
-}
 
 // --- Text lines and files -----------------------------------------------------------------
 std::vector<std::string> PointLines(Real x, Real y) {
@@ -169,7 +166,7 @@ bool TableObject::EditParameters() {
   const int high = std::clamp(std::min(kMaxDegree, pointCount - 1), 0, kMaxDegree);
   Real v = high;
   ui::PromptNumber(ui::Msg(M::kTableDegreeLabel), ui::Msg(M::kTableDegreeTitle), v, 0, high);
-  const int d = static_cast<int>(std::clamp<long>(objects::mapping::RoundEven(v), 0, high));
+  const int d = static_cast<int>(std::clamp<long>(formula::RoundHalfEven(v), 0, high));
   if (d == old) return false;
   PolynomialFit fit;
   if (!FitPolynomial(Table(), d, fit)) {
@@ -250,10 +247,8 @@ bool TableObject::EnterTableFromScreen() {
   objects::SetGraphViewPort();
   const objects::ScaleState& s = objects::Scale();
   int column = s.W / 2, row = s.H / 2;
-  static const ui::ByteSet kStops = ui::MakeByteSet({ui::kCharEnter, 17, ui::kCharEsc});
   std::string text;
-  uint8_t key = 0;
-  while (objects::RunCursor(column, row, kStops, ui::kHelpEditObject, key) && key != ui::kCharEsc) {
+  while (objects::PickPoint(column, row, ui::kHelpEditObject)) {
     objects::SetGraphViewPort();
     const platform::DrawState saved = platform::SaveDrawState();
     platform::SetColor(Color);
@@ -262,7 +257,7 @@ bool TableObject::EnterTableFromScreen() {
     platform::Line(column - 1, row, column + 1, row);
     platform::Line(column, row - 1, column, row + 1);
     platform::RestoreDrawState(saved);
-    const TablePoint p = PixelToWorld(s.window, s.W, s.H, column, row);
+    const objects::WorldPoint p = objects::PixelToWorld(s.window, s.W, s.H, column, row);
     text += formula::FormatNumber(p.x) + " " + formula::FormatNumber(p.y) + "\r\n";
   }
   // The whole file at once, through a temporary beside it: the points picked

@@ -23,10 +23,6 @@ namespace stats {
 // and y on two lines when the pair would not fit (so that nothing is cut).
 std::vector<std::string> PointLines(Real x, Real y);
 
-// The world point of pixel (column, row) of a graph area drawn W x H over
-// window w (row 0 at the top).
-TablePoint PixelToWorld(const objects::Window& w, int W, int H, int column, int row);
-
 // The defined numbers of a table file in order (at most 1000), read as the
 // sample files are; an unreadable file reads as empty.
 std::vector<Real> ReadTableNumbers(const std::string& path);

@@ -76,6 +76,10 @@ void AddRange(ByteSet& set, int from, int to) {
   for (int v = from; v <= to; ++v) set.set(static_cast<size_t>(v & 0xFF));
 }
 
+ByteSet PointPickStops() {
+  return MakeByteSet({kStopEnter, kStopLeftInside, kStopEsc});
+}
+
 void InitInput() {
   state = InputState{};
 }

@@ -50,6 +50,16 @@ enum : uint8_t {
   kZoneChooser5 = 31,
 };
 
+// What the graph cursor stops on, and returns: a left press outside the
+// graph area is the click character, one inside it the graph's zone code;
+// the right button is Esc.
+enum : uint8_t {
+  kStopLeftOutside = kCharLeftClick,
+  kStopEnter = kCharEnter,
+  kStopLeftInside = kZoneGraph,
+  kStopEsc = kCharEsc,
+};
+
 // Mouse zone modes.
 enum : int {
   kZoneModeNormal = 0,
@@ -63,6 +73,9 @@ using ByteSet = std::bitset<256>;
 ByteSet MakeByteSet(std::initializer_list<int> values);
 // The printable characters codes from..to added to a set.
 void AddRange(ByteSet& set, int from, int to);
+// The stops of picking a point on the graph: Enter, a left press inside the
+// graph area, Esc.
+ByteSet PointPickStops();
 
 struct GridCursor {
   int column = 0, row = 0;

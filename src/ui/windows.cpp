@@ -291,6 +291,17 @@ void InputNumber(std::string_view label, Real& value, bool& ok) {
   value = formula::EvaluateFormula(0, 0, f);
 }
 
+bool AskNumbers(std::string_view title, std::initializer_list<std::pair<MsgId, Real*>> prompts) {
+  OpenFormulaWindow(' ', title);
+  bool ok = true;
+  for (const auto& [label, value] : prompts) {
+    InputNumber(Msg(label), *value, ok);
+    if (!ok) break;
+  }
+  CloseWindow();
+  return ok;
+}
+
 void PromptNumber(std::string_view label, std::string_view title, Real& value, Real low,
                   Real high) {
   CloseWindow();

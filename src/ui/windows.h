@@ -7,11 +7,14 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "formula/formula_code.h"
+#include "ui/messages.h"
 
 namespace ui {
 
@@ -73,6 +76,10 @@ void RestoreBarCellHighlight();  // calls it when set
 // from value). ok false on Esc, value unchanged; otherwise value is the
 // formula's value at x = 0, y = 0.
 void InputNumber(std::string_view label, Real& value, bool& ok);
+// Numbers asked one after another in one formula window with that title,
+// each proposed from its value: false when Esc ended one of them (those
+// answered before it keep their new values).
+bool AskNumbers(std::string_view title, std::initializer_list<std::pair<MsgId, Real*>> prompts);
 // Closes the topmost window, then asks for a number in a formula window with
 // that title; an answer outside low..high gives "Недопустимое значение!" and
 // leaves value unchanged, as does Esc.

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "analysis/graph_cursor.h"
+#include "analysis/cursor_commands.h"
 #include "formula/format_number.h"
+#include "objects/graph_cursor.h"
 #include "pointing_util.h"
 #include "ui/messages.h"
 
@@ -21,7 +22,7 @@ class Cursor : public e2e::Pointing {
   // The strip text of graph pixel (column, row) in the current window.
   std::string Expected(int column, int row) {
     const objects::ScaleState& s = Scale();
-    const analysis::WorldPoint p = analysis::CursorWorldPoint(s.window, s.W, s.H, column, row);
+    const objects::WorldPoint p = objects::PixelToWorld(s.window, s.W, s.H, column, row);
     return "x=" + formula::FormatNumber(p.x) + " y=" + formula::FormatNumber(p.y);
   }
 };
@@ -111,7 +112,7 @@ TEST_F(Cursor, RelationValueShowsGAtTheArrowInCartesianCoordinates) {
   EXPECT_EQ(StripAfterClick(ScreenXOf(0), ScreenYOf(Scale().H)), "x=-1 y=0 z=0");
   EXPECT_EQ(StripAfterClick(ScreenXOf(Scale().W), ScreenYOf(0)), "x=1 y=1 z=1");
   ASSERT_TRUE(d.Key("Esc"));
-  EXPECT_EQ(analysis::CursorState().CursorDisplayMode, analysis::kDisplayPlain);
+  EXPECT_EQ(objects::CursorState().CursorDisplayMode, objects::kDisplayPlain);
   EXPECT_TRUE(Scale().PolarCoordinates);
 }
 
@@ -150,8 +151,8 @@ TEST_F(Zoom, ThePickedRectangleBecomesTheWindowAndThePictureIsDrawnAgain) {
   ZoomBy(100, 400, 250, 250);
   const objects::Window w = Scale().window;
   const objects::ScaleState& s = Scale();
-  const analysis::WorldPoint a = analysis::CursorWorldPoint(w, s.W, s.H, 0, s.H);
-  const analysis::WorldPoint b = analysis::CursorWorldPoint(w, s.W, s.H, s.W, 0);
+  const objects::WorldPoint a = objects::PixelToWorld(w, s.W, s.H, 0, s.H);
+  const objects::WorldPoint b = objects::PixelToWorld(w, s.W, s.H, s.W, 0);
   EXPECT_EQ(a.x, w.MinX);
   EXPECT_EQ(b.y, w.MaxY);
   EXPECT_LT(w.MinX, w.MaxX);

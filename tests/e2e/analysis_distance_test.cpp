@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/graph_cursor.h"
+#include "objects/graph_cursor.h"
 #include "objects/relation.h"
 #include "pointing_util.h"
 #include "ui/messages.h"
@@ -76,7 +76,7 @@ TEST_F(Distance, TheStripShowsTheDistanceFromTheTypedPoint) {
   EXPECT_TRUE(o->Marked);
   EXPECT_TRUE(Drew(mark, "G2"));
   EXPECT_EQ(objects::Selection().CurrentSlot, 2);
-  EXPECT_EQ(analysis::CursorState().CursorDisplayMode, analysis::kDisplayDistance);
+  EXPECT_EQ(objects::CursorState().CursorDisplayMode, objects::kDisplayDistance);
 
   // From (0, 0) to the arrow at (3, 4): r=5; the line from the point runs
   // to the arrow.
@@ -94,7 +94,7 @@ TEST_F(Distance, TheStripShowsTheDistanceFromTheTypedPoint) {
   EXPECT_FALSE(Taken(2));
   EXPECT_TRUE(Taken(1));
   EXPECT_EQ(objects::Selection().CurrentSlot, 2);
-  EXPECT_EQ(analysis::CursorState().CursorDisplayMode, analysis::kDisplayPlain);
+  EXPECT_EQ(objects::CursorState().CursorDisplayMode, objects::kDisplayPlain);
   EXPECT_TRUE(Scale().PolarCoordinates);
 }
 
@@ -126,7 +126,7 @@ TEST_F(Distance, APointFromTheScreenAndEnterLeaveBothCrosses) {
   EXPECT_NE(At(60, 14), background);
   EXPECT_NE(Picture(), before);
   EXPECT_FALSE(Taken(1));
-  EXPECT_EQ(analysis::CursorState().CursorDisplayMode, analysis::kDisplayPlain);
+  EXPECT_EQ(objects::CursorState().CursorDisplayMode, objects::kDisplayPlain);
 }
 
 TEST_F(Distance, EndsSilentlyOutsideTheWindowOrOnEsc) {

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "../golden_util.h"
-#include "analysis/integrate.h"
 #include "driver/driver.h"
 #include "e2e_util.h"
 #include "formula/format_number.h"
+#include "objects/integrate.h"
 #include "objects/scale.h"
 #include "objects/slots.h"
 #include "shell/shell_state.h"
@@ -323,7 +323,7 @@ TEST_F(Calculus, ArcLengthOfPolarAndParametricCurvesWithTheirHighlight) {
   EXPECT_EQ(WhiteNear(d, k, k) + WhiteNear(d, -k, -k), 0);
   Menu(kOperations, kRowArcLength);
   auto texts = Limits("", "");  // the proposed ends: the domain
-  const long double circle = analysis::ArcLength(0, Slot(1)->DomainMax(), *Slot(1));
+  const long double circle = objects::ArcLength(0, Slot(1)->DomainMax(), *Slot(1));
   EXPECT_NEAR(double(circle), 6.28308, 5e-6);
   EXPECT_TRUE(Has(texts, Utf8(M::kArcResultTitle)));
   EXPECT_TRUE(Has(texts, "L=" + Number(circle)));

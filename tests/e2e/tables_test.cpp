@@ -16,6 +16,7 @@
 #include "driver/driver.h"
 #include "e2e_util.h"
 #include "geometry/transform.h"
+#include "objects/pointing.h"
 #include "objects/scale.h"
 #include "objects/slots.h"
 #include "shell/shell_state.h"
@@ -166,8 +167,9 @@ TEST_F(Tables, PointsPickedOnTheScreen) {
   ASSERT_TRUE(Table(1));
   const auto p = Points(1);
   ASSERT_EQ(p.size(), 2u);
-  const TablePoint a = stats::PixelToWorld(s.window, s.W, s.H, s.W / 2, s.H / 2);
-  const TablePoint b = stats::PixelToWorld(s.window, s.W, s.H, s.W / 2 + 10, s.H / 2 - 5);
+  const objects::WorldPoint a = objects::PixelToWorld(s.window, s.W, s.H, s.W / 2, s.H / 2);
+  const objects::WorldPoint b =
+      objects::PixelToWorld(s.window, s.W, s.H, s.W / 2 + 10, s.H / 2 - 5);
   // The file holds the formatted numbers.
   EXPECT_NEAR(p[0].x, a.x, 1e-9L);
   EXPECT_NEAR(p[0].y, a.y, 1e-9L);
@@ -346,8 +348,9 @@ TEST_F(Tables, PickedRotationAndTranslation) {
   for (int i = 0; i < 20; ++i) ASSERT_TRUE(d.Key("Right"));
   ASSERT_TRUE(d.Key("Enter"));
   ASSERT_TRUE(Table(2));
-  const Real phi = geometry::PolarAngleOfPixel(s.window, s.W, s.H, 25, 5) -
-                   geometry::PolarAngleOfPixel(s.window, s.W, s.H, 5, 5);
+  const objects::WorldPoint first = objects::PixelToWorld(s.window, s.W, s.H, 5, 5);
+  const objects::WorldPoint second = objects::PixelToWorld(s.window, s.W, s.H, 25, 5);
+  const Real phi = objects::PolarAngle(second.x, second.y) - objects::PolarAngle(first.x, first.y);
   const TablePoint want = geometry::RotatePoint({2, 1}, phi);
   EXPECT_NEAR(Points(2)[2].x, want.x, 1e-15L);
   EXPECT_NEAR(Points(2)[2].y, want.y, 1e-15L);
@@ -360,8 +363,8 @@ TEST_F(Tables, PickedRotationAndTranslation) {
   for (int i = 0; i < 10; ++i) Keys({"Right", "Down"});
   ASSERT_TRUE(d.Key("Enter"));
   ASSERT_TRUE(Table(3));
-  const TablePoint a = stats::PixelToWorld(s.window, s.W, s.H, 5, 5);
-  const TablePoint b = stats::PixelToWorld(s.window, s.W, s.H, 15, 15);
+  const objects::WorldPoint a = objects::PixelToWorld(s.window, s.W, s.H, 5, 5);
+  const objects::WorldPoint b = objects::PixelToWorld(s.window, s.W, s.H, 15, 15);
   EXPECT_NEAR(Points(3)[0].x, 1 + (b.x - a.x), 1e-15L);
   EXPECT_NEAR(Points(3)[0].y, 0 + (b.y - a.y), 1e-15L);
 }

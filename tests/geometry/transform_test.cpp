@@ -1,5 +1,5 @@
-// The maps of the polyline transformations and the polar angle of a pixel
-// (the angle of a world point is tested with the graph cursor's).
+// The maps of the polyline transformations (the polar angle of a picked
+// point is objects::PolarAngle, pointing_test.cpp).
 #include "geometry/transform.h"
 
 #include <gtest/gtest.h>
@@ -43,19 +43,6 @@ TEST(Transform, MapTableMapsOnlyTheTable) {
   const auto all = geometry::MapTable(a, 9999, PointMap{MapKind::kTranslate, 1, 0});
   EXPECT_EQ(all[500], (TablePoint{1, 0}));
   EXPECT_EQ(all[501], (TablePoint{0, 0}));
-}
-
-TEST(Transform, PolarAnglesOfPixels) {
-  // Pixels of a 100 x 100 area over -5..5: the centre is the origin.
-  const objects::Window w{-5, 5, -5, 5};
-  EXPECT_EQ(geometry::PolarAngleOfPixel(w, 100, 100, 50, 50), 0);
-  EXPECT_NEAR(geometry::PolarAngleOfPixel(w, 100, 100, 50, 0), kPi / 2, 1e-18L);
-  EXPECT_NEAR(geometry::PolarAngleOfPixel(w, 100, 100, 0, 100), 5 * kPi / 4, 1e-18L);
-  // Picked at (1, 0) then (0, 1): +pi/2; the other way round: -pi/2 (clockwise).
-  const Real a = geometry::PolarAngleOfPixel(w, 100, 100, 60, 50);
-  const Real b = geometry::PolarAngleOfPixel(w, 100, 100, 50, 40);
-  EXPECT_NEAR(b - a, kPi / 2, 1e-18L);
-  EXPECT_NEAR(a - b, -kPi / 2, 1e-18L);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "analysis/integrate.h"
 #include "formula/compiler.h"
 #include "formula/evaluator.h"
 #include "formula/format_number.h"
@@ -154,9 +153,7 @@ class Pearson : public ::testing::Test {
     return std::make_unique<objects::ExplicitFunction>(f, fa, fb, 5);
   }
   static stats::PearsonOutcome Test(const stats::SampleObject& s, const objects::GraphObject& m) {
-    return stats::PearsonStatistic(s, m, [](Real a, Real b, const objects::GraphObject& o) {
-      return analysis::IntegrateObject(a, b, analysis::kPlainIntegral, o);
-    });
+    return stats::PearsonStatistic(s, m);
   }
 };
 

@@ -298,9 +298,6 @@ TEST_F(Statistics, EditorLinesReadBackToTheSameSample) {
 TEST_F(Statistics, SturgesRule) {
   EXPECT_EQ(stats::SturgesIntervals(50), 7);
   EXPECT_EQ(stats::SturgesIntervals(1000), 11);
-  EXPECT_EQ(stats::RoundHalfEven(2.5L), 2);
-  EXPECT_EQ(stats::RoundHalfEven(-2.5L), -2);
-  EXPECT_EQ(stats::RoundHalfEven(3.5L), 4);
 }
 
 }  // namespace

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "analysis/integrate.h"
 #include "formula/records.h"
 #include "objects/graph_object.h"
+#include "objects/integrate.h"
 #include "objects/kinds.h"
 #include "stats/polyline.h"
 #include "stats/value_table.h"
@@ -65,7 +65,7 @@ TEST_F(Tables, ArcLengthFollowsTheFit) {
   ASSERT_TRUE(Read(t, "0 1 2 5"));
   t.degree = 1;
   t.Recompute();
-  const analysis::Integration r = analysis::MeasureArc(-3, 3, t);
+  const objects::Integration r = objects::MeasureArc(-3, 3, t);
   EXPECT_NEAR(double(r.value), std::sqrt(20.0), 1e-15);
   EXPECT_EQ(r.passes, 2);
   EXPECT_EQ(r.a, 0);

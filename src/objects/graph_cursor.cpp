@@ -1,29 +1,27 @@
-// Index: state; pure parts (world point, polar angle, strip text); drawing
-// (arrow, mark, guides, strip); GraphCursor; PickRectangle; the commands.
-#include "analysis/graph_cursor.h"
+// Index: state; the strip text; drawing (arrow, mark, guides, strip);
+// GraphCursor; picking a point and a rectangle.
+#include "objects/graph_cursor.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "formula/evaluator.h"
 #include "formula/format_number.h"
-#include "objects/kinds.h"
+#include "objects/scale.h"
 #include "objects/slots.h"
 #include "platform/graphics.h"
+#include "ui/help_context.h"
 #include "ui/look.h"
 #include "ui/messages.h"
 #include "ui/screen_layout.h"
 #include "ui/windows.h"
 
-namespace analysis {
+namespace objects {
 namespace {
 
 using M = ui::MsgId;
 
 GraphCursorState g_cursor;
-
-constexpr Real kPi = std::numbers::pi_v<Real>;
 
 // The strip above the graph area where the coordinates are written, in
 // screen coordinates.
@@ -40,14 +38,14 @@ struct Position {
 // coordinates the lines to both axes, in polar ones the line to the origin.
 // XOR: drawing them twice removes them.
 void DrawGuides(Position p, Position anchor) {
-  const objects::ScaleState& s = objects::Scale();
+  const ScaleState& s = Scale();
   if (g_cursor.CursorDisplayMode == kDisplayDistance) {
     platform::Line(p.column, p.row, anchor.column, anchor.row);
   } else if (!s.PolarCoordinates) {
-    platform::Line(p.column, p.row, p.column, objects::ScreenY(0));
-    platform::Line(p.column, p.row, objects::ScreenX(0), p.row);
+    platform::Line(p.column, p.row, p.column, ScreenY(0));
+    platform::Line(p.column, p.row, ScreenX(0), p.row);
   } else {
-    platform::Line(p.column, p.row, objects::ScreenX(0), objects::ScreenY(0));
+    platform::Line(p.column, p.row, ScreenX(0), ScreenY(0));
   }
 }
 
@@ -59,15 +57,15 @@ void DrawRubberBox(Position p, Position anchor) {
 // The value the strip shows in display modes 0 and 1: the current object's
 // formula at the point (nothing to show without an object).
 bool StripValue(Real x, Real y, Real& value) {
-  const objects::GraphObject* o = objects::CurrentSlotObject();
+  const GraphObject* o = CurrentSlotObject();
   if (!o) return false;
   value = formula::EvaluateFormula(x, y, o->Formula);
   return true;
 }
 
 void WriteStrip(Position p) {
-  const objects::ScaleState& s = objects::Scale();
-  const WorldPoint w = CursorWorldPoint(s.window, s.W, s.H, p.column, p.row);
+  const ScaleState& s = Scale();
+  const WorldPoint w = PixelToWorld(s.window, s.W, s.H, p.column, p.row);
   int mode = g_cursor.CursorDisplayMode;
   Real value = 0;
   if ((mode == kDisplayRelationValue || mode == kDisplayDistance) && !StripValue(w.x, w.y, value))
@@ -93,25 +91,7 @@ GraphCursorState& CursorState() {
   return g_cursor;
 }
 
-// --- Pure parts ------------------------------------------------------------------
-WorldPoint CursorWorldPoint(const objects::Window& w, int W, int H, int column, int row) {
-  WorldPoint p;
-  p.x = w.MinX + (w.MaxX - w.MinX) * column / W;
-  p.y = w.MinY + (w.MaxY - w.MinY) * (H - row) / H;
-  return p;
-}
-
-Real PolarAngle(Real x, Real y) {
-  if (x == 0) {
-    if (y < 0) return 3 * kPi / 2;
-    if (y > 0) return kPi / 2;
-    return 0;
-  }
-  const Real a = std::atan(std::fabs(y) / std::fabs(x));
-  if (x > 0) return y >= 0 ? a : 2 * kPi - a;
-  return y >= 0 ? kPi - a : kPi + a;
-}
-
+// --- Strip text ------------------------------------------------------------------
 std::string CoordinateText(Real x, Real y, bool polar, int display_mode, Real value) {
   using formula::FormatNumber;
   std::string t;
@@ -165,8 +145,8 @@ void GraphCursor(int& column, int& row, const ui::ByteSet& stop_keys, int help_c
   platform::SetViewPort(0, 0, platform::GetMaxX(), platform::GetMaxY(), true);
   platform::Image under_strip;
   platform::GetImage(strip.x1, strip.y1, strip.x2, strip.y2, under_strip);
-  objects::SetGraphViewPort();
-  const objects::ScaleState& s = objects::Scale();
+  SetGraphViewPort();
+  const ScaleState& s = Scale();
   platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
   platform::SetWriteMode(platform::kXorPut);
   platform::SetColor(15);
@@ -183,7 +163,7 @@ void GraphCursor(int& column, int& row, const ui::ByteSet& stop_keys, int help_c
     }
     WriteStrip(p);
 
-    objects::SetGraphViewPort();
+    SetGraphViewPort();
     platform::SetColor(15);
     // What is on the screen now belongs to this position: it is erased here
     // whatever the input step does to the position.
@@ -194,7 +174,7 @@ void GraphCursor(int& column, int& row, const ui::ByteSet& stop_keys, int help_c
     ui::MouseShow();
     ui::ReadInputStep(cursor, x, y, character, scan);
     ui::MouseHide();
-    objects::SetGraphViewPort();  // the help viewer may have moved it
+    SetGraphViewPort();  // the help viewer may have moved it
     platform::SetWriteMode(platform::kXorPut);
     platform::SetColor(15);
     if (g_cursor.GuidesDrawn) {
@@ -205,7 +185,7 @@ void GraphCursor(int& column, int& row, const ui::ByteSet& stop_keys, int help_c
     p = {cursor.column, cursor.row};
     key = character;
     if (key == ui::kCharLeftClick && ui::PointInRect(x, y, layout.GraphZone)) {
-      key = kStopLeftInside;
+      key = ui::kStopLeftInside;
       p = {std::clamp(x - layout.PlotArea.x1, 0, s.W), std::clamp(y - layout.PlotArea.y1, 0, s.H)};
     }
     DrawArrowCursor(shown.column, shown.row);
@@ -218,90 +198,44 @@ void GraphCursor(int& column, int& row, const ui::ByteSet& stop_keys, int help_c
   platform::SetWriteMode(platform::kCopyPut);
   platform::SetViewPort(0, 0, platform::GetMaxX(), platform::GetMaxY(), true);
   platform::PutImage(strip.x1, strip.y1, under_strip, platform::kCopyImage);
-  objects::SetGraphViewPort();
+  SetGraphViewPort();
 }
 
-void PickRectangle(objects::Window& rectangle, bool& cancelled) {
+// --- Picking -------------------------------------------------------------------------
+bool PickPoint(int& column, int& row, int help_context) {
+  const int mode = g_cursor.CursorDisplayMode;
+  g_cursor.CursorDisplayMode = kDisplayPlain;
+  uint8_t key = 0;
+  GraphCursor(column, row, ui::PointPickStops(), help_context, key, false);
+  g_cursor.CursorDisplayMode = mode;
+  return key != ui::kStopEsc;
+}
+
+void PickRectangle(Window& rectangle, bool& cancelled) {
   cancelled = false;
   ui::ShowHint(ui::Msg(M::kRectangleHint));
-  objects::SetGraphViewPort();
-  const objects::ScaleState& s = objects::Scale();
+  SetGraphViewPort();
+  const ScaleState& s = Scale();
   int column = 5, row = 5;
   uint8_t key = 0;
-  GraphCursor(column, row, ui::MakeByteSet({kStopEnter, kStopLeftInside, kStopEsc}), 7, key, false);
-  if (key == kStopEsc) {
+  GraphCursor(column, row, ui::PointPickStops(), ui::kHelpRectanglePicking, key, false);
+  if (key == ui::kStopEsc) {
     cancelled = true;
     return;
   }
-  const WorldPoint first = CursorWorldPoint(s.window, s.W, s.H, column, row);
+  const WorldPoint first = PixelToWorld(s.window, s.W, s.H, column, row);
   const int first_column = column, first_row = row;
   MarkPoint(first_column, first_row);
-  GraphCursor(column, row, ui::MakeByteSet({kStopLeftOutside, kStopEnter, kStopEsc}), 7, key, true);
+  GraphCursor(column, row, ui::MakeByteSet({ui::kStopLeftOutside, ui::kStopEnter, ui::kStopEsc}),
+              ui::kHelpRectanglePicking, key, true);
   MarkPoint(first_column, first_row);  // erased (XOR) in either case
-  if (key == kStopEsc) {
+  if (key == ui::kStopEsc) {
     cancelled = true;
     return;
   }
-  const WorldPoint second = CursorWorldPoint(s.window, s.W, s.H, column, row);
+  const WorldPoint second = PixelToWorld(s.window, s.W, s.H, column, row);
   rectangle = {std::min(first.x, second.x), std::max(first.x, second.x),
                std::min(first.y, second.y), std::max(first.y, second.y)};
 }
 
-// --- Commands ------------------------------------------------------------------------
-namespace {
-
-// The cursor of the coordinate commands: until Esc or a click outside.
-void ReadCoordinates(int column, int row) {
-  ui::ShowHint(ui::Msg(M::kCursorHint));
-  objects::SetGraphViewPort();
-  uint8_t key = 0;
-  GraphCursor(column, row, ui::MakeByteSet({kStopLeftOutside, kStopEsc}), 6, key, false);
-}
-
-}  // namespace
-
-void CoordinatesCommand() {
-  objects::SetGraphViewPort();
-  const objects::ScaleState& s = objects::Scale();
-  ReadCoordinates(s.W / 2, s.H / 2);
-}
-
-void CoordinatesAtCommand(int screen_x, int screen_y) {
-  objects::SetGraphViewPort();
-  const ui::Rect plot = ui::Layout().PlotArea;
-  ReadCoordinates(screen_x - plot.x1, screen_y - plot.y1);
-}
-
-void RelationValueCommand() {
-  const objects::GraphObject* o = objects::CurrentSlotObject();
-  if (!o || o->KindCode() != objects::kKindRelation) return;
-  objects::ScaleState& s = objects::Scale();
-  const bool polar = s.PolarCoordinates;
-  s.PolarCoordinates = false;
-  g_cursor.CursorDisplayMode = kDisplayRelationValue;
-  objects::SetGraphViewPort();
-  ReadCoordinates(s.W / 2, s.H / 2);
-  g_cursor.CursorDisplayMode = kDisplayPlain;
-  s.PolarCoordinates = polar;
-}
-
-void ZoomCommand() {
-  objects::Window rectangle;
-  bool cancelled = false;
-  PickRectangle(rectangle, cancelled);
-  if (cancelled) return;
-  objects::ScaleState& s = objects::Scale();
-  if (rectangle.MinX < rectangle.MaxX && rectangle.MinY < rectangle.MaxY) s.window = rectangle;
-  // RedrawAll takes the plotted objects before it clears the picture (which
-  // forgets them); the picked window is kept by holding the automatic scale off.
-  const bool auto_scale = s.AutoScale;
-  s.AutoScale = false;
-  if (s.PictureShown)
-    objects::RedrawAll();
-  else
-    objects::ClearPicture();
-  s.AutoScale = auto_scale;
-  objects::ShowScaleMode(s.shown_file_name);
-}
-
-}  // namespace analysis
+}  // namespace objects

@@ -2,7 +2,9 @@
 // Simpson sums and arc lengths by chord sums, each pass with twice the
 // subintervals of the one before until two agree. Everything here is pure:
 // it reads an object only through its point operations and draws nothing;
-// the commands draw and report what these return.
+// the commands draw and report what these return (the integral commands
+// and arc length of analysis; Pearson's test of stats, whose density must
+// integrate to about 1).
 //
 // A point where the object is undefined (|X| or |Y| at least UndefinedValue)
 // adds nothing to a sum. A sum that reaches UndefinedValue in magnitude makes
@@ -17,11 +19,9 @@
 #include "objects/graph_object.h"
 #include "objects/plot_curve.h"
 
-namespace analysis {
+namespace objects {
 
 using formula::Real;
-using objects::GraphObject;
-using objects::StopPoll;
 
 // What is integrated: 1 the function itself, 2 its square (volume about Ox),
 // 3 |X| times the function (volume about Oy). Any other kind integrates 0.
@@ -128,4 +128,4 @@ Real ArcLength(Real a, Real b, const GraphObject& o, const StopPoll& stop = {});
 // Whether a volume about Oy of the object over [a, b] would be refused.
 bool CrossesYAxis(Real a, Real b, const GraphObject& o);
 
-}  // namespace analysis
+}  // namespace objects

@@ -1,4 +1,4 @@
-#include "analysis/integrate.h"
+#include "objects/integrate.h"
 
 #include <cmath>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include "formula/evaluator.h"
 #include "formula/grid_point.h"
 
-namespace analysis {
+namespace objects {
 namespace {
 
 constexpr Real kUndefined = formula::UndefinedValue;
@@ -340,4 +340,4 @@ Real ArcLength(Real a, Real b, const GraphObject& o, const StopPoll& stop) {
   return MeasureArc(a, b, o, stop).value;
 }
 
-}  // namespace analysis
+}  // namespace objects

@@ -1,6 +1,6 @@
 // The integration driver, its Simpson and chord passes and the kernels, on
 // explicit functions, and the chord passes on polar and parametric curves.
-#include "analysis/integrate.h"
+#include "objects/integrate.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,8 @@
 
 namespace {
 
-using analysis::Real;
 using formula::UndefinedValue;
+using objects::Real;
 
 std::unique_ptr<objects::ExplicitFunction> Function(const char* y, const char* a = "-5",
                                                     const char* b = "5") {
@@ -74,7 +74,7 @@ TEST(Integrate, WorkedResults) {
   };
   for (const Case& c : cases) {
     const auto f = Function(c.y);
-    const analysis::Integration r = analysis::Integrate(c.a, c.b, c.kind, *f);
+    const objects::Integration r = objects::Integrate(c.a, c.b, c.kind, *f);
     EXPECT_NEAR(double(r.value), double(c.want), double(c.tolerance))
         << c.y << " on [" << double(c.a) << ", " << double(c.b) << "] kind " << c.kind;
     if (c.passes) {
@@ -86,96 +86,96 @@ TEST(Integrate, WorkedResults) {
 
 TEST(Integrate, AVolumeAboutOyAcrossTheAxisIsRefused) {
   const auto f = Function("1");
-  const analysis::Integration r = analysis::Integrate(-1, 1, analysis::kVolumeOy, *f);
+  const objects::Integration r = objects::Integrate(-1, 1, objects::kVolumeOy, *f);
   EXPECT_TRUE(r.crosses_axis);
   EXPECT_EQ(r.value, UndefinedValue);
-  EXPECT_TRUE(analysis::CrossesYAxis(-1, 1, *f));
+  EXPECT_TRUE(objects::CrossesYAxis(-1, 1, *f));
   // Clipped to a domain on one side of the axis it is measured.
   const auto right = Function("1", "0", "5");
-  EXPECT_FALSE(analysis::CrossesYAxis(-1, 1, *right));
-  EXPECT_NEAR(double(analysis::IntegrateObject(-1, 1, analysis::kVolumeOy, *right)), 0.5, 1e-18);
+  EXPECT_FALSE(objects::CrossesYAxis(-1, 1, *right));
+  EXPECT_NEAR(double(objects::IntegrateObject(-1, 1, objects::kVolumeOy, *right)), 0.5, 1e-18);
   // The plain integral and the volume about Ox do not care.
-  EXPECT_NEAR(double(analysis::IntegrateObject(-1, 1, analysis::kPlainIntegral, *f)), 2, 1e-18);
+  EXPECT_NEAR(double(objects::IntegrateObject(-1, 1, objects::kPlainIntegral, *f)), 2, 1e-18);
 }
 
 TEST(Integrate, SumsThatReachTheUndefinedValueInMagnitudeAreUndefined) {
   for (const char* y : {"10^99", "-10^99"}) {
     const auto f = Function(y);
-    EXPECT_EQ(analysis::IntegrateObject(0, 1, analysis::kPlainIntegral, *f), UndefinedValue) << y;
+    EXPECT_EQ(objects::IntegrateObject(0, 1, objects::kPlainIntegral, *f), UndefinedValue) << y;
   }
   // A function undefined everywhere sums to nothing.
-  EXPECT_EQ(analysis::IntegrateObject(0, 1, 1, *Function("LN(-1-X*X)")), 0);
+  EXPECT_EQ(objects::IntegrateObject(0, 1, 1, *Function("LN(-1-X*X)")), 0);
 }
 
 // The looks at the stop in a pass over `points` interior points or chords:
 // one per block and one after the last.
 int Looks(int points) {
-  return (points + analysis::kPollBlock - 1) / analysis::kPollBlock;
+  return (points + objects::kPollBlock - 1) / objects::kPollBlock;
 }
 
 TEST(Integrate, AStopInsideAPassEndsTheDriverWithThePreviousPass) {
   const auto f = Function("SQRT(X)");
-  analysis::PassScratch s;
-  const Real first = analysis::SimpsonPass(*f, 0, 1, 20, 1, {}, s).value;
+  objects::PassScratch s;
+  const Real first = objects::SimpsonPass(*f, 0, 1, 20, 1, {}, s).value;
   // In the second pass (19 interior points in the first): the first pass stands.
   StopAt in_second{Looks(19) + 2};
-  analysis::Integration r = analysis::Integrate(0, 1, 1, *f, in_second);
+  objects::Integration r = objects::Integrate(0, 1, 1, *f, in_second);
   EXPECT_TRUE(r.interrupted);
   EXPECT_EQ(r.passes, 2);
   EXPECT_EQ(r.value, first);
   // After the second pass, at the driver's own look: the first pass stands too.
   StopAt after_second{Looks(19) + Looks(39) + 1};
-  r = analysis::Integrate(0, 1, 1, *f, after_second);
+  r = objects::Integrate(0, 1, 1, *f, after_second);
   EXPECT_TRUE(r.interrupted);
   EXPECT_EQ(r.passes, 2);
   EXPECT_EQ(r.value, first);
   // In the first pass: its partial sum after the first block of points,
   // (1 + 1 + 4 + 2 + 4 + ...) h / 3 for y = 1.
   StopAt at_once{1};
-  r = analysis::Integrate(0, 1, 1, *Function("1"), at_once);
+  r = objects::Integrate(0, 1, 1, *Function("1"), at_once);
   EXPECT_TRUE(r.interrupted);
   EXPECT_EQ(r.passes, 1);
   Real partial = 2;
-  for (int i = 1; i <= analysis::kPollBlock; ++i) partial += i & 1 ? 4 : 2;
+  for (int i = 1; i <= objects::kPollBlock; ++i) partial += i & 1 ? 4 : 2;
   EXPECT_NEAR(double(r.value), double(partial / 20 / 3), 1e-18);
   // A stop that never answers true is asked once per block and once per pass.
   StopAt never{0};
-  analysis::Integrate(0, 1, 1, *f, never);
+  objects::Integrate(0, 1, 1, *f, never);
   EXPECT_EQ(never.asked, Looks(19) + Looks(39) + Looks(79) + Looks(159) + Looks(319) + 4);
 }
 
 TEST(ArcLength, LinesCirclesAndGaps) {
-  analysis::Integration r = analysis::MeasureArc(0, 1, *Function("X"));
+  objects::Integration r = objects::MeasureArc(0, 1, *Function("X"));
   EXPECT_NEAR(double(r.value), std::sqrt(2.0), 1e-15);
   EXPECT_EQ(r.passes, 2);
   // The circle r = 1: the chords grow towards 2 pi from below and never
   // agree within 1e-5, so the 320 chords of the fifth pass stand.
   const auto circle = Polar("1", "0", "2*PI");
   const Real two_pi = circle->DomainMax();
-  analysis::PassScratch s;
-  EXPECT_NEAR(double(analysis::ChordPass(*circle, 0, two_pi, 20, {}, s).value), 6.25738, 5e-6);
-  r = analysis::MeasureArc(0, two_pi, *circle);
+  objects::PassScratch s;
+  EXPECT_NEAR(double(objects::ChordPass(*circle, 0, two_pi, 20, {}, s).value), 6.25738, 5e-6);
+  r = objects::MeasureArc(0, two_pi, *circle);
   EXPECT_EQ(r.passes, 5);
   EXPECT_EQ(r.subintervals, 320);
   EXPECT_NEAR(double(r.value), 6.28308, 5e-6);
   // Half of it, clipped to the domain [0, pi] of r = 2 (the upper half of a circle of radius 2).
-  EXPECT_NEAR(double(analysis::ArcLength(-1, 10, *Polar("2", "0", "PI"))), 2 * 3.14159, 1e-3);
+  EXPECT_NEAR(double(objects::ArcLength(-1, 10, *Polar("2", "0", "PI"))), 2 * 3.14159, 1e-3);
   // A parametric straight line from (1, 0) to (0, 1): exact at every pass, two passes.
-  r = analysis::MeasureArc(0, 1, *Parametric("1-T", "T", "0", "1"));
+  r = objects::MeasureArc(0, 1, *Parametric("1-T", "T", "0", "1"));
   EXPECT_NEAR(double(r.value), std::sqrt(2.0), 1e-15);
   EXPECT_EQ(r.passes, 2);
   // A parametric curve undefined for t < 0: only the part over [0, 1] counts,
   // x = t, y = sqrt(t) being the arc of SQRT(X).
-  EXPECT_EQ(analysis::ArcLength(-1, 1, *Parametric("T", "SQRT(T)", "-1", "1")),
-            analysis::ArcLength(-1, 1, *Function("SQRT(X)", "-1", "1")));
+  EXPECT_EQ(objects::ArcLength(-1, 1, *Parametric("T", "SQRT(T)", "-1", "1")),
+            objects::ArcLength(-1, 1, *Function("SQRT(X)", "-1", "1")));
   // SQRT(X) on [-1, 1]: only the arc over [0, 1] is measured (about 1.4789).
-  EXPECT_NEAR(double(analysis::ArcLength(-1, 1, *Function("SQRT(X)"))), 1.4789, 1e-3);
+  EXPECT_NEAR(double(objects::ArcLength(-1, 1, *Function("SQRT(X)"))), 1.4789, 1e-3);
   // Beyond the domain: 0; a stop in the first pass: the chords so far.
-  EXPECT_EQ(analysis::ArcLength(6, 7, *Function("X")), 0);
+  EXPECT_EQ(objects::ArcLength(6, 7, *Function("X")), 0);
   StopAt at_once{1};
-  r = analysis::MeasureArc(0, 1, *Function("X"), at_once);
+  r = objects::MeasureArc(0, 1, *Function("X"), at_once);
   EXPECT_TRUE(r.interrupted);
-  EXPECT_NEAR(double(r.value), analysis::kPollBlock * std::sqrt(2.0) / 20, 1e-15);
+  EXPECT_NEAR(double(r.value), objects::kPollBlock * std::sqrt(2.0) / 20, 1e-15);
 }
 
 TEST(EvaluatePoints, GivesThePointOperationsBitForBit) {
@@ -187,7 +187,7 @@ TEST(EvaluatePoints, GivesThePointOperationsBitForBit) {
   for (const objects::GraphObject* o : {static_cast<const objects::GraphObject*>(f.get()),
                                         static_cast<const objects::GraphObject*>(polar.get()),
                                         static_cast<const objects::GraphObject*>(curve.get())}) {
-    analysis::EvaluatePoints(*o, t, x, y);
+    objects::EvaluatePoints(*o, t, x, y);
     for (size_t i = 0; i < 6; ++i) {
       EXPECT_EQ(x[i], o->PointX(t[i])) << i;
       EXPECT_EQ(y[i], o->PointY(t[i])) << i;
@@ -207,18 +207,18 @@ TEST(GridPoint, EvenPointsOfADoubledGridAreThePointsOfTheGridBefore) {
   for (const auto& e : ends)
     for (int n = 20; n <= 160; n *= 2)
       for (int k = 0; k <= n; ++k)
-        ASSERT_EQ(analysis::GridPoint(e[0], e[1], 2 * k, 2 * n),
-                  analysis::GridPoint(e[0], e[1], k, n))
+        ASSERT_EQ(objects::GridPoint(e[0], e[1], 2 * k, 2 * n),
+                  objects::GridPoint(e[0], e[1], k, n))
             << double(e[0]) << " " << double(e[1]) << " " << k << "/" << n;
   const auto f = Function("SIN(3*X)+SQRT(X+1)");
-  analysis::PassScratch chained, fresh;
+  objects::PassScratch chained, fresh;
   for (int n = 20; n <= 320; n *= 2) {
-    const Real doubled = analysis::SimpsonPass(*f, -1, 2, n, 1, {}, chained).value;
-    analysis::PassScratch alone;
-    EXPECT_EQ(doubled, analysis::SimpsonPass(*f, -1, 2, n, 1, {}, alone).value) << n;
-    const Real chords = analysis::ChordPass(*f, -1, 2, n, {}, fresh).value;
-    analysis::PassScratch alone_chords;
-    EXPECT_EQ(chords, analysis::ChordPass(*f, -1, 2, n, {}, alone_chords).value) << n;
+    const Real doubled = objects::SimpsonPass(*f, -1, 2, n, 1, {}, chained).value;
+    objects::PassScratch alone;
+    EXPECT_EQ(doubled, objects::SimpsonPass(*f, -1, 2, n, 1, {}, alone).value) << n;
+    const Real chords = objects::ChordPass(*f, -1, 2, n, {}, fresh).value;
+    objects::PassScratch alone_chords;
+    EXPECT_EQ(chords, objects::ChordPass(*f, -1, 2, n, {}, alone_chords).value) << n;
   }
 }
 

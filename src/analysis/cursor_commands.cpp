@@ -1,0 +1,74 @@
+#include "analysis/cursor_commands.h"
+
+#include "objects/graph_cursor.h"
+#include "objects/kinds.h"
+#include "objects/scale.h"
+#include "objects/slots.h"
+#include "ui/help_context.h"
+#include "ui/input.h"
+#include "ui/messages.h"
+#include "ui/screen_layout.h"
+#include "ui/windows.h"
+
+namespace analysis {
+namespace {
+
+using M = ui::MsgId;
+
+// The cursor of the coordinate commands: until Esc or a click outside.
+void ReadCoordinates(int column, int row) {
+  ui::ShowHint(ui::Msg(M::kCursorHint));
+  objects::SetGraphViewPort();
+  uint8_t key = 0;
+  objects::GraphCursor(column, row, ui::MakeByteSet({ui::kStopLeftOutside, ui::kStopEsc}),
+                       ui::kHelpGraphCursor, key, false);
+}
+
+}  // namespace
+
+void CoordinatesCommand() {
+  objects::SetGraphViewPort();
+  const objects::ScaleState& s = objects::Scale();
+  ReadCoordinates(s.W / 2, s.H / 2);
+}
+
+void CoordinatesAtCommand(int screen_x, int screen_y) {
+  objects::SetGraphViewPort();
+  const ui::Rect plot = ui::Layout().PlotArea;
+  ReadCoordinates(screen_x - plot.x1, screen_y - plot.y1);
+}
+
+void RelationValueCommand() {
+  const objects::GraphObject* o = objects::CurrentSlotObject();
+  if (!o || o->KindCode() != objects::kKindRelation) return;
+  objects::ScaleState& s = objects::Scale();
+  const bool polar = s.PolarCoordinates;
+  s.PolarCoordinates = false;
+  objects::GraphCursorState& cursor = objects::CursorState();
+  cursor.CursorDisplayMode = objects::kDisplayRelationValue;
+  objects::SetGraphViewPort();
+  ReadCoordinates(s.W / 2, s.H / 2);
+  cursor.CursorDisplayMode = objects::kDisplayPlain;
+  s.PolarCoordinates = polar;
+}
+
+void ZoomCommand() {
+  objects::Window rectangle;
+  bool cancelled = false;
+  objects::PickRectangle(rectangle, cancelled);
+  if (cancelled) return;
+  objects::ScaleState& s = objects::Scale();
+  if (rectangle.MinX < rectangle.MaxX && rectangle.MinY < rectangle.MaxY) s.window = rectangle;
+  // RedrawAll takes the plotted objects before it clears the picture (which
+  // forgets them); the picked window is kept by holding the automatic scale off.
+  const bool auto_scale = s.AutoScale;
+  s.AutoScale = false;
+  if (s.PictureShown)
+    objects::RedrawAll();
+  else
+    objects::ClearPicture();
+  s.AutoScale = auto_scale;
+  objects::ShowScaleMode(s.shown_file_name);
+}
+
+}  // namespace analysis
