@@ -140,7 +140,7 @@ TEST(Menus, FirstMenuTextsFollowTheKindAndTheCurrentObject) {
   for (Case& c : cases) {
     c.selection.CurrentKind = c.current_kind;
     shell::Menu menu;
-    shell::UpdateMenuTexts(menu, c.selection);
+    shell::UpdateMenuTexts(0, menu, c.selection);
     EXPECT_EQ(menu.items[0].text, ui::Msg(c.row0));
     EXPECT_EQ(menu.items[1].text, ui::Msg(c.row1));
     EXPECT_EQ(menu.items[2].text, ui::Msg(c.row2));
@@ -226,11 +226,17 @@ TEST(Commands, KeysBecomeCodes) {
 }
 
 TEST(Commands, ToolbarButtonsAndTheirCommands) {
-  const int expected[10] = {62, 66, 22, 63, 64, 65, 186, 211, 210, 213};
+  // Each button starts the command its key or item starts: F4, F8, Alt-U, F5,
+  // F6, F7, "area by points", the calculator, help, and the about box.
+  const int started_by[10] = {62, 66, 22, 63, 64, 65, 186, 211, 210, 213};
   for (int k = 0; k < 10; ++k) {
-    EXPECT_EQ(shell::kToolbarCodes[k], expected[k]);
-    EXPECT_NE(shell::FindCommand(expected[k]), nullptr) << expected[k];
+    const shell::CommandRow* row = shell::ToolbarCommand(k);
+    ASSERT_NE(row, nullptr) << k;
+    EXPECT_EQ(row, shell::FindCommand(started_by[k])) << k;
+    EXPECT_EQ(row->button, k);
   }
+  EXPECT_EQ(shell::ToolbarCommand(-1), nullptr);
+  EXPECT_EQ(shell::ToolbarCommand(10), nullptr);
   // With CellHeight 14 the toolbar's inside starts at y = 28.
   const ui::ScreenLayout l = ui::ComputeLayout(639, 479, 14);
   EXPECT_EQ(l.ToolbarButtonAt(27), -1);
