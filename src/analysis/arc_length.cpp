@@ -200,6 +200,7 @@ void ArcLengthCommand() {
 }
 
 void DistanceCommand() {
+  const ui::ScopedInputSettings outer;  // the point's prompts set the help context
   Real x0 = 0, y0 = 0;
   if (!AskDistancePoint(x0, y0)) return;
   objects::ScaleState& s = objects::Scale();

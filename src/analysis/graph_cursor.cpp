@@ -11,6 +11,7 @@
 #include "objects/kinds.h"
 #include "objects/slots.h"
 #include "platform/graphics.h"
+#include "ui/help_context.h"
 #include "ui/look.h"
 #include "ui/messages.h"
 #include "ui/screen_layout.h"
@@ -228,7 +229,8 @@ void PickRectangle(objects::Window& rectangle, bool& cancelled) {
   const objects::ScaleState& s = objects::Scale();
   int column = 5, row = 5;
   uint8_t key = 0;
-  GraphCursor(column, row, ui::MakeByteSet({kStopEnter, kStopLeftInside, kStopEsc}), 7, key, false);
+  GraphCursor(column, row, ui::MakeByteSet({kStopEnter, kStopLeftInside, kStopEsc}),
+              ui::kHelpRectanglePicking, key, false);
   if (key == kStopEsc) {
     cancelled = true;
     return;
@@ -236,7 +238,8 @@ void PickRectangle(objects::Window& rectangle, bool& cancelled) {
   const WorldPoint first = CursorWorldPoint(s.window, s.W, s.H, column, row);
   const int first_column = column, first_row = row;
   MarkPoint(first_column, first_row);
-  GraphCursor(column, row, ui::MakeByteSet({kStopLeftOutside, kStopEnter, kStopEsc}), 7, key, true);
+  GraphCursor(column, row, ui::MakeByteSet({kStopLeftOutside, kStopEnter, kStopEsc}),
+              ui::kHelpRectanglePicking, key, true);
   MarkPoint(first_column, first_row);  // erased (XOR) in either case
   if (key == kStopEsc) {
     cancelled = true;
@@ -255,7 +258,8 @@ void ReadCoordinates(int column, int row) {
   ui::ShowHint(ui::Msg(M::kCursorHint));
   objects::SetGraphViewPort();
   uint8_t key = 0;
-  GraphCursor(column, row, ui::MakeByteSet({kStopLeftOutside, kStopEsc}), 6, key, false);
+  GraphCursor(column, row, ui::MakeByteSet({kStopLeftOutside, kStopEsc}), ui::kHelpGraphCursor, key,
+              false);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "objects/slots.h"
 #include "platform/graphics.h"
 #include "ui/formula_window.h"
+#include "ui/help_context.h"
 #include "ui/input.h"
 #include "ui/look.h"
 #include "ui/messages.h"
@@ -502,8 +503,8 @@ void AreaByPointsCommand() {
   int column = c0, row = r_top;
   for (;;) {
     uint8_t key = 0;
-    GraphCursor(column, row, ui::MakeByteSet({kStopEnter, kStopLeftInside, kStopEsc}), 17, key,
-                false);
+    GraphCursor(column, row, ui::MakeByteSet({kStopEnter, kStopLeftInside, kStopEsc}),
+                ui::kHelpAreaByPoints, key, false);
     const bool inside = column >= c0 && column <= c1 && row >= r_top && row <= r_bottom;
     if (inside) {
       objects::SetGraphViewPort();

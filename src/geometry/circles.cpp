@@ -117,6 +117,7 @@ std::unique_ptr<objects::GraphObject> MakeCircle(Real x0, Real y0, Real r, uint8
 }
 
 void CircleCommand() {
+  const ui::ScopedInputSettings outer;
   std::array<ui::MenuItem, 6> items;
   const M texts[] = {M::kCirclePickPick,  M::kCirclePickTyped,  M::kCirclePickRadius,
                      M::kCircleTypedPick, M::kCircleTypedTyped, M::kCircleTypedRadius};

@@ -113,6 +113,7 @@ void TangentCommand() {
 }
 
 void TangentDialog(Real x0, const GraphObject& o) {
+  const ui::ScopedInputSettings outer;
   const Real y0 = o.PointY(x0);
   if (!Defined(y0)) {
     ui::MessageBox(ui::Msg(M::kTangentUndefinedAtPoint), "");
