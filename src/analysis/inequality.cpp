@@ -306,7 +306,6 @@ void InitInequality() {
 void InequalityCommand() {
   objects::RefreshSelection();
   const objects::SelectionState& s = objects::Selection();
-  if (s.MarkedFunctionCount == 0) return;
   std::array<ui::MenuItem, 2> items;
   items[0].text = std::string(ui::Msg(M::kSignLess));
   items[1].text = std::string(ui::Msg(M::kSignGreater));

@@ -8,8 +8,15 @@
 #include <set>
 #include <sstream>
 
+#include "formula/compiler.h"
+#include "formula/evaluator.h"
+#include "objects/default_formulas.h"
+#include "objects/explicit_function.h"
+#include "objects/scale.h"
 #include "objects/selection.h"
+#include "objects/slots.h"
 #include "platform/graphics.h"
+#include "platform/input.h"
 #include "shell/commands.h"
 #include "shell/main_screen.h"
 #include "shell/menus.h"
@@ -345,6 +352,40 @@ TEST(Commands, ExitAndAboutBoxAndUnbuiltCommands) {
   EXPECT_EQ(shell::Shell().last_command, 999);
   shell::DispatchCommand(212, 0, 0);
   EXPECT_TRUE(shell::Shell().exit);
+}
+
+// Keys and toolbar buttons are refused by the rule the menu item asks, of
+// the selection the menus read, whatever the handler would make of it; a
+// refused F5 does what its row says for that case (the picture is cleared).
+TEST(Commands, KeysAndButtonsAskTheRuleTheMenuItemAsks) {
+  formula::InitEvaluator();
+  objects::InitSelection();
+  objects::InitDefaultFormulas();
+  shell::InitShell();
+  formula::FormulaCode f, a, b;
+  ASSERT_TRUE(formula::CompileText("X", f));
+  formula::CompileText("-5", a);
+  formula::CompileText("5", b);
+  objects::PlaceObject(1, std::make_unique<objects::ExplicitFunction>(f, a, b, 11));
+  objects::SlotObject(1)->Recompute();
+  // The selection says slot 1 is empty (and nothing is marked).
+  objects::Selection().slots[1] = SlotSummary{};
+  objects::UpdateSelection();
+  ASSERT_FALSE(shell::ItemAvailable(156, objects::Selection()));
+  ASSERT_FALSE(shell::ItemAvailable(160, objects::Selection()));
+  shell::DispatchCommand(platform::kScanF8, 0, 0);
+  shell::DispatchCommand(shell::ToolbarCommand(1)->code, 0, 0);
+  EXPECT_NE(objects::SlotObject(1), nullptr) << "deleted against the rule";
+  objects::Scale().PictureShown = true;
+  shell::DispatchCommand(shell::ToolbarCommand(3)->code, 0, 0);
+  EXPECT_FALSE(objects::Scale().PictureShown) << "plotted against the rule";
+  // Clearing the picture read the slots again: now F8 deletes.
+  ASSERT_TRUE(shell::ItemAvailable(156, objects::Selection()));
+  shell::DispatchCommand(platform::kScanF8, 0, 0);
+  EXPECT_EQ(objects::SlotObject(1), nullptr);
+  EXPECT_EQ(shell::Shell().dispatch_count, 4);
+  objects::InitSelection();
+  shell::InitShell();
 }
 
 TEST(Commands, KindKeysSetTheKindOfNewObjects) {
