@@ -157,7 +157,7 @@ void HighlightArc(Real a, Real b, const objects::GraphObject& o) {
   objects::SetGraphViewPort();
   const ArcHighlight h = PlanHighlight(a, b, o, scale.window, scale.PlotPoints / 4);
   if (h.empty || !platform::GraphActive()) return;
-  const platform::DrawState saved = platform::SaveDrawState();
+  const platform::ScopedDrawState saved;
   platform::SetColor(15);
   platform::SetWriteMode(platform::kCopyPut);
   platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
@@ -166,7 +166,6 @@ void HighlightArc(Real a, Real b, const objects::GraphObject& o) {
   for (const objects::Segment& s : h.chords)
     platform::Line(map.X(s.x0), map.Y(s.y0), map.X(s.x1), map.Y(s.y1));
   if (h.end_circle) platform::Circle(map.X(h.end_x), map.Y(h.end_y), 3);
-  platform::RestoreDrawState(saved);
 }
 
 void ArcLengthCommand() {
@@ -219,31 +218,32 @@ void DistanceCommand() {
 
   ui::ShowHint(ui::Msg(M::kPickPointHint));
   objects::SetGraphViewPort();
-  const platform::DrawState saved = platform::SaveDrawState();
-  platform::SetWriteMode(platform::kXorPut);
-  platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
-  platform::SetColor(15);
-  int column = objects::ScreenX(x0), row = objects::ScreenY(y0);
-  DrawCross(column, row);
-
-  const bool polar = s.PolarCoordinates;
-  s.PolarCoordinates = false;
-  CursorState().CursorDisplayMode = kDisplayDistance;
-  const int first_column = column, first_row = row;
-  uint8_t key = 0;
-  GraphCursor(column, row, ui::MakeByteSet({kStopLeftOutside, kStopEnter, kStopEsc}),
-              ui::kHelpDistance, key, false);
-  CursorState().CursorDisplayMode = kDisplayPlain;
-  s.PolarCoordinates = polar;
-
-  // Enter keeps both points marked; any other way out takes the first cross away.
-  platform::SetWriteMode(platform::kXorPut);
-  platform::SetColor(15);
-  if (key == kStopEnter)
+  {
+    const platform::ScopedDrawState saved;
+    platform::SetWriteMode(platform::kXorPut);
+    platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
+    platform::SetColor(15);
+    int column = objects::ScreenX(x0), row = objects::ScreenY(y0);
     DrawCross(column, row);
-  else
-    DrawCross(first_column, first_row);
-  platform::RestoreDrawState(saved);
+
+    const bool polar = s.PolarCoordinates;
+    s.PolarCoordinates = false;
+    CursorState().CursorDisplayMode = kDisplayDistance;
+    const int first_column = column, first_row = row;
+    uint8_t key = 0;
+    GraphCursor(column, row, ui::MakeByteSet({kStopLeftOutside, kStopEnter, kStopEsc}),
+                ui::kHelpDistance, key, false);
+    CursorState().CursorDisplayMode = kDisplayPlain;
+    s.PolarCoordinates = polar;
+
+    // Enter keeps both points marked; any other way out takes the first cross away.
+    platform::SetWriteMode(platform::kXorPut);
+    platform::SetColor(15);
+    if (key == kStopEnter)
+      DrawCross(column, row);
+    else
+      DrawCross(first_column, first_row);
+  }
   objects::DeleteObjectCommand();
 }
 

@@ -227,7 +227,7 @@ InequalityScan ScanSystem(std::span<const RowFunction> functions, Real x0, Real 
 
 // --- Drawing and the root box -----------------------------------------------------------
 void ShowRootBox(Real x, bool with_line, const objects::GraphObject* object) {
-  const platform::DrawState saved = platform::SaveDrawState();
+  const platform::ScopedDrawState saved;
   if (with_line && object && object->Plotted) {
     objects::SetGraphViewPort();
     platform::SetWriteMode(platform::kCopyPut);
@@ -244,7 +244,6 @@ void ShowRootBox(Real x, bool with_line, const objects::GraphObject* object) {
   platform::OutTextXY(8, h, std::string(ui::Msg(M::kStripX)) + formula::FormatNumber(x));
   ui::WaitEnterOrEsc();
   ui::CloseWindow();
-  platform::RestoreDrawState(saved);
 }
 
 namespace {
@@ -254,6 +253,7 @@ constexpr auto kPollStop = [] { return ui::PollKeyOrClick() == ui::kCharEsc; };
 
 // The red circles on the x axis at the left ends of the steps in the set.
 void MarkSolution(const InequalityScan& scan) {
+  const platform::ScopedDrawState saved;
   objects::SetGraphViewPort();
   platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
   platform::SetColor(4);
@@ -284,17 +284,18 @@ bool SolveInequality(Real a, int sign, objects::GraphObject& object) {
   };
   const InequalityScan scan =
       ScanInequality(f, a, sign, x0, x1, objects::Scale().PlotPoints, kPollStop);
-  const platform::DrawState saved = platform::SaveDrawState();
-  if (scan.scanned && object.Plotted) {
-    objects::SetGraphViewPort();
-    platform::SetWriteMode(platform::kCopyPut);
-    platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
-    platform::SetColor(14);
-    const int row = objects::ScreenY(a);
-    platform::Line(objects::ScreenX(scan.first), row, objects::ScreenX(scan.last), row);
+  {
+    const platform::ScopedDrawState saved;
+    if (scan.scanned && object.Plotted) {
+      objects::SetGraphViewPort();
+      platform::SetWriteMode(platform::kCopyPut);
+      platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
+      platform::SetColor(14);
+      const int row = objects::ScreenY(a);
+      platform::Line(objects::ScreenX(scan.first), row, objects::ScreenX(scan.last), row);
+    }
+    MarkSolution(scan);
   }
-  MarkSolution(scan);
-  platform::RestoreDrawState(saved);
   ShowReports(scan, true, &object);
   return !scan.stopped;
 }
@@ -354,9 +355,7 @@ void SystemInequalityCommand() {
     });
   for (const auto& b : bodies) functions.emplace_back(b);
   const InequalityScan scan = ScanSystem(functions, lo, hi, objects::Scale().PlotPoints, kPollStop);
-  const platform::DrawState saved = platform::SaveDrawState();
   MarkSolution(scan);
-  platform::RestoreDrawState(saved);
   ShowReports(scan, false, nullptr);
 }
 

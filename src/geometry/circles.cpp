@@ -68,13 +68,12 @@ bool PickPoint(int& column, int& row, Real& x, Real& y) {
   x = w.MinX + (w.MaxX - w.MinX) * column / s.W;
   y = w.MinY + (w.MaxY - w.MinY) * (s.H - row) / s.H;
   objects::SetGraphViewPort();
-  const platform::DrawState saved = platform::SaveDrawState();
+  const platform::ScopedDrawState saved;
   platform::SetColor(15);
   platform::SetWriteMode(platform::kCopyPut);
   platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
   platform::Line(column - 3, row, column + 3, row);
   platform::Line(column, row - 3, column, row + 3);
-  platform::RestoreDrawState(saved);
   return true;
 }
 

@@ -72,12 +72,11 @@ bool PickTwo(int (&columns)[2], int (&rows)[2], Marked marked) {
     columns[i] = column;
     rows[i] = row;
     objects::SetGraphViewPort();
-    const platform::DrawState saved = platform::SaveDrawState();
+    const platform::ScopedDrawState saved;
     platform::SetColor(ui::Colours().Marking);
     platform::SetWriteMode(platform::kCopyPut);
     platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
     marked(i);
-    platform::RestoreDrawState(saved);
   }
   return true;
 }

@@ -155,7 +155,7 @@ void PlotCurve(GraphObject& o) {
   ScaleState& scale = Scale();
   SetGraphViewPort();
   const CurvePlan plan = PlanCurve(o, scale.window, scale.PlotPoints);
-  const platform::DrawState saved = platform::SaveDrawState();
+  const platform::ScopedDrawState saved;
   platform::SetColor(o.Color);
   platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
   platform::SetWriteMode(platform::kCopyPut);
@@ -188,7 +188,6 @@ void PlotCurve(GraphObject& o) {
   };
   const bool done = Sample(o, plan, stop, add);
   painter.Flush();
-  platform::RestoreDrawState(saved);
   if (done) {
     o.Plotted = true;
     RefreshSelection();  // the menus ask which objects are plotted

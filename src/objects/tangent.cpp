@@ -57,12 +57,11 @@ void ShowLines(M title, int bottom_row, std::initializer_list<std::string> lines
 template <size_t N>
 void DrawLines(const std::array<Segment, N>& segments, int colour) {
   SetGraphViewPort();
-  const platform::DrawState saved = platform::SaveDrawState();
+  const platform::ScopedDrawState saved;
   platform::SetColor(colour);
   platform::SetWriteMode(platform::kCopyPut);
   platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
   for (const Segment& s : segments) DrawWorldSegment(s);
-  platform::RestoreDrawState(saved);
 }
 
 }  // namespace
@@ -85,7 +84,7 @@ void DrawReferenceLines(Real x, Real y, Real px, Real py, std::string_view label
                         std::string_view prevLabelY) {
   SetGraphViewPort();
   if (!platform::GraphActive()) return;
-  const platform::DrawState saved = platform::SaveDrawState();
+  const platform::ScopedDrawState saved;
   platform::SetColor(ui::Colours().Marking);
   platform::SetWriteMode(platform::kXorPut);
   platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
@@ -94,7 +93,6 @@ void DrawReferenceLines(Real x, Real y, Real px, Real py, std::string_view label
   if (px < formula::UndefinedValue && py < formula::UndefinedValue)
     ProjectPoint(px, py, prevLabelX, prevLabelY);
   ProjectPoint(x, y, labelX, labelY);
-  platform::RestoreDrawState(saved);
 }
 
 void TangentCommand() {

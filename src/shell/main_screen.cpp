@@ -75,13 +75,12 @@ void DrawToolbarButton(int k) {
 
 void FlashToolbarButton(int k) {
   if (k < 0 || k >= kToolbarButtons) return;
-  const platform::DrawState saved = platform::SaveDrawState();
+  const platform::ScopedDrawState saved;
   SetToolbarViewPort();
   Fill(0, 18 * k - 1, 25, 18 * k + 17, 0);
   platform::Delay(300);
   Fill(0, 18 * k - 1, 25, 18 * k + 17, ui::Colours().Panel);
   DrawToolbarButton(k);
-  platform::RestoreDrawState(saved);
 }
 
 void SetHighlightedBarCell(int column) {

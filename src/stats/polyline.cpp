@@ -50,7 +50,7 @@ std::string PolylineObject::Caption() const {
 void PolylineObject::Draw() {
   if (platform::GraphActive()) {
     objects::SetGraphViewPort();
-    const platform::DrawState saved = platform::SaveDrawState();
+    const platform::ScopedDrawState saved;
     platform::SetColor(Color);
     platform::SetWriteMode(platform::kCopyPut);
     platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
@@ -59,7 +59,6 @@ void PolylineObject::Draw() {
     for (size_t i = 1; i < p.size(); ++i)
       platform::LineTo(objects::ScreenX(p[i].x), objects::ScreenY(p[i].y));
     if (IsClosed()) platform::LineTo(objects::ScreenX(p[0].x), objects::ScreenY(p[0].y));
-    platform::RestoreDrawState(saved);
   }
   Plotted = true;
 }
@@ -131,13 +130,12 @@ void PolylineLengthCommand() {
   const auto table = o->Table();
   if (o->Plotted && platform::GraphActive()) {
     objects::SetGraphViewPort();
-    const platform::DrawState saved = platform::SaveDrawState();
+    const platform::ScopedDrawState saved;
     platform::SetColor(15);
     platform::SetWriteMode(platform::kCopyPut);
     platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
     for (const auto& [i, j] : PolylineStretch(m, n1, n2, o->IsClosed()))
       LineBetween(table[static_cast<size_t>(i)], table[static_cast<size_t>(j)]);
-    platform::RestoreDrawState(saved);
   }
   const Real L = PolylineLengthOf(table, n1, n2, o->IsClosed());
   const int h = ui::CellHeight();
@@ -153,7 +151,7 @@ void PolygonAreaCommand() {
   const auto table = o->Table();
   if (o->IsClosed() && platform::GraphActive()) {
     objects::SetGraphViewPort();
-    const platform::DrawState saved = platform::SaveDrawState();
+    const platform::ScopedDrawState saved;
     platform::SetColor(15);
     platform::SetWriteMode(platform::kXorPut);
     platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
@@ -164,7 +162,6 @@ void PolygonAreaCommand() {
       for (const EdgeStroke& k : HatchEdgeStrokes(a, b, s.window, s.W, s.H))
         platform::Line(k.c, k.r0, k.c, k.r1);
     }
-    platform::RestoreDrawState(saved);
   }
   const PolygonMeasure S = MeasurePolygon(table, o->IsClosed());
   std::vector<std::string> lines = {Text(M::kPolygonLineS) + formula::FormatNumber(S.area)};

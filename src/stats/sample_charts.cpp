@@ -114,7 +114,7 @@ void DrawSampleChart(const SampleObject& o) {
   objects::SetGraphViewPort();
   const objects::ScaleState& scale = objects::Scale();
   const ChartLayout c = ChartLines(o, scale.window);
-  const platform::DrawState saved = platform::SaveDrawState();
+  const platform::ScopedDrawState saved;
   platform::SetWriteMode(platform::kCopyPut);
   const int guide_colour = ui::Colours().EditFrame;
   auto x = [](Real v) { return objects::ScreenX(v); };
@@ -135,7 +135,6 @@ void DrawSampleChart(const SampleObject& o) {
   platform::OutTextXY(x(c.mean), y(0), ui::Msg(M::kChartMeanMark));
   platform::OutTextXY(x(c.low), y(0), ui::Msg(M::kChartDeviationMark));
   platform::OutTextXY(x(c.high), y(0), ui::Msg(M::kChartDeviationMark));
-  platform::RestoreDrawState(saved);
 }
 
 // --- The frequency table -------------------------------------------------------------------------

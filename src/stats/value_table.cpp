@@ -132,7 +132,7 @@ void TableObject::Draw() {
   objects::PlotCurve(*this);
   if (!platform::GraphActive()) return;
   objects::SetGraphViewPort();
-  const platform::DrawState saved = platform::SaveDrawState();
+  const platform::ScopedDrawState saved;
   platform::SetColor(Color);
   platform::SetWriteMode(platform::kCopyPut);
   platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
@@ -141,7 +141,6 @@ void TableObject::Draw() {
     platform::PutPixel(sx, sy, Color);
     platform::Circle(sx, sy, 3);
   }
-  platform::RestoreDrawState(saved);
 }
 
 void TableObject::Recompute() {
@@ -255,13 +254,12 @@ bool TableObject::EnterTableFromScreen() {
   uint8_t key = 0;
   while (objects::RunCursor(column, row, kStops, ui::kHelpEditObject, key) && key != ui::kCharEsc) {
     objects::SetGraphViewPort();
-    const platform::DrawState saved = platform::SaveDrawState();
+    const platform::ScopedDrawState saved;
     platform::SetColor(Color);
     platform::SetWriteMode(platform::kCopyPut);
     platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
     platform::Line(column - 1, row, column + 1, row);
     platform::Line(column, row - 1, column, row + 1);
-    platform::RestoreDrawState(saved);
     const TablePoint p = PixelToWorld(s.window, s.W, s.H, column, row);
     text += formula::FormatNumber(p.x) + " " + formula::FormatNumber(p.y) + "\r\n";
   }

@@ -29,7 +29,7 @@ FramedWindow OpenFramedWindow(std::string_view title) {
   const FramedWindow f = FramedWindowPlace();
   const int h = CellHeight();
   OpenWindow(f.window.x1, f.window.y1, f.window.x2, f.window.y2, Colours().HelpBack, title);
-  const platform::DrawState inside = platform::SaveDrawState();
+  const platform::ScopedDrawState inside;
   const int ox = f.inside.x1, oy = f.inside.y1;
   const int w = f.window.x2 - f.window.x1;
   const int last = f.inside.y2 - f.inside.y1;
@@ -48,7 +48,6 @@ FramedWindow OpenFramedWindow(std::string_view title) {
   platform::SetTextJustify(platform::kLeftText, platform::kTopText);
   platform::SetColor(Colours().PanelText);
   platform::OutTextXY(8, last - h, Msg(MsgId::kViewerPagingLine));
-  platform::RestoreDrawState(inside);
   return f;
 }
 

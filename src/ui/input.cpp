@@ -464,7 +464,7 @@ void SelectInGrid(int cell_width, int max_column, int max_row, const ByteSet& ex
 // --- GraphTextInput --------------------------------------------------------------------
 void GraphTextInput(int x, int y, int width, int height, std::string& text, uint8_t& key) {
   (void)height;  // the field is always one line of 10 pixels
-  const platform::DrawState drawing = platform::SaveDrawState();
+  const platform::ScopedDrawState drawing;
   platform::SetViewPort(0, 0, platform::GetMaxX(), platform::GetMaxY(), true);
   platform::Image under;
   platform::GetImage(x, y, x + width, y + 10, under);
@@ -528,7 +528,6 @@ void GraphTextInput(int x, int y, int width, int height, std::string& text, uint
 
   platform::SetViewPort(0, 0, platform::GetMaxX(), platform::GetMaxY(), true);
   platform::PutImage(x, y, under, platform::kCopyImage);
-  platform::RestoreDrawState(drawing);
 }
 
 }  // namespace ui
