@@ -158,9 +158,7 @@ void HighlightArc(Real a, Real b, const objects::GraphObject& o) {
   const ArcHighlight h = PlanHighlight(a, b, o, scale.window, scale.PlotPoints / 4);
   if (h.empty || !platform::GraphActive()) return;
   const platform::ScopedDrawState saved;
-  platform::SetColor(15);
-  platform::SetWriteMode(platform::kCopyPut);
-  platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
+  platform::SetSolidPen(15, platform::kCopyPut);
   const objects::PixelMapper map(scale.window, scale.W, scale.H);
   if (h.start_circle) platform::Circle(map.X(h.start_x), map.Y(h.start_y), 3);
   for (const objects::Segment& s : h.chords)
@@ -220,9 +218,7 @@ void DistanceCommand() {
   objects::SetGraphViewPort();
   {
     const platform::ScopedDrawState saved;
-    platform::SetWriteMode(platform::kXorPut);
-    platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
-    platform::SetColor(15);
+    platform::SetSolidPen(15, platform::kXorPut);
     int column = objects::ScreenX(x0), row = objects::ScreenY(y0);
     DrawCross(column, row);
 

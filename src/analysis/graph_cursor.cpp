@@ -146,9 +146,7 @@ void DrawArrowCursor(int column, int row) {
 
 void MarkPoint(int column, int row) {
   const platform::ScopedDrawState saved;
-  platform::SetWriteMode(platform::kXorPut);
-  platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
-  platform::SetColor(ui::Colours().Marking);
+  platform::SetSolidPen(ui::Colours().Marking, platform::kXorPut);
   // Row by row: a rectangle's corners would be XORed twice.
   for (int r = row - 3; r <= row + 3; ++r) platform::Line(column - 3, r, column + 3, r);
 }
@@ -181,9 +179,7 @@ void GraphCursor(int& column, int& row, const ui::ByteSet& stop_keys, int help_c
   platform::GetImage(strip.x1, strip.y1, strip.x2, strip.y2, under_strip);
   objects::SetGraphViewPort();
   const objects::ScaleState& s = objects::Scale();
-  platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
-  platform::SetWriteMode(platform::kXorPut);
-  platform::SetColor(15);
+  platform::SetSolidPen(15, platform::kXorPut);
 
   Position p{std::clamp(column, 0, s.W), std::clamp(row, 0, s.H)};
   const Position anchor = p;

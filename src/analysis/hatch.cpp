@@ -80,9 +80,7 @@ void HatchIntegralRegion(Real a, Real b, int kind, const objects::GraphObject& o
   const std::vector<HatchStroke> strokes = HatchStrokes(a, b, o, scale.window, scale.W, scale.H);
   if (strokes.empty() || !platform::GraphActive()) return;
   const platform::ScopedDrawState saved;
-  platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
-  platform::SetWriteMode(platform::kXorPut);
-  platform::SetColor(ui::Colours().Marking);
+  platform::SetSolidPen(ui::Colours().Marking, platform::kXorPut);
   for (const HatchStroke& s : strokes) DrawHatchStroke(s.c, s.r, s.c0, s.r0, kind);
 }
 

@@ -230,9 +230,7 @@ void ShowRootBox(Real x, bool with_line, const objects::GraphObject* object) {
   const platform::ScopedDrawState saved;
   if (with_line && object && object->Plotted) {
     objects::SetGraphViewPort();
-    platform::SetWriteMode(platform::kCopyPut);
-    platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
-    platform::SetColor(14);
+    platform::SetSolidPen(14, platform::kCopyPut);
     const int c = objects::ScreenX(x);
     platform::Line(c, objects::ScreenY(object->PointY(x)), c, objects::ScreenY(0));
   }
@@ -255,8 +253,7 @@ constexpr auto kPollStop = [] { return ui::PollKeyOrClick() == ui::kCharEsc; };
 void MarkSolution(const InequalityScan& scan) {
   const platform::ScopedDrawState saved;
   objects::SetGraphViewPort();
-  platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
-  platform::SetColor(4);
+  platform::SetSolidPen(4, platform::kCopyPut);
   const int row = objects::ScreenY(0);
   for (Real x : scan.inside) platform::Circle(objects::ScreenX(x), row, 2);
 }
@@ -288,9 +285,7 @@ bool SolveInequality(Real a, int sign, objects::GraphObject& object) {
     const platform::ScopedDrawState saved;
     if (scan.scanned && object.Plotted) {
       objects::SetGraphViewPort();
-      platform::SetWriteMode(platform::kCopyPut);
-      platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
-      platform::SetColor(14);
+      platform::SetSolidPen(14, platform::kCopyPut);
       const int row = objects::ScreenY(a);
       platform::Line(objects::ScreenX(scan.first), row, objects::ScreenX(scan.last), row);
     }

@@ -489,9 +489,7 @@ void AreaByPointsCommand() {
   const int r_top = objects::ScreenY(rect.MaxY), r_bottom = objects::ScreenY(rect.MinY);
   {
     const platform::ScopedDrawState saved;
-    platform::SetWriteMode(platform::kCopyPut);
-    platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
-    platform::SetColor(kAreaBoundary);
+    platform::SetSolidPen(kAreaBoundary, platform::kCopyPut);
     platform::Rectangle(c0, r_top, c1, r_bottom);
     // Curves, axes and texts inside become the boundaries of the regions.
     const int back = ui::Colours().GraphBack;

@@ -69,9 +69,7 @@ bool PickPoint(int& column, int& row, Real& x, Real& y) {
   y = w.MinY + (w.MaxY - w.MinY) * (s.H - row) / s.H;
   objects::SetGraphViewPort();
   const platform::ScopedDrawState saved;
-  platform::SetColor(15);
-  platform::SetWriteMode(platform::kCopyPut);
-  platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
+  platform::SetSolidPen(15, platform::kCopyPut);
   platform::Line(column - 3, row, column + 3, row);
   platform::Line(column, row - 3, column, row + 3);
   return true;

@@ -73,9 +73,7 @@ bool PickTwo(int (&columns)[2], int (&rows)[2], Marked marked) {
     rows[i] = row;
     objects::SetGraphViewPort();
     const platform::ScopedDrawState saved;
-    platform::SetColor(ui::Colours().Marking);
-    platform::SetWriteMode(platform::kCopyPut);
-    platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
+    platform::SetSolidPen(ui::Colours().Marking, platform::kCopyPut);
     marked(i);
   }
   return true;

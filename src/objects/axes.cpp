@@ -56,7 +56,7 @@ void DrawAxes() {
 
     SetGraphViewPort();
     const int W = Scale().W, H = Scale().H;
-    platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
+    platform::SetSolidPen(kAxisColour, platform::kCopyPut);
     platform::SetTextStyle(platform::kDefaultFont, platform::kHorizDir, 1);
     platform::SetTextJustify(platform::kLeftText, platform::kTopText);
     const bool y_axis = w.MinX < 0 && 0 < w.MaxX;

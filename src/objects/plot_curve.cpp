@@ -156,9 +156,7 @@ void PlotCurve(GraphObject& o) {
   SetGraphViewPort();
   const CurvePlan plan = PlanCurve(o, scale.window, scale.PlotPoints);
   const platform::ScopedDrawState saved;
-  platform::SetColor(o.Color);
-  platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
-  platform::SetWriteMode(platform::kCopyPut);
+  platform::SetSolidPen(o.Color, platform::kCopyPut);
   const bool drawing = platform::GraphActive();
   CurvePainter painter(scale.window, scale.W, scale.H, o.Color);
   // The walk's points go to the painter as pixels, each mapped once.

@@ -146,7 +146,7 @@ void DrawStatusSlots(bool frame_current) {
     platform::Rectangle(left, 0, right, h);
     platform::Line(left + 1, h + 3, right - 1, h + 3);
   }
-  platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
+  platform::SetSolidPen(ui::Colours().StatusLines, platform::kCopyPut);
   for (int i = 1; i <= 5; ++i) {
     const GraphObject* o = SlotObject(i);
     if (!o) continue;

@@ -58,9 +58,7 @@ template <size_t N>
 void DrawLines(const std::array<Segment, N>& segments, int colour) {
   SetGraphViewPort();
   const platform::ScopedDrawState saved;
-  platform::SetColor(colour);
-  platform::SetWriteMode(platform::kCopyPut);
-  platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
+  platform::SetSolidPen(colour, platform::kCopyPut);
   for (const Segment& s : segments) DrawWorldSegment(s);
 }
 
@@ -85,9 +83,7 @@ void DrawReferenceLines(Real x, Real y, Real px, Real py, std::string_view label
   SetGraphViewPort();
   if (!platform::GraphActive()) return;
   const platform::ScopedDrawState saved;
-  platform::SetColor(ui::Colours().Marking);
-  platform::SetWriteMode(platform::kXorPut);
-  platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
+  platform::SetSolidPen(ui::Colours().Marking, platform::kXorPut);
   platform::SetTextStyle(platform::kSmallFont, platform::kHorizDir, 5);
   platform::SetTextJustify(platform::kLeftText, platform::kTopText);
   if (px < formula::UndefinedValue && py < formula::UndefinedValue)

@@ -68,8 +68,7 @@ void DrawToolbarButton(int k) {
   for (int row = 0; row < 16; ++row)
     for (int col = 0; col < 24; ++col)
       if (icon[row][col] == '#') platform::PutPixel(1 + col, top + row, colour);
-  platform::SetColor(colour);
-  platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
+  platform::SetSolidPen(colour, platform::kCopyPut);
   platform::Rectangle(0, 18 * k - 1, 25, 18 * k + 17);
 }
 

@@ -51,9 +51,7 @@ void PolylineObject::Draw() {
   if (platform::GraphActive()) {
     objects::SetGraphViewPort();
     const platform::ScopedDrawState saved;
-    platform::SetColor(Color);
-    platform::SetWriteMode(platform::kCopyPut);
-    platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
+    platform::SetSolidPen(Color, platform::kCopyPut);
     const auto p = Table();
     platform::MoveTo(objects::ScreenX(p[0].x), objects::ScreenY(p[0].y));
     for (size_t i = 1; i < p.size(); ++i)
@@ -131,9 +129,7 @@ void PolylineLengthCommand() {
   if (o->Plotted && platform::GraphActive()) {
     objects::SetGraphViewPort();
     const platform::ScopedDrawState saved;
-    platform::SetColor(15);
-    platform::SetWriteMode(platform::kCopyPut);
-    platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
+    platform::SetSolidPen(15, platform::kCopyPut);
     for (const auto& [i, j] : PolylineStretch(m, n1, n2, o->IsClosed()))
       LineBetween(table[static_cast<size_t>(i)], table[static_cast<size_t>(j)]);
   }
@@ -152,9 +148,7 @@ void PolygonAreaCommand() {
   if (o->IsClosed() && platform::GraphActive()) {
     objects::SetGraphViewPort();
     const platform::ScopedDrawState saved;
-    platform::SetColor(15);
-    platform::SetWriteMode(platform::kXorPut);
-    platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
+    platform::SetSolidPen(15, platform::kXorPut);
     const objects::ScaleState& s = objects::Scale();
     for (size_t i = 0; i < table.size(); ++i) {
       const TablePoint& a = table[i];

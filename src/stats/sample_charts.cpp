@@ -124,8 +124,7 @@ void DrawSampleChart(const SampleObject& o) {
       platform::SetColor(guide_colour);
       platform::SetLineStyle(platform::kDottedLn, 0xFFFF, platform::kNormWidth);
     } else {
-      platform::SetColor(o.Color);
-      platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
+      platform::SetSolidPen(o.Color, platform::kCopyPut);
     }
     platform::Line(x(l.x0), y(l.y0), x(l.x1), y(l.y1));
   }

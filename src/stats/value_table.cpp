@@ -133,9 +133,7 @@ void TableObject::Draw() {
   if (!platform::GraphActive()) return;
   objects::SetGraphViewPort();
   const platform::ScopedDrawState saved;
-  platform::SetColor(Color);
-  platform::SetWriteMode(platform::kCopyPut);
-  platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
+  platform::SetSolidPen(Color, platform::kCopyPut);
   for (const TablePoint& p : Table()) {
     const int sx = objects::ScreenX(p.x), sy = objects::ScreenY(p.y);
     platform::PutPixel(sx, sy, Color);
@@ -255,9 +253,7 @@ bool TableObject::EnterTableFromScreen() {
   while (objects::RunCursor(column, row, kStops, ui::kHelpEditObject, key) && key != ui::kCharEsc) {
     objects::SetGraphViewPort();
     const platform::ScopedDrawState saved;
-    platform::SetColor(Color);
-    platform::SetWriteMode(platform::kCopyPut);
-    platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
+    platform::SetSolidPen(Color, platform::kCopyPut);
     platform::Line(column - 1, row, column + 1, row);
     platform::Line(column, row - 1, column, row + 1);
     const TablePoint p = PixelToWorld(s.window, s.W, s.H, column, row);

@@ -83,8 +83,7 @@ void DrawKeypad() {
   SetKeypadViewPort();
   platform::SetTextStyle(platform::kDefaultFont, platform::kHorizDir, 1);
   platform::SetTextJustify(platform::kLeftText, platform::kTopText);
-  platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
-  platform::SetWriteMode(platform::kCopyPut);
+  platform::SetSolidPen(15, platform::kCopyPut);
   for (int r = 0; r < kKeypadRows; ++r) {
     for (int c = 0; c < kKeypadColumns; ++c) {
       const int x1 = 1 + 36 * c, x2 = 35 + 36 * c, y1 = 1 + r * h, y2 = h + r * h;
@@ -146,9 +145,7 @@ void OpenFormulaWindow(char argument_letter, std::string_view title) {
   OpenWindow(w.x1, w.y1, w.x2, w.y2, Colours().FormulaWindow,
              title.empty() ? Msg(MsgId::kFormulaTitle) : title);
   const platform::ScopedDrawState inside;
-  platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
-  platform::SetWriteMode(platform::kCopyPut);
-  platform::SetColor(Colours().EditFrame);
+  platform::SetSolidPen(Colours().EditFrame, platform::kCopyPut);
   platform::Rectangle(7, 8, (w.x2 - w.x1) - 6, 22);
   DrawKeypad();
 }

@@ -33,14 +33,11 @@ FramedWindow OpenFramedWindow(std::string_view title) {
   const int ox = f.inside.x1, oy = f.inside.y1;
   const int w = f.window.x2 - f.window.x1;
   const int last = f.inside.y2 - f.inside.y1;
-  platform::SetWriteMode(platform::kCopyPut);
-  platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
+  platform::SetSolidPen(Colours().PanelText, platform::kCopyPut);
   platform::SetFillStyle(platform::kSolidFill, Colours().Panel);
   platform::Bar(1, last - h - 2, w - 1, last);
-  for (const Rect& b : {f.close_button, f.next_button, f.previous_button}) {
-    platform::SetColor(Colours().PanelText);
+  for (const Rect& b : {f.close_button, f.next_button, f.previous_button})
     platform::Rectangle(b.x1 - ox, b.y1 - oy, b.x2 - ox, b.y2 - oy);
-  }
   const Rect& c = f.close_button;
   platform::SetFillStyle(platform::kSolidFill, Colours().PanelText);
   platform::Bar(5, c.y1 - oy + 3, 14, c.y2 - oy - 4);

@@ -469,10 +469,9 @@ void GraphTextInput(int x, int y, int width, int height, std::string& text, uint
   platform::Image under;
   platform::GetImage(x, y, x + width, y + 10, under);
 
-  platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
+  platform::SetSolidPen(0, platform::kCopyPut);
   platform::SetTextStyle(platform::kDefaultFont, platform::kHorizDir, 1);
   platform::SetTextJustify(platform::kLeftText, platform::kTopText);
-  platform::SetColor(0);
   platform::Rectangle(x, y, x + width, y + 10);
   platform::SetViewPort(x + 1, y + 1, x + width - 1, y + 9, true);
 

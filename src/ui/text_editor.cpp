@@ -60,8 +60,7 @@ const ByteSet& ExitScans() {
 void TextStyle() {
   platform::SetTextStyle(platform::kDefaultFont, platform::kHorizDir, 1);
   platform::SetTextJustify(platform::kLeftText, platform::kTopText);
-  platform::SetWriteMode(platform::kCopyPut);
-  platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
+  platform::SetSolidPen(Colours().PanelText, platform::kCopyPut);
 }
 
 // Window row r from column `from` to its end (DrawEditorLine); a row past the

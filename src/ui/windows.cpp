@@ -49,13 +49,11 @@ void DrawShadowAndFrame(int x1, int y1, int x2, int y2, int colour, std::string_
   InvertBand(x1 + 7, y2 + 3, x2 + 7, y2 + 5);
 
   platform::SetViewPort(x1 - 2, y1 - 2, x2 + 2, y2 + 2, true);
-  platform::SetWriteMode(platform::kCopyPut);
-  platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
   const int w = x2 - x1, h = y2 - y1;
   platform::SetFillStyle(platform::kSolidFill, colour);
   platform::Bar(0, 0, w + 4, h + 4);
   const BevelPair bevel = BevelColours(colour);
-  platform::SetColor(bevel.light);
+  platform::SetSolidPen(bevel.light, platform::kCopyPut);
   for (int i = 0; i < 3; ++i) {
     platform::Line(i + 1, i, w - i + 4, i);
     platform::Line(i, i + 1, i, h - i + 4);
