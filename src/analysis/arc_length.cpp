@@ -139,16 +139,13 @@ void HighlightArc(Real a, Real b, const objects::GraphObject& o) {
   objects::SetGraphViewPort();
   const ArcHighlight h = PlanHighlight(a, b, o, scale.window, scale.PlotPoints / 4);
   if (h.empty || !platform::GraphActive()) return;
-  const platform::DrawState saved = platform::SaveDrawState();
-  platform::SetColor(15);
-  platform::SetWriteMode(platform::kCopyPut);
-  platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
+  const platform::ScopedDrawState saved;
+  platform::SetSolidPen(15, platform::kCopyPut);
   const objects::PixelMapper map(scale.window, scale.W, scale.H);
   if (h.start_circle) platform::Circle(map.X(h.start_x), map.Y(h.start_y), 3);
   for (const objects::Segment& s : h.chords)
     platform::Line(map.X(s.x0), map.Y(s.y0), map.X(s.x1), map.Y(s.y1));
   if (h.end_circle) platform::Circle(map.X(h.end_x), map.Y(h.end_y), 3);
-  platform::RestoreDrawState(saved);
 }
 
 void ArcLengthCommand() {
@@ -182,6 +179,7 @@ void ArcLengthCommand() {
 }
 
 void DistanceCommand() {
+  const ui::ScopedInputSettings outer;  // the point's prompts set the help context
   Real x0 = 0, y0 = 0;
   if (!AskDistancePoint(x0, y0)) return;
   objects::ScaleState& s = objects::Scale();
@@ -200,33 +198,32 @@ void DistanceCommand() {
 
   ui::ShowHint(ui::Msg(M::kPickPointHint));
   objects::SetGraphViewPort();
-  const platform::DrawState saved = platform::SaveDrawState();
-  platform::SetWriteMode(platform::kXorPut);
-  platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
-  platform::SetColor(15);
-  int column = objects::ScreenX(x0), row = objects::ScreenY(y0);
-  DrawCross(column, row);
-
-  const bool polar = s.PolarCoordinates;
-  s.PolarCoordinates = false;
-  objects::GraphCursorState& cursor = objects::CursorState();
-  cursor.CursorDisplayMode = objects::kDisplayDistance;
-  const int first_column = column, first_row = row;
-  uint8_t key = 0;
-  objects::GraphCursor(column, row,
-                       ui::MakeByteSet({ui::kStopLeftOutside, ui::kStopEnter, ui::kStopEsc}),
-                       ui::kHelpDistance, key, false);
-  cursor.CursorDisplayMode = objects::kDisplayPlain;
-  s.PolarCoordinates = polar;
-
-  // Enter keeps both points marked; any other way out takes the first cross away.
-  platform::SetWriteMode(platform::kXorPut);
-  platform::SetColor(15);
-  if (key == ui::kStopEnter)
+  {
+    const platform::ScopedDrawState saved;
+    platform::SetSolidPen(15, platform::kXorPut);
+    int column = objects::ScreenX(x0), row = objects::ScreenY(y0);
     DrawCross(column, row);
-  else
-    DrawCross(first_column, first_row);
-  platform::RestoreDrawState(saved);
+
+    const bool polar = s.PolarCoordinates;
+    s.PolarCoordinates = false;
+    objects::GraphCursorState& cursor = objects::CursorState();
+    cursor.CursorDisplayMode = objects::kDisplayDistance;
+    const int first_column = column, first_row = row;
+    uint8_t key = 0;
+    objects::GraphCursor(column, row,
+                         ui::MakeByteSet({ui::kStopLeftOutside, ui::kStopEnter, ui::kStopEsc}),
+                         ui::kHelpDistance, key, false);
+    cursor.CursorDisplayMode = objects::kDisplayPlain;
+    s.PolarCoordinates = polar;
+
+    // Enter keeps both points marked; any other way out takes the first cross away.
+    platform::SetWriteMode(platform::kXorPut);
+    platform::SetColor(15);
+    if (key == ui::kStopEnter)
+      DrawCross(column, row);
+    else
+      DrawCross(first_column, first_row);
+  }
   objects::DeleteObjectCommand();
 }
 

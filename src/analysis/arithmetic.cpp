@@ -9,6 +9,7 @@
 #include "objects/kinds.h"
 #include "objects/scale.h"
 #include "objects/slots.h"
+#include "ui/help_context.h"
 #include "ui/input.h"
 #include "ui/look.h"
 #include "ui/messages.h"
@@ -41,11 +42,12 @@ std::string CombinedText(std::string_view f, char op, std::string_view g) {
 }
 
 void ArithmeticMenuCommand() {
+  const ui::ScopedInputSettings outer;
   static constexpr M kItems[4] = {M::kArithmeticPlus, M::kArithmeticMinus, M::kArithmeticTimes,
                                   M::kArithmeticDivide};
   std::array<ui::MenuItem, 4> items;
   for (size_t i = 0; i < items.size(); ++i) items[i].text = std::string(ui::Msg(kItems[i]));
-  ui::SetHelpContext(9);
+  ui::SetHelpContext(ui::kHelpArithmetic);
   int choice = g_arithmetic.choice;
   const uint8_t key = ui::PopupMenu(220, 3 * ui::CellHeight() - 5, 136, 3, items.data(), choice);
   if (key != ui::kCharEnter && key != ui::kZoneMenu) return;

@@ -48,31 +48,31 @@ StrokeEllipse StrokeEllipseOf(const HatchStroke& s, int kind) {
 void DrawHatchStroke(int c, int r, int c0, int r0, int kind) {
   const HatchStroke s{c, r, c0, r0};
   const ui::ColourRoles& colours = ui::Colours();
-  const int colour = platform::GetColor();
   switch (kind) {
     case objects::kPlainIntegral:
       platform::Line(c, r, c, r0);
       return;
     case objects::kVolumeOx: {
+      const platform::ScopedDrawState keep;  // the next stroke in the hatching colour again
       const StrokeEllipse e = StrokeEllipseOf(s, kind);
       platform::SetColor(colours.FrontArc);
       platform::Ellipse(e.x, e.y, 110, 300, e.rx, e.ry);
       platform::SetColor(colours.BackArc);
       platform::Ellipse(e.x, e.y, 300, 110, e.rx, e.ry);
-      break;
+      return;
     }
     case objects::kVolumeOy: {
+      const platform::ScopedDrawState keep;
       const StrokeEllipse e = StrokeEllipseOf(s, kind);
       platform::SetColor(colours.FrontArc);
       platform::Ellipse(e.x, e.y, 120, 360, e.rx, e.ry);
       platform::SetColor(colours.BackArc);
       platform::Ellipse(e.x, e.y, 0, 120, e.rx, e.ry);
-      break;
+      return;
     }
     default:
       return;
   }
-  platform::SetColor(colour);
 }
 
 void HatchIntegralRegion(Real a, Real b, int kind, const objects::GraphObject& o) {
@@ -80,12 +80,9 @@ void HatchIntegralRegion(Real a, Real b, int kind, const objects::GraphObject& o
   objects::SetGraphViewPort();
   const std::vector<HatchStroke> strokes = HatchStrokes(a, b, o, scale.window, scale.W, scale.H);
   if (strokes.empty() || !platform::GraphActive()) return;
-  const platform::DrawState saved = platform::SaveDrawState();
-  platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
-  platform::SetWriteMode(platform::kXorPut);
-  platform::SetColor(ui::Colours().Marking);
+  const platform::ScopedDrawState saved;
+  platform::SetSolidPen(ui::Colours().Marking, platform::kXorPut);
   for (const HatchStroke& s : strokes) DrawHatchStroke(s.c, s.r, s.c0, s.r0, kind);
-  platform::RestoreDrawState(saved);
 }
 
 }  // namespace analysis

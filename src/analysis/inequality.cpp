@@ -227,12 +227,10 @@ InequalityScan ScanSystem(std::span<const RowFunction> functions, Real x0, Real 
 
 // --- Drawing and the root box -----------------------------------------------------------
 void ShowRootBox(Real x, bool with_line, const objects::GraphObject* object) {
-  const platform::DrawState saved = platform::SaveDrawState();
+  const platform::ScopedDrawState saved;
   if (with_line && object && object->Plotted) {
     objects::SetGraphViewPort();
-    platform::SetWriteMode(platform::kCopyPut);
-    platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
-    platform::SetColor(14);
+    platform::SetSolidPen(14, platform::kCopyPut);
     const int c = objects::ScreenX(x);
     platform::Line(c, objects::ScreenY(object->PointY(x)), c, objects::ScreenY(0));
   }
@@ -244,7 +242,6 @@ void ShowRootBox(Real x, bool with_line, const objects::GraphObject* object) {
   platform::OutTextXY(8, h, std::string(ui::Msg(M::kStripX)) + formula::FormatNumber(x));
   ui::WaitEnterOrEsc();
   ui::CloseWindow();
-  platform::RestoreDrawState(saved);
 }
 
 namespace {
@@ -254,9 +251,9 @@ constexpr auto kPollStop = [] { return ui::PollKeyOrClick() == ui::kCharEsc; };
 
 // The red circles on the x axis at the left ends of the steps in the set.
 void MarkSolution(const InequalityScan& scan) {
+  const platform::ScopedDrawState saved;
   objects::SetGraphViewPort();
-  platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
-  platform::SetColor(4);
+  platform::SetSolidPen(4, platform::kCopyPut);
   const int row = objects::ScreenY(0);
   for (Real x : scan.inside) platform::Circle(objects::ScreenX(x), row, 2);
 }
@@ -284,17 +281,16 @@ bool SolveInequality(Real a, int sign, objects::GraphObject& object) {
   };
   const InequalityScan scan =
       ScanInequality(f, a, sign, x0, x1, objects::Scale().PlotPoints, kPollStop);
-  const platform::DrawState saved = platform::SaveDrawState();
-  if (scan.scanned && object.Plotted) {
-    objects::SetGraphViewPort();
-    platform::SetWriteMode(platform::kCopyPut);
-    platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
-    platform::SetColor(14);
-    const int row = objects::ScreenY(a);
-    platform::Line(objects::ScreenX(scan.first), row, objects::ScreenX(scan.last), row);
+  {
+    const platform::ScopedDrawState saved;
+    if (scan.scanned && object.Plotted) {
+      objects::SetGraphViewPort();
+      platform::SetSolidPen(14, platform::kCopyPut);
+      const int row = objects::ScreenY(a);
+      platform::Line(objects::ScreenX(scan.first), row, objects::ScreenX(scan.last), row);
+    }
+    MarkSolution(scan);
   }
-  MarkSolution(scan);
-  platform::RestoreDrawState(saved);
   ShowReports(scan, true, &object);
   return !scan.stopped;
 }
@@ -306,7 +302,6 @@ void InitInequality() {
 void InequalityCommand() {
   objects::RefreshSelection();
   const objects::SelectionState& s = objects::Selection();
-  if (s.MarkedFunctionCount == 0) return;
   std::array<ui::MenuItem, 2> items;
   items[0].text = std::string(ui::Msg(M::kSignLess));
   items[1].text = std::string(ui::Msg(M::kSignGreater));
@@ -355,9 +350,7 @@ void SystemInequalityCommand() {
     });
   for (const auto& b : bodies) functions.emplace_back(b);
   const InequalityScan scan = ScanSystem(functions, lo, hi, objects::Scale().PlotPoints, kPollStop);
-  const platform::DrawState saved = platform::SaveDrawState();
   MarkSolution(scan);
-  platform::RestoreDrawState(saved);
   ShowReports(scan, false, nullptr);
 }
 

@@ -75,7 +75,8 @@ bool SolveInequality(Real a, int sign, objects::GraphObject& object);
 
 // The previous sign choice: 0.
 void InitInequality();
-// "Неравенство": the sign, the value a, then every marked function of x.
+// "Неравенство": the sign, the value a, then every marked function of x
+// (the command runs while one is marked: the command table's rule).
 void InequalityCommand();
 // "С-ма нерав. y(x)>=0" over the marked and plotted explicit functions.
 void SystemInequalityCommand();

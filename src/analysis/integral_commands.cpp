@@ -108,7 +108,7 @@ void IntegralCommand(int kind) {
 
 void TwoFunctionCommand(int kind) {
   const std::vector<objects::GraphObject*> functions = MarkedFunctions();
-  if (objects::Selection().MarkedFunctionCount != 2 || functions.size() != 2) {
+  if (functions.size() != 2) {
     ui::MessageBox(ui::Msg(M::kMarkTwoFunctions), ui::Msg(M::kFunctionKinds));
     return;
   }

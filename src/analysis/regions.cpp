@@ -405,9 +405,8 @@ void RelationSystemCommand() {
     rect.yhi = ui::MinOf(rect.yhi, r->DomainMaxY());
     formulas.push_back(&r->Formula);
   }
-  const platform::DrawState saved = platform::SaveDrawState();
+  const platform::ScopedDrawState saved;
   ShadeRegion(formulas, rect);
-  platform::RestoreDrawState(saved);
 }
 
 // --- The area count ------------------------------------------------------------------------
@@ -488,31 +487,30 @@ void AreaByPointsCommand() {
   objects::SetGraphViewPort();
   const int c0 = objects::ScreenX(rect.MinX), c1 = objects::ScreenX(rect.MaxX);
   const int r_top = objects::ScreenY(rect.MaxY), r_bottom = objects::ScreenY(rect.MinY);
-  const platform::DrawState saved = platform::SaveDrawState();
-  platform::SetWriteMode(platform::kCopyPut);
-  platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
-  platform::SetColor(kAreaBoundary);
-  platform::Rectangle(c0, r_top, c1, r_bottom);
-  // Curves, axes and texts inside become the boundaries of the regions.
-  const int back = ui::Colours().GraphBack;
-  for (int r = r_top; r <= r_bottom; ++r)
-    for (int c = c0; c <= c1; ++c)
-      if (platform::GetPixel(c, r) != back) platform::PutPixel(c, r, kAreaBoundary);
+  {
+    const platform::ScopedDrawState saved;
+    platform::SetSolidPen(kAreaBoundary, platform::kCopyPut);
+    platform::Rectangle(c0, r_top, c1, r_bottom);
+    // Curves, axes and texts inside become the boundaries of the regions.
+    const int back = ui::Colours().GraphBack;
+    for (int r = r_top; r <= r_bottom; ++r)
+      for (int c = c0; c <= c1; ++c)
+        if (platform::GetPixel(c, r) != back) platform::PutPixel(c, r, kAreaBoundary);
 
-  ui::ShowHint(ui::Msg(M::kFillHint));
-  int column = c0, row = r_top;
-  for (;;) {
-    uint8_t key = 0;
-    objects::GraphCursor(column, row, ui::PointPickStops(), ui::kHelpAreaByPoints, key, false);
-    const bool inside = column >= c0 && column <= c1 && row >= r_top && row <= r_bottom;
-    if (inside) {
-      objects::SetGraphViewPort();
-      platform::SetFillStyle(platform::kSolidFill, kAreaFill);
-      platform::FloodFill(column, row, kAreaBoundary);
+    ui::ShowHint(ui::Msg(M::kFillHint));
+    int column = c0, row = r_top;
+    for (;;) {
+      uint8_t key = 0;
+      objects::GraphCursor(column, row, ui::PointPickStops(), ui::kHelpAreaByPoints, key, false);
+      const bool inside = column >= c0 && column <= c1 && row >= r_top && row <= r_bottom;
+      if (inside) {
+        objects::SetGraphViewPort();
+        platform::SetFillStyle(platform::kSolidFill, kAreaFill);
+        platform::FloodFill(column, row, kAreaBoundary);
+      }
+      if (!inside || key == ui::kStopEsc) break;
     }
-    if (!inside || key == ui::kStopEsc) break;
   }
-  platform::RestoreDrawState(saved);
 
   FormulaCode weight;
   if (!AskWeight(weight)) return;
@@ -524,7 +522,7 @@ void AreaByPointsCommand() {
                              rect.MaxY, sx, sy);
 
   const int h = ui::CellHeight();
-  const platform::DrawState before = platform::SaveDrawState();
+  const platform::ScopedDrawState before;
   ui::OpenWindow(440, 14 * h, 610, 18 * h, ui::Colours().ResultWindow, ui::Msg(M::kAreaTitle));
   platform::SetTextStyle(platform::kDefaultFont, platform::kHorizDir, 1);
   platform::SetTextJustify(platform::kLeftText, platform::kTopText);
@@ -533,7 +531,6 @@ void AreaByPointsCommand() {
       8, h, std::string(ui::Msg(M::kLabelArea)) + formula::FormatNumber(sum * pixel_area));
   ui::WaitEnterOrEsc();
   ui::CloseWindow();
-  platform::RestoreDrawState(before);
 }
 
 }  // namespace analysis

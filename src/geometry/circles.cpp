@@ -49,13 +49,10 @@ bool PickAndMark(int& column, int& row, Real& x, Real& y) {
   x = p.x;
   y = p.y;
   objects::SetGraphViewPort();
-  const platform::DrawState saved = platform::SaveDrawState();
-  platform::SetColor(15);
-  platform::SetWriteMode(platform::kCopyPut);
-  platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
+  const platform::ScopedDrawState saved;
+  platform::SetSolidPen(15, platform::kCopyPut);
   platform::Line(column - 3, row, column + 3, row);
   platform::Line(column, row - 3, column, row + 3);
-  platform::RestoreDrawState(saved);
   return true;
 }
 
@@ -88,6 +85,7 @@ std::unique_ptr<objects::GraphObject> MakeCircle(Real x0, Real y0, Real r, uint8
 }
 
 void CircleCommand() {
+  const ui::ScopedInputSettings outer;
   std::array<ui::MenuItem, 6> items;
   const M texts[] = {M::kCirclePickPick,  M::kCirclePickTyped,  M::kCirclePickRadius,
                      M::kCircleTypedPick, M::kCircleTypedTyped, M::kCircleTypedRadius};

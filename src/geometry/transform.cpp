@@ -55,12 +55,9 @@ bool PickTwo(int (&columns)[2], int (&rows)[2], Marked marked) {
     columns[i] = column;
     rows[i] = row;
     objects::SetGraphViewPort();
-    const platform::DrawState saved = platform::SaveDrawState();
-    platform::SetColor(ui::Colours().Marking);
-    platform::SetWriteMode(platform::kCopyPut);
-    platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
+    const platform::ScopedDrawState saved;
+    platform::SetSolidPen(ui::Colours().Marking, platform::kCopyPut);
     marked(i);
-    platform::RestoreDrawState(saved);
   }
   return true;
 }

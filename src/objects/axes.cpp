@@ -49,63 +49,64 @@ void DrawScaleLabels(const Window& w) {
 
 void DrawAxes() {
   if (!platform::GraphActive()) return;
-  const platform::DrawState saved = platform::SaveDrawState();
-  const Window w = Scale().window;
-  DrawScaleLabels(w);
+  {
+    const platform::ScopedDrawState saved;
+    const Window w = Scale().window;
+    DrawScaleLabels(w);
 
-  SetGraphViewPort();
-  const int W = Scale().W, H = Scale().H;
-  platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
-  platform::SetTextStyle(platform::kDefaultFont, platform::kHorizDir, 1);
-  platform::SetTextJustify(platform::kLeftText, platform::kTopText);
-  const bool y_axis = w.MinX < 0 && 0 < w.MaxX;
-  const bool x_axis = w.MinY < 0 && 0 < w.MaxY;
-  if (y_axis) {
-    const int x0 = ScreenX(0);
-    platform::SetColor(kAxisShadow);
-    platform::Line(x0 + 1, 0, x0 + 1, H);
+    SetGraphViewPort();
+    const int W = Scale().W, H = Scale().H;
+    platform::SetSolidPen(kAxisColour, platform::kCopyPut);
+    platform::SetTextStyle(platform::kDefaultFont, platform::kHorizDir, 1);
+    platform::SetTextJustify(platform::kLeftText, platform::kTopText);
+    const bool y_axis = w.MinX < 0 && 0 < w.MaxX;
+    const bool x_axis = w.MinY < 0 && 0 < w.MaxY;
+    if (y_axis) {
+      const int x0 = ScreenX(0);
+      platform::SetColor(kAxisShadow);
+      platform::Line(x0 + 1, 0, x0 + 1, H);
+      platform::SetColor(kAxisColour);
+      platform::Line(x0, 0, x0, H);
+      platform::OutTextXY(x0 - 3, 0, "^");
+    }
+    if (x_axis) {
+      const int y0 = ScreenY(0);
+      platform::SetColor(kAxisShadow);
+      platform::Line(0, y0 + 1, W - 4, y0 + 1);
+      platform::SetColor(kAxisColour);
+      platform::Line(0, y0, W - 4, y0);
+      platform::OutTextXY(W - 8, y0 - 3, ">");
+    }
+
+    const Real dx = TickStep(std::fabs(w.MaxX - w.MinX));
+    const Real dy = TickStep(std::fabs(w.MaxY - w.MinY));
+    // The rows of the grid are the same in every column: mapped once.
+    int rows[kGridLimit];
+    int row_count = 0;
+    Real y = AlignDown(w.MinY, dy) - dy;
+    for (int k = 0; y <= w.MaxY + dy && k < kGridLimit; ++k, y += dy)
+      if (w.MinY <= y && y <= w.MaxY) rows[row_count++] = ScreenY(y);
+    Real x = AlignDown(w.MinX, dx) - dx;
+    for (int columns = 0; x <= w.MaxX + dx && columns < kGridLimit; ++columns, x += dx) {
+      if (x < w.MinX || x > w.MaxX) continue;
+      const int sx = ScreenX(x);
+      for (int k = 0; k < row_count; ++k) platform::PutPixel(sx, rows[k], kAxisColour);
+    }
+
+    // Unit marks in the small stroked font.
     platform::SetColor(kAxisColour);
-    platform::Line(x0, 0, x0, H);
-    platform::OutTextXY(x0 - 3, 0, "^");
+    platform::SetTextStyle(platform::kSmallFont, platform::kHorizDir, 4);
+    if (y_axis) {
+      const int sx = ScreenX(dx), sy = ScreenY(0);
+      platform::Line(sx, sy, sx, sy + 4);
+      platform::OutTextXY(sx + 2, sy + 6, formula::FormatNumber(dx));
+    }
+    if (x_axis) {
+      const int sx = ScreenX(0), sy = ScreenY(dy);
+      platform::Line(sx, sy, sx + 4, sy);
+      platform::OutTextXY(sx + 6, sy - 2, formula::FormatNumber(dy));
+    }
   }
-  if (x_axis) {
-    const int y0 = ScreenY(0);
-    platform::SetColor(kAxisShadow);
-    platform::Line(0, y0 + 1, W - 4, y0 + 1);
-    platform::SetColor(kAxisColour);
-    platform::Line(0, y0, W - 4, y0);
-    platform::OutTextXY(W - 8, y0 - 3, ">");
-  }
-
-  const Real dx = TickStep(std::fabs(w.MaxX - w.MinX));
-  const Real dy = TickStep(std::fabs(w.MaxY - w.MinY));
-  // The rows of the grid are the same in every column: mapped once.
-  int rows[kGridLimit];
-  int row_count = 0;
-  Real y = AlignDown(w.MinY, dy) - dy;
-  for (int k = 0; y <= w.MaxY + dy && k < kGridLimit; ++k, y += dy)
-    if (w.MinY <= y && y <= w.MaxY) rows[row_count++] = ScreenY(y);
-  Real x = AlignDown(w.MinX, dx) - dx;
-  for (int columns = 0; x <= w.MaxX + dx && columns < kGridLimit; ++columns, x += dx) {
-    if (x < w.MinX || x > w.MaxX) continue;
-    const int sx = ScreenX(x);
-    for (int k = 0; k < row_count; ++k) platform::PutPixel(sx, rows[k], kAxisColour);
-  }
-
-  // Unit marks in the small stroked font.
-  platform::SetColor(kAxisColour);
-  platform::SetTextStyle(platform::kSmallFont, platform::kHorizDir, 4);
-  if (y_axis) {
-    const int sx = ScreenX(dx), sy = ScreenY(0);
-    platform::Line(sx, sy, sx, sy + 4);
-    platform::OutTextXY(sx + 2, sy + 6, formula::FormatNumber(dx));
-  }
-  if (x_axis) {
-    const int sx = ScreenX(0), sy = ScreenY(dy);
-    platform::Line(sx, sy, sx + 4, sy);
-    platform::OutTextXY(sx + 6, sy - 2, formula::FormatNumber(dy));
-  }
-  platform::RestoreDrawState(saved);
   SetGraphViewPort();
 }
 

@@ -101,7 +101,7 @@ bool EditMainFormula(GraphObject& o) {
 
 void ShowCurveInfo(const GraphObject& o) {
   if (!platform::GraphActive()) return;
-  const platform::DrawState saved = platform::SaveDrawState();
+  const platform::ScopedDrawState saved;
   ui::SetObjectPanelViewPort();
   platform::SetFillStyle(platform::kSolidFill, ui::Colours().StatusBack);
   platform::Bar(0, 0, ui::ViewportWidth() - 1, ui::ViewportHeight() - 1);
@@ -116,7 +116,6 @@ void ShowCurveInfo(const GraphObject& o) {
     ui::WriteTextAt(0, 9, Text(M::kLabelMinY) + formula::FormatNumber(o.ExtentMinY));
   if (formula::IsDefined(o.ExtentMaxY))
     ui::WriteTextAt(0, 10, Text(M::kLabelMaxY) + formula::FormatNumber(o.ExtentMaxY));
-  platform::RestoreDrawState(saved);
 }
 
 }  // namespace objects

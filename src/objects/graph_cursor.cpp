@@ -124,21 +124,32 @@ void DrawArrowCursor(int column, int row) {
 }
 
 void MarkPoint(int column, int row) {
-  const platform::DrawState saved = platform::SaveDrawState();
-  platform::SetWriteMode(platform::kXorPut);
-  platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
-  platform::SetColor(ui::Colours().Marking);
+  const platform::ScopedDrawState saved;
+  platform::SetSolidPen(ui::Colours().Marking, platform::kXorPut);
   // Row by row: a rectangle's corners would be XORed twice.
   for (int r = row - 3; r <= row + 3; ++r) platform::Line(column - 3, r, column + 3, r);
-  platform::RestoreDrawState(saved);
 }
 
 // --- The cursor --------------------------------------------------------------------
+namespace {
+
+// How the cursor leaves the drawing state to its caller: the caller's own,
+// but for the graph viewport in copy mode.
+struct LeaveOnGraph {
+  ~LeaveOnGraph() {
+    platform::SetWriteMode(platform::kCopyPut);
+    objects::SetGraphViewPort();
+  }
+};
+
+}  // namespace
+
 void GraphCursor(int& column, int& row, const ui::ByteSet& stop_keys, int help_context,
                  uint8_t& key, bool rubber_box) {
   const ui::ScopedInputSettings input_settings;
   ui::SetHelpContext(help_context);
-  const platform::DrawState drawing = platform::SaveDrawState();
+  const LeaveOnGraph leave;  // after `drawing` has put the caller's state back
+  const platform::ScopedDrawState drawing;
   const ui::Rect strip = StripRect();
   const ui::ScreenLayout layout = ui::Layout();
 
@@ -147,9 +158,7 @@ void GraphCursor(int& column, int& row, const ui::ByteSet& stop_keys, int help_c
   platform::GetImage(strip.x1, strip.y1, strip.x2, strip.y2, under_strip);
   SetGraphViewPort();
   const ScaleState& s = Scale();
-  platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
-  platform::SetWriteMode(platform::kXorPut);
-  platform::SetColor(15);
+  platform::SetSolidPen(15, platform::kXorPut);
 
   Position p{std::clamp(column, 0, s.W), std::clamp(row, 0, s.H)};
   const Position anchor = p;
@@ -194,11 +203,8 @@ void GraphCursor(int& column, int& row, const ui::ByteSet& stop_keys, int help_c
 
   column = p.column;
   row = p.row;
-  platform::RestoreDrawState(drawing);
-  platform::SetWriteMode(platform::kCopyPut);
   platform::SetViewPort(0, 0, platform::GetMaxX(), platform::GetMaxY(), true);
   platform::PutImage(strip.x1, strip.y1, under_strip, platform::kCopyImage);
-  SetGraphViewPort();
 }
 
 // --- Picking -------------------------------------------------------------------------

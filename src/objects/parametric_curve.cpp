@@ -81,13 +81,12 @@ std::string ParametricCurve::Describe(int width) const {
 void ParametricCurve::ShowInfo() {
   ShowCurveInfo(*this);
   if (!platform::GraphActive()) return;
-  const platform::DrawState saved = platform::SaveDrawState();
+  const platform::ScopedDrawState saved;
   ui::SetObjectPanelViewPort();
   platform::SetTextStyle(platform::kDefaultFont, platform::kHorizDir, 1);
   platform::SetTextJustify(platform::kLeftText, platform::kTopText);
   platform::SetColor(Color);
   ui::WriteTextAt(0, 3, XLine(*this));
-  platform::RestoreDrawState(saved);
 }
 
 void ParametricCurve::StateFields(platform::JsonWriter& j) const {

@@ -155,10 +155,8 @@ void PlotCurve(GraphObject& o) {
   ScaleState& scale = Scale();
   SetGraphViewPort();
   const CurvePlan plan = PlanCurve(o, scale.window, scale.PlotPoints);
-  const platform::DrawState saved = platform::SaveDrawState();
-  platform::SetColor(o.Color);
-  platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
-  platform::SetWriteMode(platform::kCopyPut);
+  const platform::ScopedDrawState saved;
+  platform::SetSolidPen(o.Color, platform::kCopyPut);
   const bool drawing = platform::GraphActive();
   CurvePainter painter(scale.window, scale.W, scale.H, o.Color);
   // The walk's points go to the painter as pixels, each mapped once.
@@ -188,7 +186,6 @@ void PlotCurve(GraphObject& o) {
   };
   const bool done = Sample(o, plan, stop, add);
   painter.Flush();
-  platform::RestoreDrawState(saved);
   if (done) {
     o.Plotted = true;
     RefreshSelection();  // the menus ask which objects are plotted

@@ -105,7 +105,7 @@ std::string Relation::Label() const {
 
 void Relation::ShowInfo() {
   if (!platform::GraphActive()) return;
-  const platform::DrawState saved = platform::SaveDrawState();
+  const platform::ScopedDrawState saved;
   ui::SetObjectPanelViewPort();
   platform::SetFillStyle(platform::kSolidFill, ui::Colours().StatusBack);
   platform::Bar(0, 0, ui::ViewportWidth() - 1, ui::ViewportHeight() - 1);
@@ -117,7 +117,6 @@ void Relation::ShowInfo() {
   ui::WriteTextAt(0, 7, Text(M::kLabelXB) + formula::FormatNumber(DomainMax()));
   ui::WriteTextAt(0, 9, Text(M::kLabelYA) + formula::FormatNumber(DomainMinY()));
   ui::WriteTextAt(0, 10, Text(M::kLabelYB) + formula::FormatNumber(DomainMaxY()));
-  platform::RestoreDrawState(saved);
 }
 
 void Relation::StateFields(platform::JsonWriter& j) const {

@@ -228,7 +228,7 @@ void ShowScaleMode(std::string file_name) {
   g_scale.shown_file_name = file_name;
   const int h = ui::CellHeight();
   if (h <= 12 || !platform::GraphActive()) return;
-  const platform::DrawState saved = platform::SaveDrawState();
+  const platform::ScopedDrawState saved;
   ui::SetHintViewPort();
   platform::SetFillStyle(platform::kSolidFill, ui::Colours().Panel);
   platform::Bar(0, 9 * h, ui::ViewportWidth() - 1, 11 * h);
@@ -246,7 +246,6 @@ void ShowScaleMode(std::string file_name) {
     name = name.substr(0, keep > 0 ? static_cast<size_t>(keep) : 0) + "..." + base;
   }
   ui::WriteTextAt(0, 10, name);
-  platform::RestoreDrawState(saved);
 }
 
 // --- Settings commands ---------------------------------------------------------------------

@@ -135,7 +135,7 @@ void ToggleMark(int n, bool frame_current) {
 void DrawStatusSlots(bool frame_current) {
   RefreshSelection();
   if (!platform::GraphActive()) return;
-  const platform::DrawState saved = platform::SaveDrawState();
+  const platform::ScopedDrawState saved;
   const int h = ui::CellHeight();
   ui::SetSlotAreaViewPort();
   FillViewport(ui::Colours().StatusBack);
@@ -148,7 +148,7 @@ void DrawStatusSlots(bool frame_current) {
     platform::Rectangle(left, 0, right, h);
     platform::Line(left + 1, h + 3, right - 1, h + 3);
   }
-  platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
+  platform::SetSolidPen(ui::Colours().StatusLines, platform::kCopyPut);
   for (int i = 1; i <= 5; ++i) {
     const GraphObject* o = SlotObject(i);
     if (!o) continue;
@@ -166,13 +166,12 @@ void DrawStatusSlots(bool frame_current) {
     platform::SetColor(ui::Colours().Marking);
     platform::Rectangle(kSlotWidth * (c - 1), 0, kSlotWidth * c, h);
   }
-  platform::RestoreDrawState(saved);
 }
 
 void ShowObjectPanel() {
   RefreshSelection();
   if (!platform::GraphActive()) return;
-  const platform::DrawState saved = platform::SaveDrawState();
+  const platform::ScopedDrawState saved;
   const SelectionState& s = Selection();
   ui::SetObjectPanelViewPort();
   platform::SetTextStyle(platform::kDefaultFont, platform::kHorizDir, 1);
@@ -189,7 +188,6 @@ void ShowObjectPanel() {
       ui::WriteTextAt(0, 2 * (k - 1), o->Describe(columns));
     }
   }
-  platform::RestoreDrawState(saved);
 }
 
 void DrawKindSelector() {
@@ -197,7 +195,7 @@ void DrawKindSelector() {
   static constexpr M kLabels[kKindCount] = {
       M::kKindLabelExplicit, M::kKindLabelPolar,    M::kKindLabelParametric, M::kKindLabelSample,
       M::kKindLabelTable,    M::kKindLabelRelation, M::kKindLabelPolyline};
-  const platform::DrawState saved = platform::SaveDrawState();
+  const platform::ScopedDrawState saved;
   ui::SetKindSelectorViewPort();
   FillViewport(ui::Colours().Panel);
   platform::SetColor(ui::Colours().PanelText);
@@ -209,7 +207,6 @@ void DrawKindSelector() {
   platform::Image cell;
   platform::GetImage(kKindWidth * k, 0, kKindWidth * k + kKindWidth - 1, 8, cell);
   platform::PutImage(kKindWidth * k, 0, cell, platform::kNotImage);
-  platform::RestoreDrawState(saved);
 }
 
 std::string ObjectsJson() {

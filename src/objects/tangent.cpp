@@ -57,12 +57,9 @@ void ShowLines(M title, int bottom_row, std::initializer_list<std::string> lines
 template <size_t N>
 void DrawLines(const std::array<Segment, N>& segments, int colour) {
   SetGraphViewPort();
-  const platform::DrawState saved = platform::SaveDrawState();
-  platform::SetColor(colour);
-  platform::SetWriteMode(platform::kCopyPut);
-  platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
+  const platform::ScopedDrawState saved;
+  platform::SetSolidPen(colour, platform::kCopyPut);
   for (const Segment& s : segments) DrawWorldSegment(s);
-  platform::RestoreDrawState(saved);
 }
 
 }  // namespace
@@ -85,16 +82,13 @@ void DrawReferenceLines(Real x, Real y, Real px, Real py, std::string_view label
                         std::string_view prevLabelY) {
   SetGraphViewPort();
   if (!platform::GraphActive()) return;
-  const platform::DrawState saved = platform::SaveDrawState();
-  platform::SetColor(ui::Colours().Marking);
-  platform::SetWriteMode(platform::kXorPut);
-  platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
+  const platform::ScopedDrawState saved;
+  platform::SetSolidPen(ui::Colours().Marking, platform::kXorPut);
   platform::SetTextStyle(platform::kSmallFont, platform::kHorizDir, 5);
   platform::SetTextJustify(platform::kLeftText, platform::kTopText);
   if (px < formula::UndefinedValue && py < formula::UndefinedValue)
     ProjectPoint(px, py, prevLabelX, prevLabelY);
   ProjectPoint(x, y, labelX, labelY);
-  platform::RestoreDrawState(saved);
 }
 
 void TangentCommand() {
@@ -113,6 +107,7 @@ void TangentCommand() {
 }
 
 void TangentDialog(Real x0, const GraphObject& o) {
+  const ui::ScopedInputSettings outer;
   const Real y0 = o.PointY(x0);
   if (!Defined(y0)) {
     ui::MessageBox(ui::Msg(M::kTangentUndefinedAtPoint), "");

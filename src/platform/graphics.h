@@ -95,6 +95,13 @@ struct LineSettings {
   int thickness = kNormWidth;
 };
 LineSettings GetLineSettings();
+// The pen most drawing takes: a solid line one pixel wide in `color`, drawn
+// with `write_mode` (kCopyPut or kXorPut).
+inline void SetSolidPen(int color, int write_mode) {
+  SetColor(color);
+  SetWriteMode(write_mode);
+  SetLineStyle(kSolidLn, 0xFFFF, kNormWidth);
+}
 
 enum FillStyle : int {
   kEmptyFill = 0,  // background colour (0)
@@ -154,6 +161,20 @@ struct DrawState {
 };
 DrawState SaveDrawState();
 void RestoreDrawState(const DrawState& state);
+
+// Saves the drawing state when made and puts it back on every way out of its
+// scope, so that code which changes a colour, a style or the viewport never
+// leaks it to its caller. Guards nest: each puts back what it found.
+class ScopedDrawState {
+ public:
+  ScopedDrawState() : saved_(SaveDrawState()) {}
+  ~ScopedDrawState() { RestoreDrawState(saved_); }
+  ScopedDrawState(const ScopedDrawState&) = delete;
+  ScopedDrawState& operator=(const ScopedDrawState&) = delete;
+
+ private:
+  DrawState saved_;
+};
 
 // --- Primitives (viewport-relative) -----------------------------------------
 void MoveTo(int x, int y);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <utility>
 
 #include "analysis/arc_length.h"
@@ -19,6 +20,7 @@
 #include "objects/object_commands.h"
 #include "objects/scale.h"
 #include "objects/selection.h"
+#include "objects/slots.h"
 #include "objects/tangent.h"
 #include "platform/input.h"
 #include "shell/desktop.h"
@@ -134,6 +136,39 @@ bool PearsonPair(const SelectionState& s) {
           model == objects::kKindSample);
 }
 
+// --- Texts that follow the selection ----------------------------------------------
+// The first item names the kind of new objects, the next two what editing
+// the object in the current slot means for its kind.
+ui::MsgId NewObjectText(const SelectionState& s) {
+  if (s.CurrentKind == objects::kKindSample) return ui::MsgId::kMenuNewSample;
+  if (s.CurrentKind == objects::kKindPolyline) return ui::MsgId::kMenuNewPolyline;
+  return ui::MsgId::kMenuNewFunction;
+}
+ui::MsgId EditObjectText(const SelectionState& s) {
+  if (!Current(s).occupied) return ui::MsgId::kMenuEditObject;
+  switch (Current(s).kind) {
+    case objects::kKindSample:
+      return ui::MsgId::kMenuEditSample;
+    case objects::kKindPolyline:
+      return ui::MsgId::kMenuEditPolyline;
+    default:
+      return ui::MsgId::kMenuEditFunction;
+  }
+}
+ui::MsgId EditParamsText(const SelectionState& s) {
+  if (!Current(s).occupied) return ui::MsgId::kMenuEditParams;
+  switch (Current(s).kind) {
+    case objects::kKindSample:
+      return ui::MsgId::kMenuEditGrouping;
+    case objects::kKindPolyline:
+      return ui::MsgId::kMenuEditParams;
+    case objects::kKindTable:
+      return ui::MsgId::kMenuEditDegree;
+    default:
+      return ui::MsgId::kMenuEditInterval;
+  }
+}
+
 // --- Handlers -------------------------------------------------------------------
 void Exit(int, int) {
   Shell().exit = true;
@@ -183,6 +218,14 @@ void DrawMarked(int, int) {
 }
 void ClearPicture(int, int) {
   objects::ClearPicture();
+}
+// A polyline has no parameters: a click on its second line of the object
+// panel redraws the status table, as an edit that changes nothing does. With
+// the current slot empty the click does nothing.
+void PolylineSecondLine(int, int) {
+  if (!objects::CurrentSlotObject()) return;
+  objects::DrawStatusSlots(true);
+  objects::ShowObjectPanel();
 }
 template <int Mode>
 void SetScaleMode(int, int) {
@@ -295,85 +338,86 @@ void Circle(int, int) {
 using M = ui::MsgId;
 constexpr Start D = Start::kDirect, W = Start::kWrapped, C = Start::kCloseTop;
 constexpr M kNoText = M::kCount;
+constexpr std::nullptr_t kNone = nullptr;  // no text rule, nothing while unavailable
 namespace scan = platform;
 
 // clang-format off
 constexpr CommandRow kCommands[] = {
-  // code menu row key                zone                text                     available                   start handler
+  // code            menu row button key               zone                   text                    text now        available                   unavailable         start handler
   // "Объект"
-  {150, 0, 0, scan::kScanF4,  0,                        M::kMenuNewObject,       FreeSlot,                   W, NewObject},
-  {151, 0, 1, 0,              ui::kZoneFormulaLine,     M::kMenuEditObject,      HasCurrent,                 W, EditObject},
-  {152, 0, 2, 0,              ui::kZoneSecondLine,      M::kMenuEditParams,      CurrentNotPolyline,         W, EditParameters},
-  {153, 0, 3, scan::kScanF3,  0,                        M::kMenuLoad,            Always,                      W, LoadDesktop},
-  {154, 0, 4, scan::kScanF2,  0,                        M::kMenuSave,            Always,                      W, SaveDesktop},
-  {155, 0, 5, 0,              0,                        M::kMenuSaveAs,          Always,                      W, SaveDesktopAs},
-  {156, 0, 6, scan::kScanF8,  0,                        M::kMenuDelete,          HasCurrent,                 W, DeleteObject},
-  {157, 0, 7, 0,              0,                        M::kMenuChoose,          Always,                      W, ChooseObjects},
-  {158, 0, 8, 0,              0,                        M::kMenuCircle,          FreeSlot,                   W, Circle},
+  {150,              0,   0,  0,     scan::kScanF4,    0,                     M::kMenuNewObject,      NewObjectText,  FreeSlot,                   kNone,              W,    NewObject},
+  {151,              0,   1,  -1,    0,                ui::kZoneFormulaLine,  M::kMenuEditObject,     EditObjectText, HasCurrent,                 kNone,              W,    EditObject},
+  {152,              0,   2,  -1,    0,                ui::kZoneSecondLine,   M::kMenuEditParams,     EditParamsText, CurrentNotPolyline,         PolylineSecondLine, W,    EditParameters},
+  {153,              0,   3,  -1,    scan::kScanF3,    0,                     M::kMenuLoad,           kNone,          Always,                     kNone,              W,    LoadDesktop},
+  {154,              0,   4,  -1,    scan::kScanF2,    0,                     M::kMenuSave,           kNone,          Always,                     kNone,              W,    SaveDesktop},
+  {155,              0,   5,  -1,    0,                0,                     M::kMenuSaveAs,         kNone,          Always,                     kNone,              W,    SaveDesktopAs},
+  {156,              0,   6,  1,     scan::kScanF8,    0,                     M::kMenuDelete,         kNone,          HasCurrent,                 kNone,              W,    DeleteObject},
+  {157,              0,   7,  -1,    0,                0,                     M::kMenuChoose,         kNone,          Always,                     kNone,              W,    ChooseObjects},
+  {158,              0,   8,  -1,    0,                0,                     M::kMenuCircle,         kNone,          FreeSlot,                   kNone,              W,    Circle},
   // "График"
-  {160, 1, 0, scan::kScanF5,  0,                        M::kMenuPlot,            SomeMarked,                 W, DrawMarked},
-  {161, 1, 1, scan::kScanF6,  0,                        M::kMenuZoom,            Always,                      W, Zoom},
-  {162, 1, 2, scan::kScanF7,  0,                        M::kMenuClear,           Always,                      W, ClearPicture},
-  {163, 1, 3, scan::kScanF9,  0,                        M::kMenuCoordinates,     Always,                      W, Coordinates},
+  {160,              1,   0,  3,     scan::kScanF5,    0,                     M::kMenuPlot,           kNone,          SomeMarked,                 ClearPicture,       W,    DrawMarked},
+  {161,              1,   1,  4,     scan::kScanF6,    0,                     M::kMenuZoom,           kNone,          Always,                     kNone,              W,    Zoom},
+  {162,              1,   2,  5,     scan::kScanF7,    0,                     M::kMenuClear,          kNone,          Always,                     kNone,              W,    ClearPicture},
+  {163,              1,   3,  -1,    scan::kScanF9,    0,                     M::kMenuCoordinates,    kNone,          Always,                     kNone,              W,    Coordinates},
   // "Операции"
-  {170, 2, 0, 0,              0,                        M::kMenuArithmetic,      TwoExplicitFunctions,       D, ArithmeticMenu},
-  {171, 2, 1, 0,              0,                        M::kMenuInequality,      SomeFunction,               D, Inequality},
-  {172, 2, 2, 0,              0,                        M::kMenuTangent,         CurrentExplicit,            W, Tangent},
-  {173, 2, 3, 0,              0,                        M::kMenuArcLength,       SomeCurve,                  W, ArcLength},
-  {174, 2, 4, 0,              0,                        M::kMenuRelationSystem,  PlottedRelation,            W, RelationSystem},
-  {175, 2, 5, 0,              0,                        M::kMenuFunctionSystem,  PlottedExplicit,            W, SystemInequality},
-  {176, 2, 6, 0,              0,                        M::kMenuRelationValue,   CurrentRelation,            W, RelationValue},
-  {177, 2, 7, 0,              0,                        M::kMenuPolylineLength,  CurrentPolyline,            W, PolylineLength},
-  {178, 2, 8, 0,              0,                        M::kMenuDistance,        FreeSlot,                   W, Distance},
-  {179, 2, 9, 0,              0,                        M::kMenuTransform,       FreeSlotAndCurrentPolyline, D, TransformMenu},
+  {170,              2,   0,  -1,    0,                0,                     M::kMenuArithmetic,     kNone,          TwoExplicitFunctions,       kNone,              D,    ArithmeticMenu},
+  {171,              2,   1,  -1,    0,                0,                     M::kMenuInequality,     kNone,          SomeFunction,               kNone,              D,    Inequality},
+  {172,              2,   2,  -1,    0,                0,                     M::kMenuTangent,        kNone,          CurrentExplicit,            kNone,              W,    Tangent},
+  {173,              2,   3,  -1,    0,                0,                     M::kMenuArcLength,      kNone,          SomeCurve,                  kNone,              W,    ArcLength},
+  {174,              2,   4,  -1,    0,                0,                     M::kMenuRelationSystem, kNone,          PlottedRelation,            kNone,              W,    RelationSystem},
+  {175,              2,   5,  -1,    0,                0,                     M::kMenuFunctionSystem, kNone,          PlottedExplicit,            kNone,              W,    SystemInequality},
+  {176,              2,   6,  -1,    0,                0,                     M::kMenuRelationValue,  kNone,          CurrentRelation,            kNone,              W,    RelationValue},
+  {177,              2,   7,  -1,    0,                0,                     M::kMenuPolylineLength, kNone,          CurrentPolyline,            kNone,              W,    PolylineLength},
+  {178,              2,   8,  -1,    0,                0,                     M::kMenuDistance,       kNone,          FreeSlot,                   kNone,              W,    Distance},
+  {179,              2,   9,  -1,    0,                0,                     M::kMenuTransform,      kNone,          FreeSlotAndCurrentPolyline, kNone,              D,    TransformMenu},
   // "Интегралы"
-  {180, 3, 0, scan::kScanF10, 0,                        M::kMenuIntegral,        SomeFunction,               W, Integral<1>},
-  {181, 3, 1, 0,              0,                        M::kMenuArea,            TwoFunctions,               W, TwoFunctionIntegral<1>},
-  {182, 3, 2, 0,              0,                        M::kMenuV2Ox,            TwoFunctions,               W, TwoFunctionIntegral<2>},
-  {183, 3, 3, 0,              0,                        M::kMenuV2Oy,            TwoFunctions,               W, TwoFunctionIntegral<3>},
-  {184, 3, 4, 0,              0,                        M::kMenuVolumeOx,        SomeFunction,               W, Integral<2>},
-  {185, 3, 5, 0,              0,                        M::kMenuVolumeOy,        SomeFunction,               W, Integral<3>},
-  {186, 3, 6, 0,              0,                        M::kMenuAreaByPoints,    Always,                      W, AreaByPoints},
-  {187, 3, 7, 0,              0,                        M::kMenuPolygonArea,     CurrentClosedPolyline,      W, PolygonArea},
+  {180,              3,   0,  -1,    scan::kScanF10,   0,                     M::kMenuIntegral,       kNone,          SomeFunction,               kNone,              W,    Integral<1>},
+  {181,              3,   1,  -1,    0,                0,                     M::kMenuArea,           kNone,          TwoFunctions,               kNone,              W,    TwoFunctionIntegral<1>},
+  {182,              3,   2,  -1,    0,                0,                     M::kMenuV2Ox,           kNone,          TwoFunctions,               kNone,              W,    TwoFunctionIntegral<2>},
+  {183,              3,   3,  -1,    0,                0,                     M::kMenuV2Oy,           kNone,          TwoFunctions,               kNone,              W,    TwoFunctionIntegral<3>},
+  {184,              3,   4,  -1,    0,                0,                     M::kMenuVolumeOx,       kNone,          SomeFunction,               kNone,              W,    Integral<2>},
+  {185,              3,   5,  -1,    0,                0,                     M::kMenuVolumeOy,       kNone,          SomeFunction,               kNone,              W,    Integral<3>},
+  {186,              3,   6,  6,     0,                0,                     M::kMenuAreaByPoints,   kNone,          Always,                     kNone,              W,    AreaByPoints},
+  {187,              3,   7,  -1,    0,                0,                     M::kMenuPolygonArea,    kNone,          CurrentClosedPolyline,      kNone,              W,    PolygonArea},
   // "Установки"
-  {190, 4, 0, 0,              0,                        M::kMenuSetKind,         Always,                      D, KindSetting},
-  {191, 4, 1, 0,              0,                        M::kMenuSetScale,        Always,                      D, ScaleSetting},
-  {192, 4, 2, 0,              0,                        M::kMenuPlotPoints,      Always,                      W, PlotPoints},
-  {193, 4, 3, 0,              0,                        M::kMenuCoordType,       Always,                      D, CoordinateType},
+  {190,              4,   0,  -1,    0,                0,                     M::kMenuSetKind,        kNone,          Always,                     kNone,              D,    KindSetting},
+  {191,              4,   1,  -1,    0,                0,                     M::kMenuSetScale,       kNone,          Always,                     kNone,              D,    ScaleSetting},
+  {192,              4,   2,  -1,    0,                0,                     M::kMenuPlotPoints,     kNone,          Always,                     kNone,              W,    PlotPoints},
+  {193,              4,   3,  -1,    0,                0,                     M::kMenuCoordType,      kNone,          Always,                     kNone,              D,    CoordinateType},
   // "Стат."
-  {200, 5, 0, 0,              0,                        M::kMenuChartType,       SomeSample,                 D, ChartType},
-  {201, 5, 1, 0,              0,                        M::kMenuFrequencyTable,  CurrentSample,              W, FrequencyTable},
-  {202, 5, 2, 0,              0,                        M::kMenuStatInfo,        CurrentSample,              W, Characteristics},
-  {203, 5, 3, 0,              0,                        M::kMenuPearson,         PearsonPair,                W, Pearson},
+  {200,              5,   0,  -1,    0,                0,                     M::kMenuChartType,      kNone,          SomeSample,                 kNone,              D,    ChartType},
+  {201,              5,   1,  -1,    0,                0,                     M::kMenuFrequencyTable, kNone,          CurrentSample,              kNone,              W,    FrequencyTable},
+  {202,              5,   2,  -1,    0,                0,                     M::kMenuStatInfo,       kNone,          CurrentSample,              kNone,              W,    Characteristics},
+  {203,              5,   3,  -1,    0,                0,                     M::kMenuPearson,        kNone,          PearsonPair,                kNone,              W,    Pearson},
   // "Другое"
-  {210, 6, 0, 0,              0,                        M::kMenuHelp,            Always,                      W, HelpContents},
-  {211, 6, 1, kScanAltC,      0,                        M::kMenuCalculator,      Always,                      W, Calculator},
-  {212, 6, 2, 0,              0,                        M::kMenuExit,            Always,                      D, Exit},
+  {210,              6,   0,  8,     0,                0,                     M::kMenuHelp,           kNone,          Always,                     kNone,              W,    HelpContents},
+  {211,              6,   1,  7,     kScanAltC,        0,                     M::kMenuCalculator,     kNone,          Always,                     kNone,              W,    Calculator},
+  {212,              6,   2,  -1,    0,                0,                     M::kMenuExit,           kNone,          Always,                     kNone,              D,    Exit},
   // Without a menu item: the toolbar's about box, keys and screen zones.
-  {213, -1, -1, 0,            0,                        kNoText,                 Always,                      D, AboutBox},
-  {17,  -1, -1, 0,            ui::kZoneGraph,           kNoText,                 Always,                      D, CoordinatesAt},  // graph cursor at the point
-  {18,  -1, -1, 0,            ui::kZoneMarkRow,         kNoText,                 Always,                      D, ToggleMarkUnderMouse},
-  {19,  -1, -1, 0,            ui::kZoneSlotRow,         kNoText,                 Always,                      D, SelectSlotUnderMouse},
-  {29,  -1, -1, 0,            ui::kZoneKindSelector,    kNoText,                 Always,                      D, KindUnderMouse},
-  {kScanAltT, -1, -1, kScanAltT, 0,                     kNoText,                 Always,                      C, SetKind<objects::kKindParametric>},
-  {kScanAltP, -1, -1, kScanAltP, 0,                     kNoText,                 Always,                      C, SetKind<objects::kKindTable>},
-  {kScanAltS, -1, -1, kScanAltS, 0,                     kNoText,                 Always,                      C, SetKind<objects::kKindSample>},
-  {kScanAltF, -1, -1, kScanAltF, 0,                     kNoText,                 Always,                      C, SetKind<objects::kKindPolar>},
-  {kScanAltG, -1, -1, kScanAltG, 0,                     kNoText,                 Always,                      C, SetKind<objects::kKindRelation>},
-  {kScanAltX, -1, -1, kScanAltX, 0,                     kNoText,                 Always,                      C, SetKind<objects::kKindExplicit>},
-  {kScanAltB, -1, -1, kScanAltB, 0,                     kNoText,                 Always,                      C, SetKind<objects::kKindPolyline>},
-  {kScanAltU, -1, -1, kScanAltU, 0,                     kNoText,                 Always,                      D, SetScaleMode<0>},
-  {kScanAltA, -1, -1, kScanAltA, 0,                     kNoText,                 Always,                      D, SetScaleMode<1>},
-  {scan::kScanAltF1, -1, -1, scan::kScanAltF1, 0,       kNoText,                 Always,                      C, ToggleMark<1>},
-  {scan::kScanAltF2, -1, -1, scan::kScanAltF2, 0,       kNoText,                 Always,                      C, ToggleMark<2>},
-  {scan::kScanAltF3, -1, -1, scan::kScanAltF3, 0,       kNoText,                 Always,                      C, ToggleMark<3>},
-  {scan::kScanAltF4, -1, -1, scan::kScanAltF4, 0,       kNoText,                 Always,                      C, ToggleMark<4>},
-  {scan::kScanAltF5, -1, -1, scan::kScanAltF5, 0,       kNoText,                 Always,                      C, ToggleMark<5>},
-  {scan::kScanAlt1, -1, -1, scan::kScanAlt1, 0,         kNoText,                 Always,                      C, SelectSlot<1>},
-  {scan::kScanAlt2, -1, -1, scan::kScanAlt2, 0,         kNoText,                 Always,                      C, SelectSlot<2>},
-  {scan::kScanAlt3, -1, -1, scan::kScanAlt3, 0,         kNoText,                 Always,                      C, SelectSlot<3>},
-  {scan::kScanAlt4, -1, -1, scan::kScanAlt4, 0,         kNoText,                 Always,                      C, SelectSlot<4>},
-  {scan::kScanAlt5, -1, -1, scan::kScanAlt5, 0,         kNoText,                 Always,                      C, SelectSlot<5>},
+  {213,              -1,  -1, 9,     0,                0,                     kNoText,                kNone,          Always,                     kNone,              D,    AboutBox},
+  {17,               -1,  -1, -1,    0,                ui::kZoneGraph,        kNoText,                kNone,          Always,                     kNone,              D,    CoordinatesAt},  // graph cursor at the point
+  {18,               -1,  -1, -1,    0,                ui::kZoneMarkRow,      kNoText,                kNone,          Always,                     kNone,              D,    ToggleMarkUnderMouse},
+  {19,               -1,  -1, -1,    0,                ui::kZoneSlotRow,      kNoText,                kNone,          Always,                     kNone,              D,    SelectSlotUnderMouse},
+  {29,               -1,  -1, -1,    0,                ui::kZoneKindSelector, kNoText,                kNone,          Always,                     kNone,              D,    KindUnderMouse},
+  {kScanAltT,        -1,  -1, -1,    kScanAltT,        0,                     kNoText,                kNone,          Always,                     kNone,              C,    SetKind<objects::kKindParametric>},
+  {kScanAltP,        -1,  -1, -1,    kScanAltP,        0,                     kNoText,                kNone,          Always,                     kNone,              C,    SetKind<objects::kKindTable>},
+  {kScanAltS,        -1,  -1, -1,    kScanAltS,        0,                     kNoText,                kNone,          Always,                     kNone,              C,    SetKind<objects::kKindSample>},
+  {kScanAltF,        -1,  -1, -1,    kScanAltF,        0,                     kNoText,                kNone,          Always,                     kNone,              C,    SetKind<objects::kKindPolar>},
+  {kScanAltG,        -1,  -1, -1,    kScanAltG,        0,                     kNoText,                kNone,          Always,                     kNone,              C,    SetKind<objects::kKindRelation>},
+  {kScanAltX,        -1,  -1, -1,    kScanAltX,        0,                     kNoText,                kNone,          Always,                     kNone,              C,    SetKind<objects::kKindExplicit>},
+  {kScanAltB,        -1,  -1, -1,    kScanAltB,        0,                     kNoText,                kNone,          Always,                     kNone,              C,    SetKind<objects::kKindPolyline>},
+  {kScanAltU,        -1,  -1, 2,     kScanAltU,        0,                     kNoText,                kNone,          Always,                     kNone,              D,    SetScaleMode<0>},
+  {kScanAltA,        -1,  -1, -1,    kScanAltA,        0,                     kNoText,                kNone,          Always,                     kNone,              D,    SetScaleMode<1>},
+  {scan::kScanAltF1, -1,  -1, -1,    scan::kScanAltF1, 0,                     kNoText,                kNone,          Always,                     kNone,              C,    ToggleMark<1>},
+  {scan::kScanAltF2, -1,  -1, -1,    scan::kScanAltF2, 0,                     kNoText,                kNone,          Always,                     kNone,              C,    ToggleMark<2>},
+  {scan::kScanAltF3, -1,  -1, -1,    scan::kScanAltF3, 0,                     kNoText,                kNone,          Always,                     kNone,              C,    ToggleMark<3>},
+  {scan::kScanAltF4, -1,  -1, -1,    scan::kScanAltF4, 0,                     kNoText,                kNone,          Always,                     kNone,              C,    ToggleMark<4>},
+  {scan::kScanAltF5, -1,  -1, -1,    scan::kScanAltF5, 0,                     kNoText,                kNone,          Always,                     kNone,              C,    ToggleMark<5>},
+  {scan::kScanAlt1,  -1,  -1, -1,    scan::kScanAlt1,  0,                     kNoText,                kNone,          Always,                     kNone,              C,    SelectSlot<1>},
+  {scan::kScanAlt2,  -1,  -1, -1,    scan::kScanAlt2,  0,                     kNoText,                kNone,          Always,                     kNone,              C,    SelectSlot<2>},
+  {scan::kScanAlt3,  -1,  -1, -1,    scan::kScanAlt3,  0,                     kNoText,                kNone,          Always,                     kNone,              C,    SelectSlot<3>},
+  {scan::kScanAlt4,  -1,  -1, -1,    scan::kScanAlt4,  0,                     kNoText,                kNone,          Always,                     kNone,              C,    SelectSlot<4>},
+  {scan::kScanAlt5,  -1,  -1, -1,    scan::kScanAlt5,  0,                     kNoText,                kNone,          Always,                     kNone,              C,    SelectSlot<5>},
 };
 // clang-format on
 constexpr size_t kRowCount = std::size(kCommands);
@@ -416,6 +460,17 @@ const CommandRow* MenuCommand(int menu, int row) {
   return nullptr;
 }
 
+const CommandRow* ToolbarCommand(int k) {
+  if (k < 0 || k >= kToolbarButtons) return nullptr;
+  for (const CommandRow& c : kCommands)
+    if (c.button == k) return &c;
+  return nullptr;
+}
+
+ui::MsgId RowText(const CommandRow& c, const SelectionState& s) {
+  return c.text_now ? c.text_now(s) : c.text;
+}
+
 bool (*RowAvailability(size_t index))() {
   return index < kRowCount ? kRowPredicates[index] : ui::AlwaysAvailable;
 }
@@ -452,7 +507,11 @@ void StartCommand(const CommandRow& row, int x, int y) {
   // topic (from the item or from its key alike), unless a dialog names its own.
   const ui::ScopedInputSettings help;
   if (row.menu >= 0) ui::SetMenuItemHelp(row.menu, row.row);
-  row.run(x, y);
+  // The one place where a command's rule is asked before it runs: an
+  // unavailable menu item never gets here, a key, zone or toolbar button of
+  // an unavailable command does what its row says for that case.
+  void (*const handler)(int, int) = row.available(objects::Selection()) ? row.run : row.unavailable;
+  if (handler) handler(x, y);
 }
 
 }  // namespace shell

@@ -33,9 +33,8 @@ constexpr int ItemCode(int menu, int row) {
   return 150 + 10 * menu + row;
 }
 
+// The toolbar's buttons, top to bottom; each is the button of one row.
 inline constexpr int kToolbarButtons = 10;
-// Commands of the toolbar buttons, top to bottom (codes of table rows).
-inline constexpr int kToolbarCodes[kToolbarButtons] = {62, 66, 22, 63, 64, 65, 186, 211, 210, 213};
 
 // How a command starts when it is dispatched.
 enum class Start : uint8_t {
@@ -47,13 +46,23 @@ enum class Start : uint8_t {
 // One command. A pull-down item's code is ItemCode(menu, row); a command
 // without an item has the code of its key or zone. key and zone are further
 // codes that start the same command (0: none). No two rows share a code.
+//
+// The rule `available` says whether the command may run now, by whichever
+// road it comes: an unavailable menu item cannot be chosen, and a key, zone
+// or toolbar button of an unavailable command runs `unavailable` in place of
+// the handler (nullptr: nothing happens).
 struct CommandRow {
   int code;
   int8_t menu, row;  // pull-down position, -1 for none
+  int8_t button;     // toolbar button 0..9, -1 for none
   uint8_t key;       // scan code of a function or Alt key
   uint8_t zone;      // zone code of a click on the main screen
   ui::MsgId text;    // the item's catalogue text (kCount without an item)
+  // The text the item shows with the selection s, for items that name the
+  // kind of new objects or the object in the current slot; nullptr: `text`.
+  ui::MsgId (*text_now)(const objects::SelectionState& s);
   bool (*available)(const objects::SelectionState&);
+  void (*unavailable)(int x, int y);
   Start start;
   void (*run)(int x, int y);
 };
@@ -64,6 +73,10 @@ std::span<const CommandRow> CommandTable();
 const CommandRow* FindCommand(int code);
 // The row of pull-down item (menu, row); nullptr if none.
 const CommandRow* MenuCommand(int menu, int row);
+// The row of toolbar button k (0..9, top to bottom); nullptr if none.
+const CommandRow* ToolbarCommand(int k);
+// The text the row's item shows with the selection s.
+ui::MsgId RowText(const CommandRow& c, const objects::SelectionState& s);
 // A predicate without arguments for the row at index i of the table, asking
 // the live selection (what MenuItem holds).
 bool (*RowAvailability(size_t index))();
@@ -76,7 +89,9 @@ int KeyToCode(int column, int row, uint8_t character, uint8_t scan);
 // Performs the command. A pull-down's window may still be the topmost window:
 // wrapped commands close it (and restore the highlighted bar cell) before
 // their handler runs, the slot and kind keys only close it, and the others
-// start directly. Codes without a command do nothing.
+// start directly. Then the row's rule is asked of the current selection:
+// the handler runs when it holds, the row's `unavailable` when it does not.
+// Codes without a command do nothing.
 void DispatchCommand(int code, int x, int y);
 // The start of a row once it is found: the closing its start asks for, then
 // its handler.

@@ -72,20 +72,18 @@ void DrawToolbarButton(int k) {
   for (int row = 0; row < 16; ++row)
     for (int col = 0; col < 24; ++col)
       if (icon[row][col] == '#') platform::PutPixel(1 + col, top + row, colour);
-  platform::SetColor(colour);
-  platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
+  platform::SetSolidPen(colour, platform::kCopyPut);
   platform::Rectangle(0, 18 * k - 1, 25, 18 * k + 17);
 }
 
 void FlashToolbarButton(int k) {
   assert(k >= 0 && k < kToolbarButtons && "FlashToolbarButton takes a button 0..9");
-  const platform::DrawState saved = platform::SaveDrawState();
+  const platform::ScopedDrawState saved;
   SetToolbarViewPort();
   Fill(0, 18 * k - 1, 25, 18 * k + 17, 0);
   platform::Delay(300);
   Fill(0, 18 * k - 1, 25, 18 * k + 17, ui::Colours().Panel);
   DrawToolbarButton(k);
-  platform::RestoreDrawState(saved);
 }
 
 void SetHighlightedBarCell(int column) {

@@ -79,44 +79,23 @@ void BuildMenus(ShellState& s) {
       const CommandRow& c = table[i];
       if (c.menu != k || c.row < 0 || c.row >= kMenuCapacity) continue;
       ui::MenuItem& item = m.items[static_cast<size_t>(c.row)];
-      item.text = std::string(ui::Msg(c.text));
+      item.text = std::string(ui::Msg(RowText(c, objects::Selection())));
       item.available = RowAvailability(i);
       m.last = std::max(m.last, static_cast<int>(c.row));
     }
   }
 }
 
-void UpdateMenuTexts(Menu& first, const SelectionState& s) {
-  using namespace objects;
-  M row0 = M::kMenuNewFunction;
-  if (s.CurrentKind == kKindSample) row0 = M::kMenuNewSample;
-  if (s.CurrentKind == kKindPolyline) row0 = M::kMenuNewPolyline;
-
-  M row1 = M::kMenuEditObject, row2 = M::kMenuEditParams;
-  const SlotSummary& cur = CurrentObject(s);
-  if (cur.occupied) {
-    switch (cur.kind) {
-      case kKindSample:
-        row1 = M::kMenuEditSample, row2 = M::kMenuEditGrouping;
-        break;
-      case kKindPolyline:
-        row1 = M::kMenuEditPolyline, row2 = M::kMenuEditParams;
-        break;
-      case kKindTable:
-        row1 = M::kMenuEditFunction, row2 = M::kMenuEditDegree;
-        break;
-      default:
-        row1 = M::kMenuEditFunction, row2 = M::kMenuEditInterval;
-        break;
-    }
-  }
-  first.items[0].text = std::string(ui::Msg(row0));
-  first.items[1].text = std::string(ui::Msg(row1));
-  first.items[2].text = std::string(ui::Msg(row2));
+void UpdateMenuTexts(int k, Menu& menu, const SelectionState& s) {
+  for (const CommandRow& c : CommandTable())
+    if (c.menu == k && c.text_now && c.row >= 0 && c.row < kMenuCapacity)
+      menu.items[static_cast<size_t>(c.row)].text = std::string(ui::Msg(c.text_now(s)));
 }
 
 void UpdateMenuTexts() {
-  UpdateMenuTexts(Shell().pulldowns[0], objects::Selection());
+  ShellState& shell = Shell();
+  for (int k = 0; k < kMenuCount; ++k)
+    UpdateMenuTexts(k, shell.pulldowns[static_cast<size_t>(k)], objects::Selection());
 }
 
 // The menu bar's loop ends on Enter, a click on the bar or the toolbar, and

@@ -18,9 +18,11 @@ void BuildMenus(ShellState& s);
 // selection s. Codes of no pull-down item are available.
 bool ItemAvailable(int code, const objects::SelectionState& s);
 
-// Rows 0..2 of the first menu follow the current kind and the object in the
-// current slot.
-void UpdateMenuTexts(Menu& first, const objects::SelectionState& s);
+// The items of pull-down k whose texts follow the selection (the command
+// table's text rules: the first menu's rows 0..2 name the kind of new objects
+// and the object in the current slot) take their texts for the selection s;
+// without arguments, every pull-down of the shell for the live selection.
+void UpdateMenuTexts(int k, Menu& menu, const objects::SelectionState& s);
 void UpdateMenuTexts();
 
 // Exit sets of the menu bar: characters and scan codes that end the bar's

@@ -196,10 +196,11 @@ void RunMenuBar() {
                            character, scan);
       if (character == ui::kZoneToolbar) {
         const int k = ui::Layout().ToolbarButtonAt(y);
+        const CommandRow* button = ToolbarCommand(k);
         code = 0;
-        if (k >= 0) {
+        if (button) {
           FlashToolbarButton(k);
-          code = kToolbarCodes[k];
+          code = button->code;
         }
       }
       DispatchCommand(code, x, y);

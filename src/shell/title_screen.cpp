@@ -25,8 +25,7 @@ bool SmallScreen() {
 
 // "TalxI" in the bitmap font at size 2, each letter with its shadow.
 void DrawLargeLogo() {
-  const platform::TextSettings text = platform::GetTextSettings();
-  const int colour = platform::GetColor();
+  const platform::ScopedDrawState keep;
   platform::SetTextStyle(platform::kDefaultFont, platform::kHorizDir, 2);
   platform::SetTextJustify(platform::kLeftText, platform::kTopText);
   const std::string_view logo = ui::Msg(ui::MsgId::kMainLogo);
@@ -38,9 +37,6 @@ void DrawLargeLogo() {
     platform::SetColor(kLogoColours[i - 1]);
     platform::OutTextXY(x, y, letter);
   }
-  platform::SetTextStyle(text.font, text.direction, text.size);
-  platform::SetTextJustify(text.horiz, text.vert);
-  platform::SetColor(colour);
 }
 
 void WriteLines(const int (&rows)[4], const ui::MsgId (&lines)[4]) {
@@ -74,18 +70,17 @@ bool DrawTitlePicture(const std::string& path, int x, int y) {
   platform::FileClose(h);
   // Checked before anything is drawn, so that a refused file leaves no trace.
   if (!DecodePcx(bytes, 0, 0, [](int, int, int) {})) return false;
-  const platform::DrawState saved = platform::SaveDrawState();
+  const platform::ScopedDrawState saved;
   platform::SetViewPort(0, 0, platform::GetMaxX(), platform::GetMaxY(), true);
   DecodePcx(bytes, kPictureWidth, kPictureHeight,
             [x, y](int px, int py, int colour) { platform::PutPixel(x + px, y + py, colour); });
-  platform::RestoreDrawState(saved);
   return true;
 }
 
 void TitleScreen() {
   ++Shell().title_screen_calls;
   if (!platform::GraphActive()) return;  // nothing to show it on
-  const platform::DrawState before = platform::SaveDrawState();
+  const platform::ScopedDrawState before;
   const int h = ui::CellHeight();
   const int colour = ui::Colours().FormulaWindow;
   if (SmallScreen()) {
@@ -106,13 +101,12 @@ void TitleScreen() {
   }
   ui::WaitEnterOrEsc();
   ui::CloseWindow();
-  platform::RestoreDrawState(before);
 }
 
 void AboutBox() {
   ++Shell().about_box_calls;
   if (!platform::GraphActive()) return;
-  const platform::DrawState before = platform::SaveDrawState();
+  const platform::ScopedDrawState before;
   const int h = ui::CellHeight();
   const int colour = ui::Colours().FormulaWindow;
   if (SmallScreen())
@@ -124,7 +118,6 @@ void AboutBox() {
                             ui::MsgId::kAboutCredit3, ui::MsgId::kAboutCredit4});
   ui::WaitEnterOrEsc();
   ui::CloseWindow();
-  platform::RestoreDrawState(before);
 }
 
 }  // namespace shell

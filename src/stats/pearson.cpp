@@ -128,15 +128,13 @@ void PearsonTest() {
   const ui::ScopedInputSettings outer;
   objects::RefreshSelection();
   const objects::SelectionState& s = objects::Selection();
-  if (s.MarkedFunctionCount != 2) {
-    ui::MessageBox(ui::Msg(M::kPearsonMarkPair), ui::Msg(M::kFunctionKinds));
-    return;
-  }
   std::array<GraphObject*, 2> pair{};
   int found = 0;
-  for (int i = 1; i <= s.MarkedCount && found < 2; ++i) {
+  for (int i = 1; i <= s.MarkedCount; ++i) {
     GraphObject* o = objects::SlotObject(s.MarkedList[static_cast<size_t>(i)]);
-    if (o && o->IsFunctionOfX()) pair[static_cast<size_t>(found++)] = o;
+    if (!o || !o->IsFunctionOfX()) continue;
+    if (found < 2) pair[static_cast<size_t>(found)] = o;
+    ++found;
   }
   if (found != 2) {
     ui::MessageBox(ui::Msg(M::kPearsonMarkPair), ui::Msg(M::kFunctionKinds));

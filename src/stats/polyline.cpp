@@ -49,16 +49,13 @@ std::string PolylineObject::Caption() const {
 void PolylineObject::Draw() {
   if (platform::GraphActive()) {
     objects::SetGraphViewPort();
-    const platform::DrawState saved = platform::SaveDrawState();
-    platform::SetColor(Color);
-    platform::SetWriteMode(platform::kCopyPut);
-    platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
+    const platform::ScopedDrawState saved;
+    platform::SetSolidPen(Color, platform::kCopyPut);
     const auto p = Table();
     platform::MoveTo(objects::ScreenX(p[0].x), objects::ScreenY(p[0].y));
     for (size_t i = 1; i < p.size(); ++i)
       platform::LineTo(objects::ScreenX(p[i].x), objects::ScreenY(p[i].y));
     if (IsClosed()) platform::LineTo(objects::ScreenX(p[0].x), objects::ScreenY(p[0].y));
-    platform::RestoreDrawState(saved);
   }
   Plotted = true;
 }
@@ -127,13 +124,10 @@ void PolylineLengthCommand() {
   const auto table = o->Table();
   if (o->Plotted && platform::GraphActive()) {
     objects::SetGraphViewPort();
-    const platform::DrawState saved = platform::SaveDrawState();
-    platform::SetColor(15);
-    platform::SetWriteMode(platform::kCopyPut);
-    platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
+    const platform::ScopedDrawState saved;
+    platform::SetSolidPen(15, platform::kCopyPut);
     for (const auto& [i, j] : PolylineStretch(m, n1, n2, o->IsClosed()))
       LineBetween(table[static_cast<size_t>(i)], table[static_cast<size_t>(j)]);
-    platform::RestoreDrawState(saved);
   }
   const Real L = PolylineLengthOf(table, n1, n2, o->IsClosed());
   const int h = ui::CellHeight();
@@ -149,10 +143,8 @@ void PolygonAreaCommand() {
   const auto table = o->Table();
   if (o->IsClosed() && platform::GraphActive()) {
     objects::SetGraphViewPort();
-    const platform::DrawState saved = platform::SaveDrawState();
-    platform::SetColor(15);
-    platform::SetWriteMode(platform::kXorPut);
-    platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
+    const platform::ScopedDrawState saved;
+    platform::SetSolidPen(15, platform::kXorPut);
     const objects::ScaleState& s = objects::Scale();
     for (size_t i = 0; i < table.size(); ++i) {
       const TablePoint& a = table[i];
@@ -160,7 +152,6 @@ void PolygonAreaCommand() {
       for (const EdgeStroke& k : HatchEdgeStrokes(a, b, s.window, s.W, s.H))
         platform::Line(k.c, k.r0, k.c, k.r1);
     }
-    platform::RestoreDrawState(saved);
   }
   const PolygonMeasure S = MeasurePolygon(table, o->IsClosed());
   std::vector<std::string> lines = {Text(M::kPolygonLineS) + formula::FormatNumber(S.area)};

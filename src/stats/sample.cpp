@@ -240,7 +240,7 @@ void SampleObject::ShowInfo() {
   objects::ShowCurveInfo(*this);
   ExtentMinY = saved;
   if (!platform::GraphActive()) return;
-  const platform::DrawState state = platform::SaveDrawState();
+  const platform::ScopedDrawState state;
   ui::SetObjectPanelViewPort();
   platform::SetTextStyle(platform::kDefaultFont, platform::kHorizDir, 1);
   platform::SetTextJustify(platform::kLeftText, platform::kTopText);
@@ -248,7 +248,6 @@ void SampleObject::ShowInfo() {
   ui::WriteTextAt(0, 2, Text(M::kSampleLabelMean) + formula::FormatNumber(mean));
   ui::WriteTextAt(0, 3, Text(M::kSampleLabelDeviation) + formula::FormatNumber(stdDev));
   ui::WriteTextAt(0, 4, Text(M::kSampleLabelFound) + std::to_string(distinctCount));
-  platform::RestoreDrawState(state);
 }
 
 // --- The entry dialog ------------------------------------------------------------------------

@@ -114,7 +114,7 @@ void DrawSampleChart(const SampleObject& o) {
   objects::SetGraphViewPort();
   const objects::ScaleState& scale = objects::Scale();
   const ChartLayout c = ChartLines(o, scale.window);
-  const platform::DrawState saved = platform::SaveDrawState();
+  const platform::ScopedDrawState saved;
   platform::SetWriteMode(platform::kCopyPut);
   const int guide_colour = ui::Colours().EditFrame;
   auto x = [](Real v) { return objects::ScreenX(v); };
@@ -124,8 +124,7 @@ void DrawSampleChart(const SampleObject& o) {
       platform::SetColor(guide_colour);
       platform::SetLineStyle(platform::kDottedLn, 0xFFFF, platform::kNormWidth);
     } else {
-      platform::SetColor(o.Color);
-      platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
+      platform::SetSolidPen(o.Color, platform::kCopyPut);
     }
     platform::Line(x(l.x0), y(l.y0), x(l.x1), y(l.y1));
   }
@@ -135,7 +134,6 @@ void DrawSampleChart(const SampleObject& o) {
   platform::OutTextXY(x(c.mean), y(0), ui::Msg(M::kChartMeanMark));
   platform::OutTextXY(x(c.low), y(0), ui::Msg(M::kChartDeviationMark));
   platform::OutTextXY(x(c.high), y(0), ui::Msg(M::kChartDeviationMark));
-  platform::RestoreDrawState(saved);
 }
 
 // --- The frequency table -------------------------------------------------------------------------

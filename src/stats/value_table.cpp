@@ -129,16 +129,13 @@ void TableObject::Draw() {
   objects::PlotCurve(*this);
   if (!platform::GraphActive()) return;
   objects::SetGraphViewPort();
-  const platform::DrawState saved = platform::SaveDrawState();
-  platform::SetColor(Color);
-  platform::SetWriteMode(platform::kCopyPut);
-  platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
+  const platform::ScopedDrawState saved;
+  platform::SetSolidPen(Color, platform::kCopyPut);
   for (const TablePoint& p : Table()) {
     const int sx = objects::ScreenX(p.x), sy = objects::ScreenY(p.y);
     platform::PutPixel(sx, sy, Color);
     platform::Circle(sx, sy, 3);
   }
-  platform::RestoreDrawState(saved);
 }
 
 void TableObject::Recompute() {
@@ -250,13 +247,10 @@ bool TableObject::EnterTableFromScreen() {
   std::string text;
   while (objects::PickPoint(column, row, ui::kHelpEditObject)) {
     objects::SetGraphViewPort();
-    const platform::DrawState saved = platform::SaveDrawState();
-    platform::SetColor(Color);
-    platform::SetWriteMode(platform::kCopyPut);
-    platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
+    const platform::ScopedDrawState saved;
+    platform::SetSolidPen(Color, platform::kCopyPut);
     platform::Line(column - 1, row, column + 1, row);
     platform::Line(column, row - 1, column, row + 1);
-    platform::RestoreDrawState(saved);
     const objects::WorldPoint p = objects::PixelToWorld(s.window, s.W, s.H, column, row);
     text += formula::FormatNumber(p.x) + " " + formula::FormatNumber(p.y) + "\r\n";
   }

@@ -28,7 +28,7 @@ void CalculatorCommand() {
 
 void ShowResultBox(int x, int y, formula::Real a, formula::Real b, formula::Real value,
                    std::string_view title, std::string_view letter) {
-  const platform::DrawState before = platform::SaveDrawState();
+  const platform::ScopedDrawState before;
   OpenWindow(x, y, x + 160, y + 5 * CellHeight() + 5, Colours().ResultWindow, title);
   platform::SetTextStyle(platform::kDefaultFont, platform::kHorizDir, 1);
   platform::SetTextJustify(platform::kLeftText, platform::kTopText);
@@ -38,11 +38,10 @@ void ShowResultBox(int x, int y, formula::Real a, formula::Real b, formula::Real
   WriteTextAt(1, 3, std::string(letter) + "=" + formula::FormatNumber(value));
   WaitEnterOrEsc();
   CloseWindow();
-  platform::RestoreDrawState(before);
 }
 
 void ShowAnswerBox(int x, int y, formula::Real value) {
-  const platform::DrawState before = platform::SaveDrawState();
+  const platform::ScopedDrawState before;
   OpenWindow(x, y, x + 160, y + 3 * CellHeight(), Colours().ResultWindow, Msg(MsgId::kAnswerTitle));
   platform::SetTextStyle(platform::kDefaultFont, platform::kHorizDir, 1);
   platform::SetTextJustify(platform::kLeftText, platform::kTopText);
@@ -50,7 +49,6 @@ void ShowAnswerBox(int x, int y, formula::Real value) {
   platform::OutTextXY(8, 4, formula::FormatNumber(value));
   WaitEnterOrEsc();
   CloseWindow();
-  platform::RestoreDrawState(before);
 }
 
 std::string UpperCaseText(std::string_view text) {

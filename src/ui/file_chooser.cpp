@@ -187,7 +187,7 @@ void ChooseFile(std::string& name, std::string_view title) {
     platform::RegisterStateSection("file_chooser", DumpChooser);
     state.registered = true;
   }
-  const platform::DrawState before = platform::SaveDrawState();
+  const platform::ScopedDrawState before;
   const ScopedInputSettings outer;
   SetHelpContext(kHelpFileChooser);
   name.clear();
@@ -275,7 +275,6 @@ void ChooseFile(std::string& name, std::string_view title) {
   state.active = false;
   state.shown.clear();
   CloseWindow();
-  platform::RestoreDrawState(before);
 }
 
 }  // namespace ui

@@ -83,8 +83,7 @@ void DrawKeypad() {
   SetKeypadViewPort();
   platform::SetTextStyle(platform::kDefaultFont, platform::kHorizDir, 1);
   platform::SetTextJustify(platform::kLeftText, platform::kTopText);
-  platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
-  platform::SetWriteMode(platform::kCopyPut);
+  platform::SetSolidPen(15, platform::kCopyPut);
   for (int r = 0; r < kKeypadRows; ++r) {
     for (int c = 0; c < kKeypadColumns; ++c) {
       const int x1 = 1 + 36 * c, x2 = 35 + 36 * c, y1 = 1 + r * h, y2 = h + r * h;
@@ -145,17 +144,14 @@ void OpenFormulaWindow(char argument_letter, std::string_view title) {
   const Rect w = Layout().FormulaWindow;
   OpenWindow(w.x1, w.y1, w.x2, w.y2, Colours().FormulaWindow,
              title.empty() ? Msg(MsgId::kFormulaTitle) : title);
-  const platform::DrawState inside = platform::SaveDrawState();
-  platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
-  platform::SetWriteMode(platform::kCopyPut);
-  platform::SetColor(Colours().EditFrame);
+  const platform::ScopedDrawState inside;
+  platform::SetSolidPen(Colours().EditFrame, platform::kCopyPut);
   platform::Rectangle(7, 8, (w.x2 - w.x1) - 6, 22);
   DrawKeypad();
-  platform::RestoreDrawState(inside);
 }
 
 void FormulaLineEditor(std::string& text, uint8_t& key) {
-  const platform::DrawState before = platform::SaveDrawState();
+  const platform::ScopedDrawState before;
   const ScopedInputSettings outer;
   SetPageSteps(0, 0);
   SetMouseZoneMode(kZoneModeFormula);
@@ -231,13 +227,12 @@ void FormulaLineEditor(std::string& text, uint8_t& key) {
   }
 
   if (accepted) text = edit.text;
-  platform::RestoreDrawState(before);
 }
 
 void EditFormula(std::string_view label, formula::FormulaCode& f, bool check_value, uint8_t& key,
                  bool& ok) {
   {
-    const platform::DrawState before = platform::SaveDrawState();
+    const platform::ScopedDrawState before;
     SetLabelBoxViewPort();
     const Rect box = Layout().LabelBox;
     platform::SetFillStyle(platform::kSolidFill, Colours().LabelBack);
@@ -246,7 +241,6 @@ void EditFormula(std::string_view label, formula::FormulaCode& f, bool check_val
     platform::SetTextJustify(platform::kLeftText, platform::kTopText);
     platform::SetColor(Colours().WindowText);
     platform::OutTextXY(0, 0, label);
-    platform::RestoreDrawState(before);
   }
   ok = false;
   for (;;) {

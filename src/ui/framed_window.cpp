@@ -29,18 +29,15 @@ FramedWindow OpenFramedWindow(std::string_view title) {
   const FramedWindow f = FramedWindowPlace();
   const int h = CellHeight();
   OpenWindow(f.window.x1, f.window.y1, f.window.x2, f.window.y2, Colours().HelpBack, title);
-  const platform::DrawState inside = platform::SaveDrawState();
+  const platform::ScopedDrawState inside;
   const int ox = f.inside.x1, oy = f.inside.y1;
   const int w = f.window.x2 - f.window.x1;
   const int last = f.inside.y2 - f.inside.y1;
-  platform::SetWriteMode(platform::kCopyPut);
-  platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
+  platform::SetSolidPen(Colours().PanelText, platform::kCopyPut);
   platform::SetFillStyle(platform::kSolidFill, Colours().Panel);
   platform::Bar(1, last - h - 2, w - 1, last);
-  for (const Rect& b : {f.close_button, f.next_button, f.previous_button}) {
-    platform::SetColor(Colours().PanelText);
+  for (const Rect& b : {f.close_button, f.next_button, f.previous_button})
     platform::Rectangle(b.x1 - ox, b.y1 - oy, b.x2 - ox, b.y2 - oy);
-  }
   const Rect& c = f.close_button;
   platform::SetFillStyle(platform::kSolidFill, Colours().PanelText);
   platform::Bar(5, c.y1 - oy + 3, 14, c.y2 - oy - 4);
@@ -48,7 +45,6 @@ FramedWindow OpenFramedWindow(std::string_view title) {
   platform::SetTextJustify(platform::kLeftText, platform::kTopText);
   platform::SetColor(Colours().PanelText);
   platform::OutTextXY(8, last - h, Msg(MsgId::kViewerPagingLine));
-  platform::RestoreDrawState(inside);
   return f;
 }
 

@@ -118,10 +118,9 @@ void ShowHelpTopic(int n) {
   if (!ReadHelpTopic(state.bytes, state.index, n, lines)) return;
 
   const Busy busy;
-  const platform::DrawState before = platform::SaveDrawState();
+  const platform::ScopedDrawState before;
   const ScopedInputSettings outer;
   const FramedWindow f = OpenFramedWindow(Msg(MsgId::kHelpTitle));
-  const platform::DrawState inside = platform::SaveDrawState();
   SetMouseZoneMode(kZoneModeViewer);
   SetFramedWindowZones(f, Rect{0, 0, -1, -1}, Rect{0, 0, -1, -1});
   SetHelpContext(kHelpNone);
@@ -132,7 +131,7 @@ void ShowHelpTopic(int n) {
   state.log.pages = pages;
   for (;;) {
     state.log.page = page;
-    platform::RestoreDrawState(inside);
+    const platform::ScopedDrawState inside;  // every page starts inside the window
     ShowTopicPage(f, lines, page);
     GridCursor cursor{0, 0};
     int x = 0, y = 0;
@@ -154,7 +153,6 @@ void ShowHelpTopic(int n) {
   state.log.shown_topic = 0;
   state.log.page = state.log.pages = 0;
   CloseWindow();
-  platform::RestoreDrawState(before);
 }
 
 void ShowHelpContents() {
@@ -172,7 +170,7 @@ void ShowHelpContents() {
   int topic = 0;
   {
     const Busy busy;
-    const platform::DrawState before = platform::SaveDrawState();
+    const platform::ScopedDrawState before;
     const ScopedInputSettings outer;
     OpenWindow(x1, y1, x1 + 512, y2, Colours().ScreenBack, Msg(MsgId::kHelpContentsTitle));
     // The list area: 480 pixels wide, centred, one line of margin above.
@@ -199,7 +197,6 @@ void ShowHelpContents() {
                  character, scan, true);
     state.log.contents_open = false;
     CloseWindow();
-    platform::RestoreDrawState(before);
     if (character == kCharEnter || character == kZoneMenu)
       topic = cursor.row * 3 + cursor.column + 1;
   }

@@ -468,15 +468,14 @@ void SelectInGrid(int cell_width, int max_column, int max_row, const ByteSet& ex
 // --- GraphTextInput --------------------------------------------------------------------
 void GraphTextInput(int x, int y, int width, int height, std::string& text, uint8_t& key) {
   (void)height;  // the field is always one line of 10 pixels
-  const platform::DrawState drawing = platform::SaveDrawState();
+  const platform::ScopedDrawState drawing;
   platform::SetViewPort(0, 0, platform::GetMaxX(), platform::GetMaxY(), true);
   platform::Image under;
   platform::GetImage(x, y, x + width, y + 10, under);
 
-  platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
+  platform::SetSolidPen(0, platform::kCopyPut);
   platform::SetTextStyle(platform::kDefaultFont, platform::kHorizDir, 1);
   platform::SetTextJustify(platform::kLeftText, platform::kTopText);
-  platform::SetColor(0);
   platform::Rectangle(x, y, x + width, y + 10);
   platform::SetViewPort(x + 1, y + 1, x + width - 1, y + 9, true);
 
@@ -532,7 +531,6 @@ void GraphTextInput(int x, int y, int width, int height, std::string& text, uint
 
   platform::SetViewPort(0, 0, platform::GetMaxX(), platform::GetMaxY(), true);
   platform::PutImage(x, y, under, platform::kCopyImage);
-  platform::RestoreDrawState(drawing);
 }
 
 }  // namespace ui

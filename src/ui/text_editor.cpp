@@ -60,8 +60,7 @@ const ByteSet& ExitScans() {
 void TextStyle() {
   platform::SetTextStyle(platform::kDefaultFont, platform::kHorizDir, 1);
   platform::SetTextJustify(platform::kLeftText, platform::kTopText);
-  platform::SetWriteMode(platform::kCopyPut);
-  platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
+  platform::SetSolidPen(Colours().PanelText, platform::kCopyPut);
 }
 
 // Window row r from column `from` to its end (DrawEditorLine); a row past the
@@ -98,12 +97,11 @@ void DrawBox(const Rect& box, std::string_view s) {
 }
 
 void DrawIndicators(const EditorPlace& p, const TextLines& text) {
-  const platform::ViewPort v = platform::GetViewPort();
+  const platform::ScopedDrawState inside;
   platform::SetViewPort(0, 0, platform::GetMaxX(), platform::GetMaxY(), true);
   DrawBox(p.position, std::to_string(text.LineNumber()) + ":" + std::to_string(text.col + 1));
   DrawBox(p.insert, text.insert ? Msg(MsgId::kEditorInsert) : std::string_view("   "));
   DrawBox(p.save, Msg(MsgId::kEditorSave));
-  platform::SetViewPort(v.left, v.top, v.right, v.bottom, v.clip);
 }
 
 }  // namespace
@@ -119,7 +117,7 @@ std::string LinesFileText(const LineList& list) {
 }
 
 void EditLines(LineList& list, uint8_t& key) {
-  const platform::DrawState before = platform::SaveDrawState();
+  const platform::ScopedDrawState before;
   const ScopedInputSettings outer;
   const EditorPlace p = Place();
   SetHelpContext(kHelpTextEditor);
@@ -223,7 +221,6 @@ void EditLines(LineList& list, uint8_t& key) {
     }
   }
   CloseWindow();
-  platform::RestoreDrawState(before);
 }
 
 void EditAndSave(bool& saved, const std::string& file_name, LineList& list) {

@@ -41,21 +41,19 @@ void InvertBand(int x1, int y1, int x2, int y2) {
   platform::PutImage(x1, y1, band, platform::kNotImage);
 }
 
-// Shadow, frame and title bar; ends with the viewport on the inside.
-void DrawWindow(int x1, int y1, int x2, int y2, int colour, std::string_view title) {
-  const platform::DrawState before = platform::SaveDrawState();
+// Shadow, frame and title bar, the drawing state kept.
+void DrawShadowAndFrame(int x1, int y1, int x2, int y2, int colour, std::string_view title) {
+  const platform::ScopedDrawState before;
   FullScreen();
   InvertBand(x2 + 3, y1 + 5, x2 + 7, y2 + 2);
   InvertBand(x1 + 7, y2 + 3, x2 + 7, y2 + 5);
 
   platform::SetViewPort(x1 - 2, y1 - 2, x2 + 2, y2 + 2, true);
-  platform::SetWriteMode(platform::kCopyPut);
-  platform::SetLineStyle(platform::kSolidLn, 0xFFFF, platform::kNormWidth);
   const int w = x2 - x1, h = y2 - y1;
   platform::SetFillStyle(platform::kSolidFill, colour);
   platform::Bar(0, 0, w + 4, h + 4);
   const BevelPair bevel = BevelColours(colour);
-  platform::SetColor(bevel.light);
+  platform::SetSolidPen(bevel.light, platform::kCopyPut);
   for (int i = 0; i < 3; ++i) {
     platform::Line(i + 1, i, w - i + 4, i);
     platform::Line(i, i + 1, i, h - i + 4);
@@ -80,7 +78,11 @@ void DrawWindow(int x1, int y1, int x2, int y2, int colour, std::string_view tit
     platform::SetTextJustify(platform::kLeftText, platform::kTopText);
     platform::OutTextXY(x0 + 8, 5, title);
   }
-  platform::RestoreDrawState(before);
+}
+
+// Shadow, frame and title bar; ends with the viewport on the inside.
+void DrawWindow(int x1, int y1, int x2, int y2, int colour, std::string_view title) {
+  DrawShadowAndFrame(x1, y1, x2, y2, colour, title);
   platform::SetViewPort(x1, title.empty() ? y1 : y1 + 13, x2, y2, true);
 }
 
@@ -188,21 +190,22 @@ void WriteTextAt(int column, int row, std::string_view text) {
 void ShowHint(std::string_view text) {
   const int h = CellHeight();
   if (h < 10) return;
-  const platform::DrawState before = platform::SaveDrawState();
-  SetHintViewPort();
-  platform::SetFillStyle(platform::kSolidFill, Colours().Panel);
-  platform::Bar(0, 0, ViewportWidth() - 1, (h / 14 * 4 + 5) * h - 1);
-  platform::SetTextStyle(platform::kDefaultFont, platform::kHorizDir, 1);
-  platform::SetTextJustify(platform::kLeftText, platform::kTopText);
-  platform::SetColor(Colours().PanelText);
-  WriteTextAt(0, 0, text);
-  platform::RestoreDrawState(before);
+  {
+    const platform::ScopedDrawState before;
+    SetHintViewPort();
+    platform::SetFillStyle(platform::kSolidFill, Colours().Panel);
+    platform::Bar(0, 0, ViewportWidth() - 1, (h / 14 * 4 + 5) * h - 1);
+    platform::SetTextStyle(platform::kDefaultFont, platform::kHorizDir, 1);
+    platform::SetTextJustify(platform::kLeftText, platform::kTopText);
+    platform::SetColor(Colours().PanelText);
+    WriteTextAt(0, 0, text);
+  }
   SetHintViewPort();
 }
 
 void ShowTextWindow(int x1, int y1, int x2, int y2, std::string_view title,
                     const std::vector<std::string>& lines) {
-  const platform::DrawState saved = platform::SaveDrawState();
+  const platform::ScopedDrawState saved;
   OpenWindow(x1, y1, x2, y2, Colours().ResultWindow, title);
   platform::SetTextStyle(platform::kDefaultFont, platform::kHorizDir, 1);
   platform::SetTextJustify(platform::kLeftText, platform::kTopText);
@@ -211,21 +214,19 @@ void ShowTextWindow(int x1, int y1, int x2, int y2, std::string_view title,
   for (const std::string& line : lines) WriteTextAt(1, row++, line);
   WaitEnterOrEsc();
   CloseWindow();
-  platform::RestoreDrawState(saved);
 }
 
 void WaitEnterOrEsc() {
-  const platform::DrawState before = platform::SaveDrawState();
+  const platform::ScopedDrawState before;
   ShowHint(Msg(MsgId::kPressEnterOrEsc));
   MouseShow();
   int x = 0, y = 0;
   ReadKeyOrClick(x, y);
   MouseHide();
-  platform::RestoreDrawState(before);
 }
 
 void MessageBox(std::string_view line1, std::string_view line2) {
-  const platform::DrawState before = platform::SaveDrawState();
+  const platform::ScopedDrawState before;
   const int h = CellHeight();
   OpenWindow(160, 12 * h, 160 + 8 * static_cast<int>(line1.size()) + 16, 17 * h,
              Colours().MessageBack, Msg(MsgId::kAttention));
@@ -238,14 +239,13 @@ void MessageBox(std::string_view line1, std::string_view line2) {
   platform::SetTextJustify(platform::kLeftText, platform::kTopText);
   WaitEnterOrEsc();
   CloseWindow();
-  platform::RestoreDrawState(before);
 }
 
 // --- Menus ------------------------------------------------------------------------
 void OpenMenuWindow(int x, int y, int width, int last_index, const MenuItem* items) {
   const int h = CellHeight();
   OpenWindow(x, y, x + width + 9, y + (last_index + 1) * h + 2, Colours().Panel, "");
-  const platform::DrawState before = platform::SaveDrawState();
+  const platform::ScopedDrawState before;
   platform::SetTextStyle(platform::kDefaultFont, platform::kHorizDir, 1);
   platform::SetTextJustify(platform::kLeftText, platform::kTopText);
   for (int i = 0; i <= last_index; ++i) {
@@ -253,7 +253,6 @@ void OpenMenuWindow(int x, int y, int width, int last_index, const MenuItem* ite
     platform::SetColor(available ? Colours().PanelText : Colours().DisabledText);
     platform::OutTextXY(5, h * i + 1, items[i].text);
   }
-  platform::RestoreDrawState(before);
 }
 
 uint8_t PopupMenu(int x, int y, int width, int last_index, const MenuItem* items, int& choice) {

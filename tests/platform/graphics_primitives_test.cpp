@@ -437,4 +437,82 @@ TEST_F(Primitives, SaveAndRestoreDrawStateCoversEverySetting) {
   EXPECT_EQ(GetY(), 8);
 }
 
+// Every setting of the drawing state, as one comparable row.
+std::vector<int> Settings() {
+  const DrawState d = SaveDrawState();
+  std::vector<int> v = {d.viewport.left, d.viewport.top, d.viewport.right, d.viewport.bottom,
+                        d.viewport.clip, d.color,        d.bkcolor,        d.write_mode,
+                        d.line.style,    d.line.pattern, d.line.thickness, d.fill.pattern,
+                        d.fill.color,    d.text.font,    d.text.direction, d.text.size,
+                        d.text.horiz,    d.text.vert,    d.cp_x,           d.cp_y};
+  for (uint8_t row : d.fill.user) v.push_back(row);
+  return v;
+}
+
+// Changes every setting (a different set for each `which`).
+void ChangeEverything(int which) {
+  SetViewPort(10 + which, 10, 100, 100 + which, which % 2 == 0);
+  SetColor(3 + which);
+  SetBkColor(1 + which);
+  SetWriteMode(which % 2 == 0 ? kXorPut : kCopyPut);
+  SetLineStyle(kUserBitLn, static_cast<uint16_t>(0x1234 + which), kThickWidth);
+  const uint8_t pattern[8] = {1, 2, 3, 4, 5, 6, 7, static_cast<uint8_t>(which)};
+  SetFillPattern(pattern, 5 + which);
+  SetTextStyle(kSmallFont, kVertDir, 4 + which);
+  SetTextJustify(kCenterText, kBottomText);
+  MoveTo(7 + which, 8);
+}
+
+// A guard puts everything back on each way out of its scope, and guards
+// nest: the inner one returns to what the outer one had changed.
+TEST_F(Primitives, ScopedDrawStatePutsEverythingBackOnEveryWayOut) {
+  SetColor(9);
+  MoveTo(4, 5);
+  const std::vector<int> before = Settings();
+  auto early_return = [](bool leave) {
+    const ScopedDrawState guard;
+    ChangeEverything(1);
+    if (leave) return;
+    ChangeEverything(2);
+  };
+  early_return(true);
+  EXPECT_EQ(Settings(), before) << "return in the middle";
+  early_return(false);
+  EXPECT_EQ(Settings(), before) << "the end of the scope";
+  for (int i = 0; i < 3; ++i) {
+    const ScopedDrawState guard;
+    ChangeEverything(i);
+    if (i == 1) break;
+  }
+  EXPECT_EQ(Settings(), before) << "a loop left by break";
+
+  {
+    const ScopedDrawState outer;
+    ChangeEverything(3);
+    const std::vector<int> changed = Settings();
+    {
+      const ScopedDrawState inner;
+      ChangeEverything(4);
+      EXPECT_NE(Settings(), changed);
+    }
+    EXPECT_EQ(Settings(), changed) << "the inner guard";
+  }
+  EXPECT_EQ(Settings(), before) << "the outer guard";
+}
+
+// The pen of most drawing: solid and one pixel wide whatever style was set,
+// in its colour and write mode.
+TEST_F(Primitives, SolidPenDrawsWholeLinesInItsColourAndMode) {
+  SetLineStyle(kDottedLn, 0, kThickWidth);
+  SetSolidPen(12, kCopyPut);
+  Line(0, 1, 5, 1);
+  SetSolidPen(12, kXorPut);
+  Line(3, 1, 5, 1);
+  EXPECT_EQ(Art(0, 0, 6, 2), (Rows{
+                                 ".......",
+                                 "CCC....",
+                                 ".......",
+                             }));
+}
+
 }  // namespace

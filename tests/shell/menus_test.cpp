@@ -8,8 +8,15 @@
 #include <set>
 #include <sstream>
 
+#include "formula/compiler.h"
+#include "formula/evaluator.h"
+#include "objects/default_formulas.h"
+#include "objects/explicit_function.h"
+#include "objects/scale.h"
 #include "objects/selection.h"
+#include "objects/slots.h"
 #include "platform/graphics.h"
+#include "platform/input.h"
 #include "shell/commands.h"
 #include "shell/main_screen.h"
 #include "shell/menus.h"
@@ -140,7 +147,7 @@ TEST(Menus, FirstMenuTextsFollowTheKindAndTheCurrentObject) {
   for (Case& c : cases) {
     c.selection.CurrentKind = c.current_kind;
     shell::Menu menu;
-    shell::UpdateMenuTexts(menu, c.selection);
+    shell::UpdateMenuTexts(0, menu, c.selection);
     EXPECT_EQ(menu.items[0].text, ui::Msg(c.row0));
     EXPECT_EQ(menu.items[1].text, ui::Msg(c.row1));
     EXPECT_EQ(menu.items[2].text, ui::Msg(c.row2));
@@ -225,10 +232,23 @@ TEST(Commands, KeysBecomeCodes) {
     EXPECT_EQ(shell::KeyToCode(c.column, c.row, c.character, c.scan), c.code) << c.code;
 }
 
+TEST(Commands, ToolbarButtonsAndTheirCommands) {
+  // Each button starts the command its key or item starts: F4, F8, Alt-U, F5,
+  // F6, F7, "area by points", the calculator, help, and the about box.
+  const int started_by[10] = {62, 66, 22, 63, 64, 65, 186, 211, 210, 213};
+  for (int k = 0; k < 10; ++k) {
+    const shell::CommandRow* row = shell::ToolbarCommand(k);
+    ASSERT_NE(row, nullptr) << k;
+    EXPECT_EQ(row, shell::FindCommand(started_by[k])) << k;
+    EXPECT_EQ(row->button, k);
+  }
+  EXPECT_EQ(shell::ToolbarCommand(-1), nullptr);
+  EXPECT_EQ(shell::ToolbarCommand(10), nullptr);
+}
+
 // Which button a click hits (what each button does is tested through the
 // driver: the same as its key or menu item).
 TEST(Commands, ToolbarButtonsUnderTheMouse) {
-  for (int code : shell::kToolbarCodes) EXPECT_NE(shell::FindCommand(code), nullptr) << code;
   // With CellHeight 14 the toolbar's inside starts at y = 28.
   const ui::ScreenLayout l = ui::ComputeLayout(639, 479, 14);
   EXPECT_EQ(l.ToolbarButtonAt(27), -1);
@@ -308,7 +328,7 @@ TEST(Commands, WrappedAndCloseTopCommandsCloseThePullDownFirst) {
     ui::InitWindows();
     ui::OpenWindow(10, 10, 100, 100, 7, "");
     shell::CommandRow looking = row;
-    looking.run = NoteWindows;
+    looking.run = looking.unavailable = NoteWindows;
     g_windows_at_handler = -1;
     shell::StartCommand(looking, 0, 0);
     EXPECT_EQ(g_windows_at_handler, row.start == shell::Start::kDirect ? 1 : 0) << row.code;
@@ -350,6 +370,40 @@ TEST(Commands, ExitAndAboutBoxAndCodesWithoutACommand) {
   EXPECT_EQ(shell::Shell().last_command, 999);
   shell::DispatchCommand(212, 0, 0);
   EXPECT_TRUE(shell::Shell().exit);
+}
+
+// Keys and toolbar buttons are refused by the rule the menu item asks, of
+// the selection the menus read, whatever the handler would make of it; a
+// refused F5 does what its row says for that case (the picture is cleared).
+TEST(Commands, KeysAndButtonsAskTheRuleTheMenuItemAsks) {
+  formula::InitEvaluator();
+  objects::InitSelection();
+  objects::InitDefaultFormulas();
+  shell::InitShell();
+  formula::FormulaCode f, a, b;
+  ASSERT_TRUE(formula::CompileText("X", f));
+  formula::CompileText("-5", a);
+  formula::CompileText("5", b);
+  objects::PlaceObject(1, std::make_unique<objects::ExplicitFunction>(f, a, b, 11));
+  objects::SlotObject(1)->Recompute();
+  // The selection says slot 1 is empty (and nothing is marked).
+  objects::Selection().slots[1] = SlotSummary{};
+  objects::UpdateSelection();
+  ASSERT_FALSE(shell::ItemAvailable(156, objects::Selection()));
+  ASSERT_FALSE(shell::ItemAvailable(160, objects::Selection()));
+  shell::DispatchCommand(platform::kScanF8, 0, 0);
+  shell::DispatchCommand(shell::ToolbarCommand(1)->code, 0, 0);
+  EXPECT_NE(objects::SlotObject(1), nullptr) << "deleted against the rule";
+  objects::Scale().PictureShown = true;
+  shell::DispatchCommand(shell::ToolbarCommand(3)->code, 0, 0);
+  EXPECT_FALSE(objects::Scale().PictureShown) << "plotted against the rule";
+  // Clearing the picture read the slots again: now F8 deletes.
+  ASSERT_TRUE(shell::ItemAvailable(156, objects::Selection()));
+  shell::DispatchCommand(platform::kScanF8, 0, 0);
+  EXPECT_EQ(objects::SlotObject(1), nullptr);
+  EXPECT_EQ(shell::Shell().dispatch_count, 4);
+  objects::InitSelection();
+  shell::InitShell();
 }
 
 TEST(Commands, KindKeysSetTheKindOfNewObjects) {
