@@ -196,8 +196,8 @@ void PlotCurve(GraphObject& o) {
     return scale.poll && scale.poll() == ui::kCharEsc;
   };
   ui::ProgressHint progress(ui::ProgressUnit::kShare);
-  const WalkEnd end = Sample(o, plan, stop, add,
-                            [&progress](double done, double total) { progress.Report(done, total); });
+  const WalkEnd end = Sample(
+      o, plan, stop, add, [&progress](double done, double total) { progress.Report(done, total); });
   painter.Flush();
   platform::RestoreDrawState(saved);
   progress.Finish();

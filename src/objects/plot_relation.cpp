@@ -281,8 +281,7 @@ void PlotRelation(GraphObject& o, const RelationDomain& d) {
   ui::ProgressHint hint(ui::ProgressUnit::kRows);
   auto progress = [&hint](double done, double total) { hint.Report(done, total); };
   const bool done =
-      plan.empty ||
-      Scan(plan, scale.window, scale.W, scale.H, values, stop, mark, progress).Run();
+      plan.empty || Scan(plan, scale.window, scale.W, scale.H, values, stop, mark, progress).Run();
   hint.Finish();
   if (done) {
     o.Plotted = true;

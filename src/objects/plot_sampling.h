@@ -74,7 +74,7 @@ inline Real XOf(const GraphObject& o, bool x_is_t, Real t) {
 // steps it walked.
 template <typename Emit, typename PointY>
 int64_t RefineEdge(const GraphObject& o, Real t, Real h, Real x0, Real y0, Real height, Emit&& emit,
-                PointY&& point_y) {
+                   PointY&& point_y) {
   const bool x_is_t = o.PointXIsParameter();
   const Real limit = JumpLimit(height);
   Real s = t - 10 * h;
@@ -178,7 +178,7 @@ WalkEnd SampleCurveOf(const GraphObject& o, const CurvePlan& plan, Stop&& stop, 
     if (x0_defined && y0_defined) emit.Point(x0_of(), y0);
   }
   bool chained = false;  // the last segment handed out ended at (x0, y0)
-  int64_t spent = 0;      // steps of the blocks before this one
+  int64_t spent = 0;     // steps of the blocks before this one
   int64_t block_left = kWalkBlock;
   while (AtMost(ts[cur], tB, tB_d)) {
     const Real x1 = x_of(ts[cur]), y1 = point_y(ts[cur]);

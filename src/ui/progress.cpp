@@ -30,8 +30,8 @@ std::string ProgressText(ProgressUnit unit, double done, double total) {
     }
     case ProgressUnit::kRows:
     case ProgressUnit::kPasses:
-      text = std::string(Msg(unit == ProgressUnit::kRows ? MsgId::kProgressRows
-                                                         : MsgId::kProgressPasses)) +
+      text = std::string(
+                 Msg(unit == ProgressUnit::kRows ? MsgId::kProgressRows : MsgId::kProgressPasses)) +
              Whole(done) + std::string(Msg(MsgId::kProgressOf)) + Whole(total);
       break;
   }
