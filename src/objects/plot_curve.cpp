@@ -158,11 +158,11 @@ class CurvePainter {
   bool have_last_ = false;
 };
 
-}  // namespace
-
-void PlotCurve(GraphObject& o) {
+// The walk of one plot and its drawing. (Apart from PlotCurve: an object
+// with a destructor in the walk's frame, as the progress shown is, costs its
+// loop a third of its speed.)
+[[gnu::noinline]] WalkEnd WalkAndDraw(const GraphObject& o, const ProgressReport& progress) {
   ScaleState& scale = Scale();
-  SetGraphViewPort();
   const CurvePlan plan = PlanCurve(o, scale.window, scale.PlotPoints);
   const platform::DrawState saved = platform::SaveDrawState();
   platform::SetColor(o.Color);
@@ -195,12 +195,20 @@ void PlotCurve(GraphObject& o) {
     painter.Flush();
     return scale.poll && scale.poll() == ui::kCharEsc;
   };
-  ui::ProgressHint progress(ui::ProgressUnit::kShare);
-  const WalkEnd end = Sample(
-      o, plan, stop, add, [&progress](double done, double total) { progress.Report(done, total); });
+  const WalkEnd end = Sample(o, plan, stop, add, progress);
   painter.Flush();
   platform::RestoreDrawState(saved);
-  progress.Finish();
+  return end;
+}
+
+}  // namespace
+
+void PlotCurve(GraphObject& o) {
+  SetGraphViewPort();
+  ui::ProgressHint hint(ui::ProgressUnit::kShare);
+  const WalkEnd end =
+      WalkAndDraw(o, [&hint](double done, double total) { hint.Report(done, total); });
+  hint.Finish();
   if (end == WalkEnd::kStopped) return;
   o.Plotted = true;
   RefreshSelection();  // the menus ask which objects are plotted
