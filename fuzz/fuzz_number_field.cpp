@@ -1,12 +1,9 @@
 // Any bytes as a data text file read number by number with ReadNumberField,
-// as samples and value tables are read. The reads end (each takes at least
-// one character), every field is a run of number characters as the file
-// holds it (across the file's buffer refills too), and every value is a
-// number, UndefinedResult, or UndefinedValue for a field that does not
-// compile.
-#include <fcntl.h>
-#include <unistd.h>
-
+// as samples and value tables are read (from the bytes in memory, a buffer
+// at a time as from the file). The reads end (each takes at least one
+// character), every field is a run of number characters as the file holds
+// it (across the buffer's refills too), and every value is a number,
+// UndefinedResult, or UndefinedValue for a field that does not compile.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "formula/compiler.h"
@@ -51,39 +49,36 @@ std::vector<std::string> Fields(std::string_view text) {
   return fields;
 }
 
+// The value of a field's text as a formula, remembered: most fields of an
+// input come again in the inputs made from it, and compiling them afresh
+// would cost as much as the reading checked.
 Real ValueOf(const std::string& field) {
+  static std::unordered_map<std::string, Real> known;
+  if (const auto it = known.find(field); it != known.end()) return it->second;
+  if (known.size() > 200000) known.clear();
   formula::FormulaCode f;
-  if (!formula::CompileText(field, f)) return formula::UndefinedValue;
-  return formula::EvaluateFormulaDirect(0, 0, f);
+  const Real v =
+      formula::CompileText(field, f) ? formula::EvaluateFormulaDirect(0, 0, f) : formula::UndefinedValue;
+  known.emplace(field, v);
+  return v;
 }
 
 bool Same(Real a, Real b) {
   return std::memcmp(&a, &b, formula::kRealSize) == 0;
 }
 
-std::string g_dir;
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (g_dir.empty()) {
-    char tmpl[] = "/tmp/fuzz_number_field.XXXXXX";
-    if (!mkdtemp(tmpl)) Fail("no scratch directory");
-    g_dir = tmpl;
-    std::atexit([] { rmdir(g_dir.c_str()); });
-    platform::SetStartDirectory(g_dir);
+  static const bool ready = [] {
     formula::InitEvaluator();
-  }
-  platform::InitFiles();
-  const std::string path = g_dir + "/DATA.TXT";
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  if (fd < 0 || write(fd, data, size) != static_cast<ssize_t>(size) || close(fd) != 0) {
-    Fail("cannot write the scratch file");
-  }
-
+    return true;
+  }();
+  (void)ready;
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
   platform::TextFile file;
-  if (file.Open("data.txt") != 0) Fail("cannot open the scratch file");
-  const std::vector<std::string> want = Fields({reinterpret_cast<const char*>(data), size});
+  file.OpenBytes(text);
+  const std::vector<std::string> want = Fields(text);
   size_t reads = 0;
   for (;;) {
     Real v = 0;
@@ -100,7 +95,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!Same(v, ValueOf(want[reads]))) Fail("a field read otherwise than the text holds it");
     ++reads;
   }
-  file.Close();
-  unlink(path.c_str());
   return 0;
 }

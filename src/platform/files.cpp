@@ -318,7 +318,21 @@ int TextFile::Create(const std::string& name) {
   return error_;
 }
 
+void TextFile::OpenBytes(std::string_view bytes) {
+  Close();
+  writing_ = false;
+  pos_ = len_ = 0;
+  error_ = 0;
+  memory_ = true;
+  bytes_ = bytes;
+}
+
 void TextFile::Close() {
+  if (memory_) {
+    memory_ = false;
+    bytes_ = {};
+    pos_ = len_ = 0;
+  }
   if (handle_ < 0) return;
   if (writing_ && len_ > 0) {
     size_t written = 0;
@@ -332,11 +346,18 @@ void TextFile::Close() {
 }
 
 bool TextFile::Fill() {
-  if (handle_ < 0 || writing_) return false;
+  if ((handle_ < 0 && !memory_) || writing_) return false;
   if (pos_ < len_) return true;
   buffer_.resize(kTextBufferSize);
   size_t got = 0;
-  int e = FileRead(handle_, buffer_.data(), buffer_.size(), got);
+  int e = 0;
+  if (memory_) {
+    got = std::min(buffer_.size(), bytes_.size());
+    std::copy_n(bytes_.data(), got, buffer_.data());
+    bytes_.remove_prefix(got);
+  } else {
+    e = FileRead(handle_, buffer_.data(), buffer_.size(), got);
+  }
   pos_ = 0;
   len_ = got;
   if (e != 0) error_ = e;
@@ -349,7 +370,7 @@ bool TextFile::Eof() {
 
 bool TextFile::ReadChar(char& c) {
   if (!Fill()) {
-    if (handle_ < 0) error_ = 6;
+    if (!IsOpen()) error_ = 6;
     return false;  // the end of the file is no error
   }
   c = buffer_[pos_++];

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -50,8 +51,12 @@ class TextFile {
   TextFile& operator=(const TextFile&) = delete;
   int Open(const std::string& name);    // for reading
   int Create(const std::string& name);  // for writing
+  // Reads the bytes (which must outlive the reading) as a file's content, a
+  // buffer at a time as from a file: the parsers of data files take them so
+  // in their tests and fuzz targets.
+  void OpenBytes(std::string_view bytes);
   void Close();
-  bool IsOpen() const { return handle_ >= 0; }
+  bool IsOpen() const { return handle_ >= 0 || memory_; }
   bool Eof();  // no more characters
   // Reads one character; false at end of file (the error of the last read in
   // LastError(): 0 at a plain end of file, 6 when not open). Writes go through a
@@ -65,6 +70,8 @@ class TextFile {
   bool Fill();
   FileHandle handle_ = -1;
   bool writing_ = false;
+  bool memory_ = false;  // reading bytes_ (OpenBytes)
+  std::string_view bytes_;
   std::vector<char> buffer_;
   size_t pos_ = 0, len_ = 0;
   int error_ = 0;
