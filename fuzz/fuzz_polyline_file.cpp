@@ -74,9 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   objects::AddMargins(fit, kW, kH);
   for (const objects::Window& w : {fit, objects::Window{}}) {
     for (int i = 0; i < m; ++i) {
-      const auto strokes =
-          stats::HatchEdgeStrokes(points[static_cast<size_t>(i)],
-                                  points[static_cast<size_t>((i + 1) % m)], w, kW, kH);
+      const auto strokes = stats::HatchEdgeStrokes(
+          points[static_cast<size_t>(i)], points[static_cast<size_t>((i + 1) % m)], w, kW, kH);
       if (strokes.size() > static_cast<size_t>(kW / 4 + 1)) Fail("more strokes than columns");
       for (const stats::EdgeStroke& s : strokes)
         if (s.c < 0 || s.c > kW || s.c % 4 != 0) Fail("a stroke outside the graph area");

@@ -87,8 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Real lo = values[1], hi = values[static_cast<size_t>(n)];
   if (!SpreadUsable(lo, hi)) Fail("an accepted sample of equal values");
 
-  const int k =
-      std::clamp(SturgesIntervals(n) + static_cast<int>(size % 7) - 3, kMinIntervals, kMaxIntervals);
+  const int k = std::clamp(SturgesIntervals(n) + static_cast<int>(size % 7) - 3, kMinIntervals,
+                           kMaxIntervals);
   CountArray cum;
   GroupArray groups;
   Grouping g;

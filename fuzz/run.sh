@@ -28,6 +28,9 @@ run_one() {
   # are up to 15 KB.
   [ "$name" = fuzz_formula ] && flags+=(-max_len=255)
   [ "$name" = fuzz_desktop ] && flags+=(-max_len=16384)
+  # The number field target refills its buffer every few dozen bytes: a
+  # kilobyte crosses plenty of refills.
+  [ "$name" = fuzz_number_field ] && flags+=(-max_len=1024)
   mkdir -p "$scratch/$name"
   (cd "$scratch/$name" &&
     "$build_dir/fuzz/$name" -max_total_time="$seconds" -timeout=10 \

@@ -318,13 +318,14 @@ int TextFile::Create(const std::string& name) {
   return error_;
 }
 
-void TextFile::OpenBytes(std::string_view bytes) {
+void TextFile::OpenBytes(std::string_view bytes, size_t chunk) {
   Close();
   writing_ = false;
   pos_ = len_ = 0;
   error_ = 0;
   memory_ = true;
   bytes_ = bytes;
+  chunk_ = chunk > 0 && chunk < kTextBufferSize ? chunk : kTextBufferSize;
 }
 
 void TextFile::Close() {
@@ -352,7 +353,7 @@ bool TextFile::Fill() {
   size_t got = 0;
   int e = 0;
   if (memory_) {
-    got = std::min(buffer_.size(), bytes_.size());
+    got = std::min(chunk_, bytes_.size());
     std::copy_n(bytes_.data(), got, buffer_.data());
     bytes_.remove_prefix(got);
   } else {
@@ -368,7 +369,7 @@ bool TextFile::Eof() {
   return !Fill();
 }
 
-bool TextFile::ReadChar(char& c) {
+bool TextFile::ReadNext(char& c) {
   if (!Fill()) {
     if (!IsOpen()) error_ = 6;
     return false;  // the end of the file is no error
