@@ -1,8 +1,9 @@
 // The budget of the walk of one curve and its progress reports: the curves
-// of the examples end well within the budget at 500 plot points, a long walk
-// is cut short after it (what it walked is a prefix of the whole walk, bit
-// for bit), the walks across the edges of a domain count towards it, Esc
-// still ends a walk at once, and the reports come between blocks of steps.
+// of the examples (polar, parametric, explicit, a value table's polynomial)
+// end well within the budget at 500 plot points, a long walk is cut short
+// after it (what it walked is a prefix of the whole walk, bit for bit), the
+// walks across the edges of a domain count towards it, Esc still ends a walk
+// at once, and the reports come between blocks of steps.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "objects/plot_curve.h"
 #include "objects/polar_function.h"
 #include "objects/scale.h"
+#include "stats/value_table.h"
 
 namespace {
 
@@ -74,6 +76,13 @@ TEST(PlotBudget, TheCurvesOfTheExamplesEndWellWithinIt) {
   for (const char* y : {"X", "SIN(X)/X", "1/X", "TG(X)", "EXP(X)", "SQRT(X)", "LN(X)", "SIN(1/X)",
                         "10^99*X", "SQRT(1-X*X)", "INT(X)"})
     curves.push_back(Explicit(y, "-5", "5"));
+  // A value table's polynomial of degree 3 through six points.
+  auto table = std::make_unique<stats::TableObject>(11);
+  objects::TablePointArray points{};
+  const Real xs[] = {-3, -1, 0, 2, 3.5L, 6}, ys[] = {4, -2, 1, 0.5L, 7, -3};
+  for (size_t i = 0; i < 6; ++i) points[i + 1] = {xs[i], ys[i]};
+  ASSERT_TRUE(table->AdoptTable(points, 6, 3));
+  curves.push_back(std::move(table));
   for (const auto& o : curves) {
     CurvePlan plan = AutoPlan(*o, 500);
     EXPECT_EQ(plan.budget, objects::kWalkBudget);
