@@ -23,8 +23,14 @@ done
 run_one() {
   local name="$1"
   local flags=()
-  # The formula target reads at most 255 bytes, as a formula text holds.
+  # The formula target reads at most 255 bytes, as a formula text holds; the
+  # desktops of the seeds (five objects; a sample, a table and a polyline)
+  # are up to 15 KB.
   [ "$name" = fuzz_formula ] && flags+=(-max_len=255)
+  [ "$name" = fuzz_desktop ] && flags+=(-max_len=16384)
+  # The number field target refills its buffer every few dozen bytes: a
+  # kilobyte crosses plenty of refills.
+  [ "$name" = fuzz_number_field ] && flags+=(-max_len=1024)
   mkdir -p "$scratch/$name"
   (cd "$scratch/$name" &&
     "$build_dir/fuzz/$name" -max_total_time="$seconds" -timeout=10 \

@@ -22,6 +22,7 @@
 #include "ui/input.h"
 #include "ui/look.h"
 #include "ui/messages.h"
+#include "ui/progress.h"
 #include "ui/windows.h"
 
 namespace analysis {
@@ -163,7 +164,11 @@ void ArcLengthCommand() {
   for (const objects::GraphObject* o : marked) {
     if (!HasArc(*o)) continue;
     if (o->Plotted) HighlightArc(a, b, *o);
-    const Real L = objects::ArcLength(a, b, *o, [] { return StopRequested(); });
+    ui::ProgressHint hint(ui::ProgressUnit::kPasses);
+    const Real L = objects::ArcLength(
+        a, b, *o, [] { return StopRequested(); },
+        [&hint](double done, double total) { hint.Report(done, total); });
+    hint.Finish();
     if (Undefined(L)) {
       ui::MessageBox(ui::Msg(M::kInvalidValue), "");
       return;

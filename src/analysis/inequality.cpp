@@ -18,6 +18,7 @@
 #include "ui/input.h"
 #include "ui/look.h"
 #include "ui/messages.h"
+#include "ui/progress.h"
 #include "ui/windows.h"
 
 namespace analysis {
@@ -53,6 +54,12 @@ Real ValueAt(const RowFunction& f, Real x) {
 
 bool Stopped(const StopPoll& stop) {
   return stop && stop();
+}
+
+// Tells `progress` the steps done after every block of them.
+constexpr size_t kReportSteps = 16;
+void TellSteps(const ProgressReport& progress, size_t k, int steps) {
+  if (progress && k % kReportSteps == 0) progress(static_cast<double>(k), steps);
 }
 
 // Adds the report of an undefined step once per run of such steps.
@@ -108,7 +115,7 @@ bool IsRoot(const Bisection& b, Real a, Real x_left, Real f_left, Real x_right, 
 
 // --- The scan of one inequality -------------------------------------------------------
 InequalityScan ScanInequality(const RowFunction& f, Real a, int sign, Real x0, Real x1, int steps,
-                              const StopPoll& stop) {
+                              const StopPoll& stop, const ProgressReport& progress) {
   InequalityScan scan;
   if (!(x0 < x1) || steps < 1) return scan;
   std::vector<Real> xs, ys;
@@ -148,13 +155,14 @@ InequalityScan ScanInequality(const RowFunction& f, Real a, int sign, Real x0, R
     }
     defined_p = defined;
     cp = cx;
+    TellSteps(progress, k, steps);
   }
   return scan;
 }
 
 // --- The scan of the system -----------------------------------------------------------
 InequalityScan ScanSystem(std::span<const RowFunction> functions, Real x0, Real x1, int steps,
-                          const StopPoll& stop) {
+                          const StopPoll& stop, const ProgressReport& progress) {
   InequalityScan scan;
   if (functions.empty() || !(x0 < x1) || steps < 1) return scan;
   const size_t n = functions.size();
@@ -221,6 +229,7 @@ InequalityScan ScanSystem(std::span<const RowFunction> functions, Real x0, Real 
       scan.stopped = true;
       return scan;
     }
+    TellSteps(progress, k, steps);
   }
   return scan;
 }
@@ -279,8 +288,11 @@ bool SolveInequality(Real a, int sign, objects::GraphObject& object) {
     scratch.resize(xs.size());
     object.PointsXY(xs, scratch, ys);
   };
+  ui::ProgressHint hint(ui::ProgressUnit::kShare);
   const InequalityScan scan =
-      ScanInequality(f, a, sign, x0, x1, objects::Scale().PlotPoints, kPollStop);
+      ScanInequality(f, a, sign, x0, x1, objects::Scale().PlotPoints, kPollStop,
+                     [&hint](double done, double total) { hint.Report(done, total); });
+  hint.Finish();
   {
     const platform::ScopedDrawState saved;
     if (scan.scanned && object.Plotted) {
@@ -349,7 +361,11 @@ void SystemInequalityCommand() {
       o->PointsXY(xs, scratch, ys);
     });
   for (const auto& b : bodies) functions.emplace_back(b);
-  const InequalityScan scan = ScanSystem(functions, lo, hi, objects::Scale().PlotPoints, kPollStop);
+  ui::ProgressHint hint(ui::ProgressUnit::kShare);
+  const InequalityScan scan =
+      ScanSystem(functions, lo, hi, objects::Scale().PlotPoints, kPollStop,
+                 [&hint](double done, double total) { hint.Report(done, total); });
+  hint.Finish();
   MarkSolution(scan);
   ShowReports(scan, false, nullptr);
 }

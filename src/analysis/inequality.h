@@ -53,16 +53,18 @@ struct InequalityScan {
 // for its whole grid in one call, and a bisection for one point at a time.
 using RowFunction = objects::FunctionRef<void(std::span<const Real> xs, std::span<Real> ys)>;
 using StopPoll = objects::StopPoll;
+using ProgressReport = objects::ProgressReport;
 
 // Scans f over [x0, x1] in `steps` steps for f(x) < a (sign 0) or f(x) > a
 // (sign 1). Nothing unless x0 < x1; the scan stops when a step no longer
-// advances x. `stop` is asked after every step and every halving.
+// advances x. `stop` is asked after every step and every halving;
+// `progress` is told the steps done (of `steps`) after every 16.
 InequalityScan ScanInequality(const RowFunction& f, Real a, int sign, Real x0, Real x1, int steps,
-                              const StopPoll& stop = {});
+                              const StopPoll& stop = {}, const ProgressReport& progress = {});
 
 // The system min_i f_i(x) >= 0 over [x0, x1] in `steps` steps.
 InequalityScan ScanSystem(std::span<const RowFunction> functions, Real x0, Real x1, int steps,
-                          const StopPoll& stop = {});
+                          const StopPoll& stop = {}, const ProgressReport& progress = {});
 
 // The window "Корень:" with x; with_line and a plotted object, first a yellow
 // vertical line from the object's point at x to the x axis.

@@ -11,6 +11,7 @@
 #include "ui/calculator.h"
 #include "ui/look.h"
 #include "ui/messages.h"
+#include "ui/progress.h"
 #include "ui/windows.h"
 
 namespace analysis {
@@ -61,7 +62,10 @@ bool RefusedAboutOy(int kind, Real a, Real b, const std::vector<objects::GraphOb
 }
 
 Real IntegrateStoppable(Real a, Real b, int kind, const objects::GraphObject& o) {
-  return objects::IntegrateObject(a, b, kind, o, [] { return StopRequested(); });
+  ui::ProgressHint hint(ui::ProgressUnit::kPasses);
+  return objects::IntegrateObject(
+      a, b, kind, o, [] { return StopRequested(); },
+      [&hint](double done, double total) { hint.Report(done, total); });
 }
 
 void ShowResult(Real a, Real b, Real value, const KindLook& look) {

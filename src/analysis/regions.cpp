@@ -24,6 +24,7 @@
 #include "ui/input.h"
 #include "ui/look.h"
 #include "ui/messages.h"
+#include "ui/progress.h"
 #include "ui/windows.h"
 
 namespace analysis {
@@ -246,7 +247,8 @@ class StateRows {
 
 RegionShading ScanRegion(std::span<const FormulaCode* const> relations, const RegionRect& rect,
                          const objects::Window& window, int W, int H, int fine,
-                         const objects::StopPoll& stop, bool keep_batches) {
+                         const objects::StopPoll& stop, bool keep_batches,
+                         const objects::ProgressReport& progress) {
   RegionShading out;
   if (relations.empty() || !(rect.xlo < rect.xhi) || !(rect.ylo < rect.yhi)) return out;
   const int nx =
@@ -372,6 +374,7 @@ RegionShading ScanRegion(std::span<const FormulaCode* const> relations, const Re
       }
       if (stopped()) return out;
     }
+    if (progress) progress(std::min((t0 + q) * p, ny), ny);
   }
   return out;
 }
@@ -380,8 +383,11 @@ bool ShadeRegion(std::span<const FormulaCode* const> relations, const RegionRect
   objects::SetGraphViewPort();
   const objects::ScaleState& s = objects::Scale();
   auto poll = [] { return ui::PollKeyOrClick() == ui::kCharEsc; };
-  const RegionShading shading =
-      ScanRegion(relations, rect, s.window, s.W, s.H, s.PlotPoints >= 100 ? 1 : 2, poll);
+  ui::ProgressHint hint(ui::ProgressUnit::kRows);
+  auto progress = [&hint](double done, double total) { hint.Report(done, total); };
+  const RegionShading shading = ScanRegion(relations, rect, s.window, s.W, s.H,
+                                           s.PlotPoints >= 100 ? 1 : 2, poll, false, progress);
+  hint.Finish();
   const int colour = ui::Colours().EditFrame;
   for (const RegionPixel& px : shading.pixels) platform::PutPixel(px.column, px.row, colour);
   return !shading.stopped;

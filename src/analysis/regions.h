@@ -61,13 +61,16 @@ struct RegionShading {
 // set; the pixels stay inside the rectangle. Each grid point's state is
 // computed once, a row of points at a time: the corners of a row of cells,
 // then each fine row of a band of cells. `stop` is asked every few fine
-// points and after every cell.
+// points and after every cell; `progress` is told the pixel rows done after
+// every band of cells.
 RegionShading ScanRegion(std::span<const FormulaCode* const> relations, const RegionRect& rect,
                          const objects::Window& window, int W, int H, int fine,
-                         const objects::StopPoll& stop = {}, bool keep_batches = false);
+                         const objects::StopPoll& stop = {}, bool keep_batches = false,
+                         const objects::ProgressReport& progress = {});
 
 // Dots the solution set of the relations over the rectangle in the graph
-// area (the dot colour); false when Esc ended it.
+// area (the dot colour), showing the rows done while the scan runs long;
+// false when Esc ended it.
 bool ShadeRegion(std::span<const FormulaCode* const> relations, const RegionRect& rect);
 
 // A copy of the graph area's pixels, (column, row) row by row.

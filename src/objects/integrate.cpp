@@ -178,7 +178,8 @@ PassResult SimpsonPassOf(const GraphObject& o, Real a, Real b, int n, Real h, co
 // The doubling rule shared by integrals and arc lengths; `pass(a, b, n)` runs one
 // pass over the clipped interval.
 template <typename Pass>
-Integration Drive(Real a, Real b, const GraphObject& o, const StopPoll& stop, Pass&& pass) {
+Integration Drive(Real a, Real b, const GraphObject& o, const StopPoll& stop,
+                  const ProgressReport& progress, Pass&& pass) {
   Integration r;
   if (b < o.DomainMin() || a > o.DomainMax()) return r;
   a = Max(a, o.DomainMin());
@@ -198,6 +199,7 @@ Integration Drive(Real a, Real b, const GraphObject& o, const StopPoll& stop, Pa
     r.interrupted = true;
     return r;
   }
+  if (progress) progress(r.passes, kMostPasses);
   for (;;) {
     const Real previous = p.value;
     n *= 2;
@@ -215,6 +217,7 @@ Integration Drive(Real a, Real b, const GraphObject& o, const StopPoll& stop, Pa
       return r;
     }
     r.value = p.value;
+    if (progress) progress(r.passes, kMostPasses);
     if (stop && stop()) {
       r.interrupted = true;
       r.value = previous;
@@ -311,7 +314,8 @@ bool CrossesYAxis(Real a, Real b, const GraphObject& o) {
   return a < 0 && b > 0;
 }
 
-Integration Integrate(Real a, Real b, int kind, const GraphObject& o, const StopPoll& stop) {
+Integration Integrate(Real a, Real b, int kind, const GraphObject& o, const StopPoll& stop,
+                      const ProgressReport& progress) {
   if (kind == kVolumeOy && CrossesYAxis(a, b, o)) {
     Integration r;
     r.value = kUndefined;
@@ -320,24 +324,27 @@ Integration Integrate(Real a, Real b, int kind, const GraphObject& o, const Stop
   }
   PassScratch scratch;
   Reserve(scratch, 1);
-  return Drive(a, b, o, stop, [&](Real from, Real to, int n) {
+  return Drive(a, b, o, stop, progress, [&](Real from, Real to, int n) {
     return SimpsonPass(o, from, to, n, kind, stop, scratch);
   });
 }
 
-Real IntegrateObject(Real a, Real b, int kind, const GraphObject& o, const StopPoll& stop) {
-  return Integrate(a, b, kind, o, stop).value;
+Real IntegrateObject(Real a, Real b, int kind, const GraphObject& o, const StopPoll& stop,
+                     const ProgressReport& progress) {
+  return Integrate(a, b, kind, o, stop, progress).value;
 }
 
-Integration MeasureArc(Real a, Real b, const GraphObject& o, const StopPoll& stop) {
+Integration MeasureArc(Real a, Real b, const GraphObject& o, const StopPoll& stop,
+                       const ProgressReport& progress) {
   PassScratch scratch;
   Reserve(scratch, 2);
-  return Drive(a, b, o, stop,
+  return Drive(a, b, o, stop, progress,
                [&](Real from, Real to, int n) { return ChordPass(o, from, to, n, stop, scratch); });
 }
 
-Real ArcLength(Real a, Real b, const GraphObject& o, const StopPoll& stop) {
-  return MeasureArc(a, b, o, stop).value;
+Real ArcLength(Real a, Real b, const GraphObject& o, const StopPoll& stop,
+               const ProgressReport& progress) {
+  return MeasureArc(a, b, o, stop, progress).value;
 }
 
 }  // namespace objects

@@ -33,6 +33,13 @@ enum IntegralKind : int { kPlainIntegral = 1, kVolumeOx = 2, kVolumeOy = 3 };
 inline constexpr int kFirstPass = 20;
 inline constexpr int kLastPassAbove = 300;
 inline constexpr Real kAgreement = 1e-5L;
+// The most passes one integration runs (20, 40, ... 320 subintervals).
+constexpr int MostPasses() {
+  int passes = 1;
+  for (int n = kFirstPass; n <= kLastPassAbove; n *= 2) ++passes;
+  return passes;
+}
+inline constexpr int kMostPasses = MostPasses();
 
 // A pass looks at `stop` once per this many points (and after its last):
 // a call inside the sum's loop would make the running sum go through memory
@@ -116,14 +123,19 @@ struct Integration {
 // `stop` ends a pass, the value of the pass before it (the first pass's
 // partial sum if the first pass was stopped). A volume about Oy whose clipped
 // interval has x < 0 and x > 0 is refused (UndefinedValue, crosses_axis set):
-// the formula measures no solid there.
-Integration Integrate(Real a, Real b, int kind, const GraphObject& o, const StopPoll& stop = {});
-Real IntegrateObject(Real a, Real b, int kind, const GraphObject& o, const StopPoll& stop = {});
+// the formula measures no solid there. `progress` is told the passes done
+// (of kMostPasses) after each.
+Integration Integrate(Real a, Real b, int kind, const GraphObject& o, const StopPoll& stop = {},
+                      const ProgressReport& progress = {});
+Real IntegrateObject(Real a, Real b, int kind, const GraphObject& o, const StopPoll& stop = {},
+                     const ProgressReport& progress = {});
 
 // The length of the object's arc for t in [a, b] clipped to its domain, by the
 // same doubling rule with chord passes.
-Integration MeasureArc(Real a, Real b, const GraphObject& o, const StopPoll& stop = {});
-Real ArcLength(Real a, Real b, const GraphObject& o, const StopPoll& stop = {});
+Integration MeasureArc(Real a, Real b, const GraphObject& o, const StopPoll& stop = {},
+                       const ProgressReport& progress = {});
+Real ArcLength(Real a, Real b, const GraphObject& o, const StopPoll& stop = {},
+               const ProgressReport& progress = {});
 
 // Whether a volume about Oy of the object over [a, b] would be refused.
 bool CrossesYAxis(Real a, Real b, const GraphObject& o);

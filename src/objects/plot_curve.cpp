@@ -11,6 +11,8 @@
 #include "objects/slots.h"
 #include "platform/graphics.h"
 #include "ui/input.h"
+#include "ui/messages.h"
+#include "ui/progress.h"
 #include "ui/windows.h"
 
 namespace objects {
@@ -32,6 +34,7 @@ CurvePlan PlanCurve(const GraphObject& o, const Window& w, int N) {
     p.tB = ui::MinOf(w.MaxX, o.DomainMax());
   }
   p.height = w.MaxY - w.MinY;
+  p.budget = kWalkBudget;
   return p;
 }
 
@@ -58,28 +61,34 @@ void RefineEdge(const GraphObject& o, Real t, Real h, Real x0, Real y0, Real hei
 namespace {
 
 // The sampling with the object's PointY, evaluated directly where it is a formula's value.
-template <typename Stop, typename Emit>
-bool Sample(const GraphObject& o, const CurvePlan& plan, Stop&& stop, Emit&& emit) {
+template <typename Stop, typename Emit, typename Progress>
+WalkEnd Sample(const GraphObject& o, const CurvePlan& plan, Stop&& stop, Emit&& emit,
+               Progress&& progress) {
   if (const FormulaCode* f = o.PointYFormula()) {
-    return sampling::SampleCurve(o, plan, stop, emit,
-                                 [f](Real t) { return formula::EvaluateFormula(t, 0, *f); });
+    return sampling::SampleCurve(
+        o, plan, stop, emit, [f](Real t) { return formula::EvaluateFormula(t, 0, *f); }, progress);
   }
-  return sampling::SampleCurve(o, plan, stop, emit);
+  return sampling::SampleCurve(
+      o, plan, stop, emit, [&o](Real t) { return o.PointY(t); }, progress);
 }
 
 }  // namespace
 
-bool SampleCurve(const GraphObject& o, const CurvePlan& plan, const StopPoll& stop,
-                 const SegmentSink& emit) {
+WalkEnd SampleCurve(const GraphObject& o, const CurvePlan& plan, const StopPoll& stop,
+                    const SegmentSink& emit, const ProgressReport& progress) {
   return Sample(
-      o, plan, [&stop] { return stop && stop(); }, ToSegments(emit));
+      o, plan, [&stop] { return stop && stop(); }, ToSegments(emit),
+      [&progress](double done, double total) {
+        if (progress) progress(done, total);
+      });
 }
 
 std::vector<Segment> SampleCurve(const GraphObject& o, const CurvePlan& plan, const StopPoll& stop,
-                                 bool* completed) {
+                                 bool* completed, WalkEnd* end) {
   std::vector<Segment> out;
-  const bool done = SampleCurve(o, plan, stop, [&out](const Segment& s) { out.push_back(s); });
-  if (completed) *completed = done;
+  const WalkEnd e = SampleCurve(o, plan, stop, [&out](const Segment& s) { out.push_back(s); });
+  if (completed) *completed = e == WalkEnd::kComplete;
+  if (end) *end = e;
   return out;
 }
 
@@ -149,11 +158,11 @@ class CurvePainter {
   bool have_last_ = false;
 };
 
-}  // namespace
-
-void PlotCurve(GraphObject& o) {
+// The walk of one plot and its drawing. (Apart from PlotCurve: an object
+// with a destructor in the walk's frame, as the progress shown is, costs its
+// loop a third of its speed.)
+[[gnu::noinline]] WalkEnd WalkAndDraw(const GraphObject& o, const ProgressReport& progress) {
   ScaleState& scale = Scale();
-  SetGraphViewPort();
   const CurvePlan plan = PlanCurve(o, scale.window, scale.PlotPoints);
   const platform::ScopedDrawState saved;
   platform::SetSolidPen(o.Color, platform::kCopyPut);
@@ -184,12 +193,23 @@ void PlotCurve(GraphObject& o) {
     painter.Flush();
     return scale.poll && scale.poll() == ui::kCharEsc;
   };
-  const bool done = Sample(o, plan, stop, add);
+  const WalkEnd end = Sample(o, plan, stop, add, progress);
   painter.Flush();
-  if (done) {
-    o.Plotted = true;
-    RefreshSelection();  // the menus ask which objects are plotted
-  }
+  return end;
+}
+
+}  // namespace
+
+void PlotCurve(GraphObject& o) {
+  SetGraphViewPort();
+  ui::ProgressHint hint(ui::ProgressUnit::kShare);
+  const WalkEnd end =
+      WalkAndDraw(o, [&hint](double done, double total) { hint.Report(done, total); });
+  hint.Finish();
+  if (end == WalkEnd::kStopped) return;
+  o.Plotted = true;
+  RefreshSelection();  // the menus ask which objects are plotted
+  if (end == WalkEnd::kCutShort) ui::PostHintNotice(ui::Msg(ui::MsgId::kPlotCutShort));
 }
 
 Extent ComputeExtent(const GraphObject& o, int N) {

@@ -5,6 +5,8 @@
 // world segments; PlotCurve maps and draws them.
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -21,16 +23,32 @@ struct Segment {
   bool continues = false;
 };
 
+// The steps a plot of one curve may take (those of the walks across the
+// edges of its domain included): far more than any curve at 500 plot points
+// needs, however steep, and about a second of computing. A polar or
+// parametric curve over a long interval, or in a tiny window, would
+// otherwise take hours.
+inline constexpr int64_t kWalkBudget = 2'000'000;
+// The steps between two looks of the walk at its budget and its progress.
+inline constexpr int kWalkBlock = 4096;
+
 // What a plot of one object steps over: the parameter from tA to tB with the
-// base step h0, and the height of the window (for the jump rule).
+// base step h0, the height of the window (for the jump rule), and how many
+// steps the walk may take.
 struct CurvePlan {
   Real tA = 0, tB = 0, h0 = 0;
   Real height = 0;  // MaxY - MinY
+  int64_t budget = std::numeric_limits<int64_t>::max();
 };
 
-// The plan for an object in a window with N steps. Only explicit functions
-// are cut to the visible part of their interval.
+// The plan for an object in a window with N steps, with the budget
+// kWalkBudget. Only explicit functions are cut to the visible part of their
+// interval.
 CurvePlan PlanCurve(const GraphObject& o, const Window& w, int N);
+
+// How a walk ended: at the end of its interval, stopped (Esc), or cut short
+// by its budget (what it walked is what it reached).
+enum class WalkEnd : uint8_t { kComplete, kStopped, kCutShort };
 
 // Whether the segment between two points is drawn: all four coordinates
 // defined and the jump at most nine tenths of the window height.
@@ -61,15 +79,22 @@ class FunctionRef<R(Args...)> {
 
 using SegmentSink = FunctionRef<void(const Segment&)>;
 using StopPoll = FunctionRef<bool()>;
+// How far a computation has come: `done` of `total` (a length of its
+// interval, rows, passes). Told between its blocks, rows or passes, never
+// inside their loops.
+using ProgressReport = FunctionRef<void(double done, double total)>;
 
 // Samples the curve of the plan and hands each segment to draw to `emit`.
-// After every step `stop` is asked; true ends the plot at once. Returns true
-// when the plot went to the end (the closing segment included).
-bool SampleCurve(const GraphObject& o, const CurvePlan& plan, const StopPoll& stop,
-                 const SegmentSink& emit);
-// The same, collecting the segments.
+// After every step `stop` is asked; true ends the plot at once. After every
+// kWalkBlock steps the walk ends when it has spent the plan's budget, and
+// otherwise tells `progress` how far its parameter has come (t - tA of
+// tB - tA). The closing segment comes only when the walk went to the end.
+WalkEnd SampleCurve(const GraphObject& o, const CurvePlan& plan, const StopPoll& stop,
+                    const SegmentSink& emit, const ProgressReport& progress = {});
+// The same, collecting the segments; completed tells whether the walk went to the end.
 std::vector<Segment> SampleCurve(const GraphObject& o, const CurvePlan& plan,
-                                 const StopPoll& stop = {}, bool* completed = nullptr);
+                                 const StopPoll& stop = {}, bool* completed = nullptr,
+                                 WalkEnd* end = nullptr);
 
 // The walk of one step across an edge of the domain: from t - 10h to t + h
 // in steps of h/10, and h/100 right around the edge. (x0, y0) is the point
@@ -83,6 +108,9 @@ inline constexpr int kPollSteps = 8;
 // Plots the object in the current scale and its colour, in the graph area,
 // looking at the keyboard every kPollSteps steps: Esc or the right button
 // stops the plot and leaves the object not plotted; otherwise Plotted is set.
+// A walk that runs long shows its progress in the hint panel; one cut short
+// by its budget stays drawn as far as it came, is plotted, and says so in the
+// hint panel.
 void PlotCurve(GraphObject& o);
 
 // The extent of the object's points over its whole interval, at the N + 1

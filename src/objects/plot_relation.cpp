@@ -12,6 +12,7 @@
 #include "objects/slots.h"
 #include "platform/graphics.h"
 #include "ui/input.h"
+#include "ui/progress.h"
 
 namespace objects {
 
@@ -99,11 +100,12 @@ namespace {
 // corners are the very points of the fine grids on their lines. The grid's
 // points are computed once, up to the edges of the last cells beyond the
 // domain's ends.
-template <typename Values, typename Stop, typename Mark>
+template <typename Values, typename Stop, typename Mark, typename Progress>
 class Scan {
  public:
-  Scan(const RelationPlan& p, const Window& w, int W, int H, Values& values, Stop& stop, Mark& mark)
-      : p_(p), map_(w, W, H), evaluate_(values), stop_(stop), mark_(mark) {}
+  Scan(const RelationPlan& p, const Window& w, int W, int H, Values& values, Stop& stop, Mark& mark,
+       Progress& progress)
+      : p_(p), map_(w, W, H), evaluate_(values), stop_(stop), mark_(mark), progress_(progress) {}
 
   bool Run() {
     // Cells start at columns 0, 10, ... while they are inside the domain;
@@ -129,6 +131,7 @@ class Scan {
         if (stop_()) return false;
       }
       top_.swap(bottom_);
+      progress_(r + 1, row_count);
     }
     return true;
   }
@@ -220,6 +223,7 @@ class Scan {
   Values& evaluate_;
   Stop& stop_;
   Mark& mark_;
+  Progress& progress_;
   std::vector<Real> columns_, rows_;  // the grid's points
   std::vector<int> column_pixels_, row_pixels_;
   std::vector<Real> xs_, values_, fine_xs_, fine_values_;
@@ -229,10 +233,14 @@ class Scan {
 }  // namespace
 
 bool ScanRelation(const RelationPlan& plan, const Window& w, int W, int H,
-                  const CornerValues& values, const StopPoll& stop, const PixelSink& mark) {
+                  const CornerValues& values, const StopPoll& stop, const PixelSink& mark,
+                  const ProgressReport& progress) {
   if (plan.empty) return true;
   auto ask = [&stop] { return stop && stop(); };
-  return Scan(plan, w, W, H, values, ask, mark).Run();
+  auto tell = [&progress](double done, double total) {
+    if (progress) progress(done, total);
+  };
+  return Scan(plan, w, W, H, values, ask, mark, tell).Run();
 }
 
 std::vector<RelationPixel> RelationPixels(const FormulaCode& g, const RelationDomain& d,
@@ -270,8 +278,11 @@ void PlotRelation(GraphObject& o, const RelationDomain& d) {
     asks = 0;
     return scale.poll && scale.poll() == ui::kCharEsc;
   };
+  ui::ProgressHint hint(ui::ProgressUnit::kRows);
+  auto progress = [&hint](double done, double total) { hint.Report(done, total); };
   const bool done =
-      plan.empty || Scan(plan, scale.window, scale.W, scale.H, values, stop, mark).Run();
+      plan.empty || Scan(plan, scale.window, scale.W, scale.H, values, stop, mark, progress).Run();
+  hint.Finish();
   if (done) {
     o.Plotted = true;
     RefreshSelection();  // the menus ask which objects are plotted

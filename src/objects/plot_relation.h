@@ -55,9 +55,11 @@ void RelationCornerValues(const FormulaCode& g, std::span<const Real> xs, Real y
 // from the left; the corners are the points of the visible domain's pixel
 // grid (formula::GridPoint), counted, not summed. `stop` is asked after every
 // coarse cell and after every row of fine cells (at most 11 fine cells); true
-// ends the scan at once. Returns true when the scan went to the end.
+// ends the scan at once. `progress` is told the rows of cells done after
+// each. Returns true when the scan went to the end.
 bool ScanRelation(const RelationPlan& plan, const Window& w, int W, int H,
-                  const CornerValues& values, const StopPoll& stop, const PixelSink& mark);
+                  const CornerValues& values, const StopPoll& stop, const PixelSink& mark,
+                  const ProgressReport& progress = {});
 
 struct RelationPixel {
   int x = 0, y = 0;
@@ -71,7 +73,8 @@ std::vector<RelationPixel> RelationPixels(const FormulaCode& g, const RelationDo
 // Plots G on the domain in the current scale and the object's colour, in the
 // graph area. Esc or the right button (looked at on every kPollAsks-th ask
 // of the scan) ends the plot at once and leaves the object not plotted;
-// otherwise Plotted is set.
+// otherwise Plotted is set. A scan that runs long shows the rows of cells
+// done in the hint panel.
 inline constexpr int kPollAsks = 32;
 void PlotRelation(GraphObject& o, const RelationDomain& d);
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 
 #include "objects/plot_curve.h"
 
@@ -69,10 +70,11 @@ inline Real XOf(const GraphObject& o, bool x_is_t, Real t) {
   return x_is_t ? t : o.PointX(t);
 }
 
-// PointY of the object, or a faster equal of it (PointYOf).
+// PointY of the object, or a faster equal of it (PointYOf). Returns the
+// steps it walked.
 template <typename Emit, typename PointY>
-void RefineEdge(const GraphObject& o, Real t, Real h, Real x0, Real y0, Real height, Emit&& emit,
-                PointY&& point_y) {
+int64_t RefineEdge(const GraphObject& o, Real t, Real h, Real x0, Real y0, Real height, Emit&& emit,
+                   PointY&& point_y) {
   const bool x_is_t = o.PointXIsParameter();
   const Real limit = JumpLimit(height);
   Real s = t - 10 * h;
@@ -81,7 +83,9 @@ void RefineEdge(const GraphObject& o, Real t, Real h, Real x0, Real y0, Real hei
   Real e = 0;
   bool refining = false;
   bool chained = false;  // the last segment handed out ended at (xs0, ys0)
+  int64_t steps = 0;
   while (s <= t + h) {
+    ++steps;
     const Real xs1 = XOf(o, x_is_t, s), ys1 = point_y(s);
     const bool joined = JoinableWithin(xs0, ys0, xs1, ys1, limit);
     if (joined) emit(xs0, ys0, xs1, ys1, chained);
@@ -102,6 +106,7 @@ void RefineEdge(const GraphObject& o, Real t, Real h, Real x0, Real y0, Real hei
     xs0 = xs1;
     ys0 = ys1;
   }
+  return steps;
 }
 
 // x of the point of parameter t, with XIsT known at compile time.
@@ -126,14 +131,22 @@ concept TracksPoints = requires(Emit& e, const Real& v, bool b) {
   e.Join(b);
 };
 
+// A walk's progress report that reports nowhere.
+struct NoProgress {
+  void operator()(double, double) const {}
+};
+
 // The walk with x known to be the parameter (XIsT) or asked of the object.
-template <bool XIsT, typename Stop, typename Emit, typename PointY>
-bool SampleCurveOf(const GraphObject& o, const CurvePlan& plan, Stop&& stop, Emit&& emit,
-                   PointY&& point_y) {
+// After every kWalkBlock steps (those of the edges' walks counted too) it
+// ends when it has spent the plan's budget, and otherwise reports how far
+// its parameter has come: progress(t - tA, tB - tA).
+template <bool XIsT, typename Stop, typename Emit, typename PointY, typename Progress>
+WalkEnd SampleCurveOf(const GraphObject& o, const CurvePlan& plan, Stop&& stop, Emit&& emit,
+                      PointY&& point_y, Progress&& progress) {
   const Real h0 = plan.h0;
   // An empty or unusable window (the extent of an object without defined
   // points) gives no usable step: nothing to walk.
-  if (!(h0 > 0) || !std::isfinite(h0)) return true;
+  if (!(h0 > 0) || !std::isfinite(h0)) return WalkEnd::kComplete;
   const Real tA = plan.tA, tB = plan.tB;
   const Real fine = h0 / 10;
   // The step and the rise beyond which the next step is fine (10 h), by
@@ -165,6 +178,8 @@ bool SampleCurveOf(const GraphObject& o, const CurvePlan& plan, Stop&& stop, Emi
     if (x0_defined && y0_defined) emit.Point(x0_of(), y0);
   }
   bool chained = false;  // the last segment handed out ended at (x0, y0)
+  int64_t spent = 0;     // steps of the blocks before this one
+  int64_t block_left = kWalkBlock;
   while (AtMost(ts[cur], tB, tB_d)) {
     const Real x1 = x_of(ts[cur]), y1 = point_y(ts[cur]);
     const bool x1_defined = all_x_defined || DefinedFast(x1), y1_defined = DefinedFast(y1);
@@ -182,7 +197,8 @@ bool SampleCurveOf(const GraphObject& o, const CurvePlan& plan, Stop&& stop, Emi
     // Once fine, the step stays fine while the curve rises by more than h0 a step.
     fine_step = Above(rise, rise_limits[fine_step], rise_limits_d[fine_step]) ? 1 : 0;
     if (y0_defined != y1_defined) [[unlikely]] {
-      RefineEdge(o, ts[cur], steps[fine_step], x0_of(), y0, plan.height, emit, point_y);
+      block_left -=
+          RefineEdge(o, ts[cur], steps[fine_step], x0_of(), y0, plan.height, emit, point_y);
       chained = false;
     }
     if constexpr (!XIsT) x0_kept = x1;
@@ -190,7 +206,14 @@ bool SampleCurveOf(const GraphObject& o, const CurvePlan& plan, Stop&& stop, Emi
     x0_defined = x1_defined;
     y0_defined = y1_defined;
     const Real next = ts[cur] + steps[fine_step];
-    if (stop()) return false;
+    if (stop()) return WalkEnd::kStopped;
+    if (--block_left <= 0) [[unlikely]] {
+      spent += kWalkBlock - block_left;
+      block_left = kWalkBlock;
+      // Cut short: what was walked stays drawn, without the closing segment.
+      if (spent >= plan.budget) return WalkEnd::kCutShort;
+      progress(static_cast<double>(ts[cur] - tA), static_cast<double>(tB - tA));
+    }
     if (!(next > ts[cur])) break;  // the step vanished against t
     ts[cur ^ 1] = next;
     cur ^= 1;
@@ -201,14 +224,14 @@ bool SampleCurveOf(const GraphObject& o, const CurvePlan& plan, Stop&& stop, Emi
     const Real x1 = x_of(tB), y1 = point_y(tB);
     if (JoinableWithin(x0_of(), y0, x1, y1, limit)) emit(x0_of(), y0, x1, y1, chained);
   }
-  return true;
+  return WalkEnd::kComplete;
 }
 
-template <typename Stop, typename Emit, typename PointY>
-bool SampleCurve(const GraphObject& o, const CurvePlan& plan, Stop&& stop, Emit&& emit,
-                 PointY&& point_y) {
-  if (o.PointXIsParameter()) return SampleCurveOf<true>(o, plan, stop, emit, point_y);
-  return SampleCurveOf<false>(o, plan, stop, emit, point_y);
+template <typename Stop, typename Emit, typename PointY, typename Progress = NoProgress>
+WalkEnd SampleCurve(const GraphObject& o, const CurvePlan& plan, Stop&& stop, Emit&& emit,
+                    PointY&& point_y, Progress&& progress = {}) {
+  if (o.PointXIsParameter()) return SampleCurveOf<true>(o, plan, stop, emit, point_y, progress);
+  return SampleCurveOf<false>(o, plan, stop, emit, point_y, progress);
 }
 
 template <typename Emit>
@@ -216,7 +239,7 @@ void RefineEdge(const GraphObject& o, Real t, Real h, Real x0, Real y0, Real hei
   RefineEdge(o, t, h, x0, y0, height, emit, [&o](Real s) { return o.PointY(s); });
 }
 template <typename Stop, typename Emit>
-bool SampleCurve(const GraphObject& o, const CurvePlan& plan, Stop&& stop, Emit&& emit) {
+WalkEnd SampleCurve(const GraphObject& o, const CurvePlan& plan, Stop&& stop, Emit&& emit) {
   return SampleCurve(o, plan, stop, emit, [&o](Real t) { return o.PointY(t); });
 }
 

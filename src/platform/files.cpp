@@ -373,7 +373,22 @@ int TextFile::Create(const std::string& name) {
   return error_;
 }
 
+void TextFile::OpenBytes(std::string_view bytes, size_t chunk) {
+  Close();
+  writing_ = false;
+  pos_ = len_ = 0;
+  error_ = 0;
+  memory_ = true;
+  bytes_ = bytes;
+  chunk_ = chunk > 0 && chunk < kTextBufferSize ? chunk : kTextBufferSize;
+}
+
 void TextFile::Close() {
+  if (memory_) {
+    memory_ = false;
+    bytes_ = {};
+    pos_ = len_ = 0;
+  }
   if (handle_ < 0) return;
   if (writing_ && len_ > 0) {
     size_t written = 0;
@@ -387,14 +402,18 @@ void TextFile::Close() {
 }
 
 bool TextFile::Fill() {
-  if (handle_ < 0 || writing_) return false;
+  if ((handle_ < 0 && !memory_) || writing_) return false;
   if (pos_ < len_) return true;
   buffer_.resize(kTextBufferSize);
   // A file that grows while it is read ends at the limit as one that is too long.
   const int64_t left = kTextFileLimit - taken_;
   size_t got = 0;
   int e = 0;
-  if (left > 0) {
+  if (memory_) {
+    got = std::min(chunk_, bytes_.size());
+    std::copy_n(bytes_.data(), got, buffer_.data());
+    bytes_.remove_prefix(got);
+  } else if (left > 0) {
     e = FileRead(handle_, buffer_.data(), std::min<size_t>(buffer_.size(), size_t(left)), got);
   } else {
     char probe = 0;
@@ -412,9 +431,9 @@ bool TextFile::Eof() {
   return !Fill();
 }
 
-bool TextFile::ReadChar(char& c) {
+bool TextFile::ReadNext(char& c) {
   if (!Fill()) {
-    if (handle_ < 0) error_ = 6;
+    if (!IsOpen()) error_ = 6;
     return false;  // the end of the file is no error
   }
   c = buffer_[pos_++];

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -60,21 +61,38 @@ class TextFile {
   TextFile& operator=(const TextFile&) = delete;
   int Open(const std::string& name);    // for reading
   int Create(const std::string& name);  // for writing
+  // Reads the bytes (which must outlive the reading) as a file's content, a
+  // buffer at a time as from a file (or `chunk` bytes at a time, so that
+  // short texts cross refills too): the parsers of data files take them so
+  // in their tests and fuzz targets.
+  void OpenBytes(std::string_view bytes, size_t chunk = 0);
   void Close();
-  bool IsOpen() const { return handle_ >= 0; }
+  bool IsOpen() const { return handle_ >= 0 || memory_; }
   bool Eof();  // no more characters
   // Reads one character; false at end of file (the error of the last read in
   // LastError(): 0 at a plain end of file, 6 when not open). Writes go through a
   // buffer that Close empties; Write and Close report errors through LastError() too.
-  bool ReadChar(char& c);
+  bool ReadChar(char& c) {
+    // The next character of the buffer at once (the readers ask for every
+    // character); refills and the end out of line.
+    if (pos_ < len_ && !writing_) {
+      c = buffer_[pos_++];
+      return true;
+    }
+    return ReadNext(c);
+  }
   bool PeekChar(char& c);
   int Write(const std::string& bytes);
   int LastError() const { return error_; }
 
  private:
   bool Fill();
+  bool ReadNext(char& c);  // ReadChar once the buffer is used up
   FileHandle handle_ = -1;
   bool writing_ = false;
+  bool memory_ = false;  // reading bytes_ (OpenBytes), chunk_ at a time
+  std::string_view bytes_;
+  size_t chunk_ = 0;
   std::vector<char> buffer_;
   size_t pos_ = 0, len_ = 0;
   int64_t taken_ = 0;  // bytes read from the file so far

@@ -19,6 +19,10 @@ inline constexpr int kPcxHeaderSize = 128;
 // of the data whatever the header says.
 bool DecodePcx(std::span<const uint8_t> bytes, int max_width, int max_height,
                const std::function<void(int x, int y, int colour)>& put);
+// The same a line at a time: put_row(y, colours) with the colours of the
+// line's pixels inside the window, from x = 0.
+bool DecodePcxRows(std::span<const uint8_t> bytes, int max_width, int max_height,
+                   const std::function<void(int y, std::span<const uint8_t> colours)>& put_row);
 
 // Encodes width x height pixels (colours 0..15, row-major) as such a file.
 std::vector<uint8_t> EncodePcx(int width, int height, std::span<const uint8_t> pixels);

@@ -39,29 +39,6 @@ std::string Text(M id) {
   return std::string(ui::Msg(id));
 }
 
-// The lines of a text file as the editor takes them: each cut to 26
-// characters, at most 1000.
-ui::LineList ReadLines(const std::string& name) {
-  ui::LineList lines;
-  platform::TextFile file;
-  if (file.Open(name) != 0) return lines;
-  std::string line;
-  char c = 0;
-  bool pending = false;
-  while (file.ReadChar(c) && static_cast<int>(lines.size()) < ui::kMaxLines) {
-    if (c == '\n') {
-      lines.push_back(ui::PadLine(line));
-      line.clear();
-      pending = false;
-    } else if (c != '\r') {
-      if (line.size() < static_cast<size_t>(ui::kLineWidth)) line += c;
-      pending = true;
-    }
-  }
-  if (pending && static_cast<int>(lines.size()) < ui::kMaxLines) lines.push_back(ui::PadLine(line));
-  return lines;
-}
-
 // A number as a compiled formula (the domain ends are offered as texts).
 formula::FormulaCode NumberFormula(Real v) {
   formula::FormulaCode f;
@@ -315,7 +292,7 @@ bool SampleObject::EditAndRead(std::vector<std::string> lines, int form) {
     // Only the relative form keeps the learner in the editor until the data
     // are accepted (the others go back to the dialog's caller).
     if (form != kRelative) return false;
-    list = ReadLines(tempFileName);
+    list = ui::LinesOfFile(tempFileName);
   }
 }
 

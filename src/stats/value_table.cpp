@@ -53,15 +53,20 @@ std::vector<std::string> PointLines(Real x, Real y) {
   return {ui::PadLine(a), ui::PadLine(b)};
 }
 
-std::vector<Real> ReadTableNumbers(const std::string& path) {
+std::vector<Real> ReadTableNumbers(platform::TextFile& file) {
   std::vector<Real> numbers;
-  platform::TextFile file;
-  if (file.Open(path) != 0) return numbers;
   while (!file.Eof() && numbers.size() < 2 * objects::kMaxTablePoints) {
     Real v = 0;
     formula::ReadNumberField(file, v);
     if (formula::IsDefined(v)) numbers.push_back(v);
   }
+  return numbers;
+}
+
+std::vector<Real> ReadTableNumbers(const std::string& path) {
+  platform::TextFile file;
+  if (file.Open(path) != 0) return {};
+  std::vector<Real> numbers = ReadTableNumbers(file);
   file.Close();
   return numbers;
 }

@@ -17,6 +17,10 @@
 #include "stats/polyfit.h"
 #include "stats/scratch_names.h"  // the scratch-file names of every kind
 
+namespace platform {
+class TextFile;
+}
+
 namespace stats {
 
 // The lines of one point for the editor: "x y" padded to 26 characters, or x
@@ -24,8 +28,10 @@ namespace stats {
 std::vector<std::string> PointLines(Real x, Real y);
 
 // The defined numbers of a table file in order (at most 1000), read as the
-// sample files are; an unreadable file reads as empty.
+// sample files are; an unreadable file reads as empty. The parse alone
+// reads an open file.
 std::vector<Real> ReadTableNumbers(const std::string& path);
+std::vector<Real> ReadTableNumbers(platform::TextFile& file);
 
 // A table from the numbers of a file: paired, sorted by x, repeated x
 // dropped (the first of each run kept). kTooFew when fewer than 2 points

@@ -116,6 +116,31 @@ std::string LinesFileText(const LineList& list) {
   return out;
 }
 
+LineList ReadLines(platform::TextFile& file) {
+  LineList lines;
+  std::string line;
+  char c = 0;
+  bool pending = false;
+  while (file.ReadChar(c) && static_cast<int>(lines.size()) < kMaxLines) {
+    if (c == '\n') {
+      lines.push_back(PadLine(line));
+      line.clear();
+      pending = false;
+    } else if (c != '\r') {
+      if (line.size() < static_cast<size_t>(kLineWidth)) line += c;
+      pending = true;
+    }
+  }
+  if (pending && static_cast<int>(lines.size()) < kMaxLines) lines.push_back(PadLine(line));
+  return lines;
+}
+
+LineList LinesOfFile(const std::string& name) {
+  platform::TextFile file;
+  if (file.Open(name) != 0) return {};
+  return ReadLines(file);
+}
+
 void EditLines(LineList& list, uint8_t& key) {
   const platform::ScopedDrawState before;
   const ScopedInputSettings outer;

@@ -9,6 +9,10 @@
 
 #include "ui/text_lines.h"
 
+namespace platform {
+class TextFile;
+}
+
 namespace ui {
 
 // Edits the list in place until F2 (or a click on "Зап.") or Esc (or the
@@ -23,5 +27,10 @@ void EditAndSave(bool& saved, const std::string& file_name, LineList& list);
 // The text of the file EditAndSave writes: each line's 26 characters and a
 // DOS line end (CR LF).
 std::string LinesFileText(const LineList& list);
+// The lines of a text file as the editor takes them back: a line ends at LF
+// (CR is dropped), each is cut or padded to 26 characters, at most 1000 of
+// them. An unreadable file gives none.
+LineList ReadLines(platform::TextFile& file);
+LineList LinesOfFile(const std::string& name);
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 // number prompts.
 #include "ui/windows.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -28,6 +29,7 @@ struct WindowRecord {
 struct WindowsState {
   std::vector<WindowRecord> stack;  // oldest first
   void (*restore_bar_cell)() = nullptr;
+  std::string hint_notice;  // code page 1125; shown under the next hint
 };
 WindowsState state;
 
@@ -187,20 +189,60 @@ void WriteTextAt(int column, int row, std::string_view text) {
   flush();
 }
 
-void ShowHint(std::string_view text) {
+namespace {
+
+int LineCount(std::string_view text) {
+  return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\r'));
+}
+
+// Clears rows first..last of the hint panel and writes the text from row first.
+void DrawHintRows(int first, int last, std::string_view text) {
   const int h = CellHeight();
-  if (h < 10) return;
-  {
-    const platform::ScopedDrawState before;
-    SetHintViewPort();
-    platform::SetFillStyle(platform::kSolidFill, Colours().Panel);
-    platform::Bar(0, 0, ViewportWidth() - 1, (h / 14 * 4 + 5) * h - 1);
-    platform::SetTextStyle(platform::kDefaultFont, platform::kHorizDir, 1);
-    platform::SetTextJustify(platform::kLeftText, platform::kTopText);
-    platform::SetColor(Colours().PanelText);
-    WriteTextAt(0, 0, text);
+  const platform::ScopedDrawState before;
+  SetHintViewPort();
+  platform::SetFillStyle(platform::kSolidFill, Colours().Panel);
+  platform::Bar(0, first * h, ViewportWidth() - 1, (last + 1) * h - 1);
+  platform::SetTextStyle(platform::kDefaultFont, platform::kHorizDir, 1);
+  platform::SetTextJustify(platform::kLeftText, platform::kTopText);
+  platform::SetColor(Colours().PanelText);
+  WriteTextAt(0, first, text);
+}
+
+// The notice on the panel's last rows; false when it does not fit under
+// `above` rows of hint.
+bool DrawNotice(std::string_view notice, int above) {
+  const int rows = HintRows(), first = rows - LineCount(notice);
+  if (first < above) return false;
+  DrawHintRows(first, rows - 1, notice);
+  return true;
+}
+
+}  // namespace
+
+int HintRows() {
+  const int h = CellHeight();
+  return h < 10 ? 0 : h / 14 * 4 + 5;
+}
+
+void DrawHintText(std::string_view text) {
+  if (HintRows() == 0) return;
+  DrawHintRows(0, HintRows() - 1, text);
+}
+
+void ShowHint(std::string_view text) {
+  if (HintRows() == 0) return;
+  DrawHintText(text);
+  if (!state.hint_notice.empty()) {
+    DrawNotice(state.hint_notice, LineCount(text));
+    state.hint_notice.clear();
   }
   SetHintViewPort();
+}
+
+void PostHintNotice(std::string_view text) {
+  if (HintRows() == 0 || text.empty()) return;
+  state.hint_notice = std::string(text);
+  DrawNotice(text, 0);
 }
 
 void ShowTextWindow(int x1, int y1, int x2, int y2, std::string_view title,

@@ -45,8 +45,20 @@ void DrawFrame(int x1, int y1, int x2, int y2, int colour, std::string_view titl
 
 // Shows the text in the hint panel (carriage returns separate lines) and
 // leaves the viewport there; on screens with CellHeight below 10 nothing
-// happens at all.
+// happens at all. A notice posted before it (PostHintNotice) goes on the
+// panel's last rows under it.
 void ShowHint(std::string_view text);
+// The rows of text at the top of the hint panel that ShowHint clears: 9 on
+// 480-line screens, 5 on the others, 0 where there is no hint panel.
+int HintRows();
+// ShowHint's drawing alone: the rows cleared and the text written, no
+// notice; the drawing state stays as it was.
+void DrawHintText(std::string_view text);
+// A notice of what has just ended (a plot cut short): drawn on the last rows
+// of the hint panel now, and once more under the next hint ShowHint shows
+// (the menus show theirs as soon as a command returns, which would wipe the
+// notice out unseen); dropped after that, or when that hint needs the rows.
+void PostHintNotice(std::string_view text);
 // Writes text in the current viewport from text column/row (8 pixels by
 // CellHeight), wrapping at the viewport width; 13 starts a new line.
 void WriteTextAt(int column, int row, std::string_view text);

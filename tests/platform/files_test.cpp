@@ -210,23 +210,30 @@ TEST_F(Files, TextFileReadsToTheLastCharacter) {
   Put("data.sta", text);
 
   TextFile f;
-  ASSERT_EQ(f.Open("DATA.STA"), 0);
-  std::string read;
-  char c = 0, peeked = 0;
-  while (!f.Eof()) {
-    ASSERT_TRUE(f.PeekChar(peeked));
-    ASSERT_TRUE(f.ReadChar(c));
-    EXPECT_EQ(c, peeked);
-    read += c;
+  for (bool bytes : {false, true}) {  // the file, and its bytes as OpenBytes reads them
+    SCOPED_TRACE(bytes);
+    if (bytes)
+      f.OpenBytes(text);
+    else
+      ASSERT_EQ(f.Open("DATA.STA"), 0);
+    EXPECT_TRUE(f.IsOpen());
+    std::string read;
+    char c = 0, peeked = 0;
+    while (!f.Eof()) {
+      ASSERT_TRUE(f.PeekChar(peeked));
+      ASSERT_TRUE(f.ReadChar(c));
+      EXPECT_EQ(c, peeked);
+      read += c;
+    }
+    EXPECT_EQ(read, text);
+    EXPECT_FALSE(f.ReadChar(c));
+    EXPECT_FALSE(f.PeekChar(c));
+    EXPECT_EQ(f.LastError(), 0);  // the end is no error
+    f.Close();
+    EXPECT_FALSE(f.IsOpen());
+    EXPECT_FALSE(f.ReadChar(c));
+    EXPECT_EQ(f.LastError(), 6);
   }
-  EXPECT_EQ(read, text);
-  EXPECT_FALSE(f.ReadChar(c));
-  EXPECT_FALSE(f.PeekChar(c));
-  EXPECT_EQ(f.LastError(), 0);  // the end is no error
-  f.Close();
-  EXPECT_FALSE(f.IsOpen());
-  EXPECT_FALSE(f.ReadChar(c));
-  EXPECT_EQ(f.LastError(), 6);
 
   Put("empty.sta", "");
   ASSERT_EQ(f.Open("empty.sta"), 0);
