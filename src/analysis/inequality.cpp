@@ -9,6 +9,7 @@
 #include "formula/evaluator.h"
 #include "formula/format_number.h"
 #include "formula/grid_point.h"
+#include "objects/integrate.h"
 #include "objects/kinds.h"
 #include "objects/scale.h"
 #include "objects/selection.h"
@@ -286,7 +287,7 @@ bool SolveInequality(Real a, int sign, objects::GraphObject& object) {
   std::vector<Real> scratch;
   auto f = [&object, &scratch](std::span<const Real> xs, std::span<Real> ys) {
     scratch.resize(xs.size());
-    object.PointsXY(xs, scratch, ys);
+    objects::EvaluatePoints(object, xs, scratch, ys);
   };
   ui::ProgressHint hint(ui::ProgressUnit::kShare);
   const InequalityScan scan =
@@ -358,7 +359,7 @@ void SystemInequalityCommand() {
   for (objects::GraphObject* o : list)
     bodies.push_back([o, &scratch](std::span<const Real> xs, std::span<Real> ys) {
       scratch.resize(xs.size());
-      o->PointsXY(xs, scratch, ys);
+      objects::EvaluatePoints(*o, xs, scratch, ys);
     });
   for (const auto& b : bodies) functions.emplace_back(b);
   ui::ProgressHint hint(ui::ProgressUnit::kShare);

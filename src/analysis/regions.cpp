@@ -14,6 +14,7 @@
 #include "formula/evaluator.h"
 #include "formula/format_number.h"
 #include "formula/grid_point.h"
+#include "formula/workers.h"
 #include "objects/graph_cursor.h"
 #include "objects/kinds.h"
 #include "objects/relation.h"
@@ -106,9 +107,12 @@ int RelationState(std::span<const FormulaCode* const> relations, Real x, Real y)
 // The scan works on the grid points it can reach with the fine step p: point
 // (k, t) is grid point (k p, t p), and a cell spans q = 10 / p steps. A band
 // of cells needs the rows t0 .. t0 + q + 1; which points of them are known
-// follows from the band's and the band above's active cells, so the points
-// still to compute are whole runs of a row, evaluated straight from the
-// row of x values (the coarse rows' runs from the x values between the cells).
+// follows from the band's and the band above's active cells, and those from
+// the cells' corners alone. So every corner is computed first; then the
+// points each band still needs are planned as whole runs of a row (the
+// coarse rows' runs from the x values between the cells), and computed as
+// one job (formula/workers.h) while the calling thread dots the bands in
+// order, each once its runs are done.
 namespace {
 
 // kShaded is added to a point's state once it has been looked at for a dot
@@ -140,29 +144,36 @@ void Subtract(const std::vector<Run>& a, const std::vector<Run>& b, std::vector<
   }
 }
 
-// The states of the scan's grid points (index 0 at xlo and at yhi) in a ring
-// of rows as wide as the rectangle, so memory grows with the width only.
-class StateRows {
+// The points of one batch of evaluations (every relation once at each):
+// corners from .. to of row t (as cell indices), points from .. to of row t,
+// or the points from .. to of row t that are not corners of cells. At most
+// kMostBatch points, so that a batch needs no room but its own.
+enum class BatchKind : uint8_t { kCorners, kPoints, kBetween };
+struct Batch {
+  int t = 0;
+  BatchKind kind = BatchKind::kPoints;
+  int from = 0, to = 0;
+};
+constexpr int kMostBatch = 256;
+
+// The states of the scan's grid points (index 0 at xlo and at yhi), row by row.
+class StateGrid {
  public:
-  StateRows(std::span<const FormulaCode* const> relations, const RegionRect& rect, int nx, int ny,
-            int p, int cells, std::vector<RegionBatch>* batches)
+  StateGrid(std::span<const FormulaCode* const> relations, const RegionRect& rect, int nx, int ny,
+            int p, int cells, int rows)
       : relations_(relations),
-        rect_(rect),
-        ny_(ny),
-        p_(p),
         q_(kCell / p),
         cells_(cells),
         width_(cells * q_ + 2),
-        rows_(q_ + 2),
-        bytes_(static_cast<size_t>(width_) * static_cast<size_t>(rows_)),
+        bytes_(static_cast<size_t>(width_) * static_cast<size_t>(rows)),
         xs_(static_cast<size_t>(width_)),
+        ys_(static_cast<size_t>(rows)),
         corner_x_(static_cast<size_t>(cells) + 1),
-        inner_x_(static_cast<size_t>(cells) * static_cast<size_t>(q_ - 1) + 1),
-        values_(static_cast<size_t>(width_)),
-        states_(static_cast<size_t>(width_)),
-        batches_(batches) {
+        inner_x_(static_cast<size_t>(cells) * static_cast<size_t>(q_ - 1) + 1) {
     for (int k = 0; k < width_; ++k)
       xs_[static_cast<size_t>(k)] = formula::GridPoint(rect.xlo, rect.xhi, k * p, nx);
+    for (int t = 0; t < rows; ++t)
+      ys_[static_cast<size_t>(t)] = formula::GridPoint(rect.yhi, rect.ylo, t * p, ny);
     size_t m = 0;
     for (int k = 0; k < width_; ++k) {
       if (k % q_ == 0) {
@@ -175,45 +186,81 @@ class StateRows {
 
   int Width() const { return width_; }
   uint8_t* Row(int t) {
-    return bytes_.data() + static_cast<size_t>(t % rows_) * static_cast<size_t>(width_);
+    return bytes_.data() + static_cast<size_t>(t) * static_cast<size_t>(width_);
   }
   Real X(int k) const { return xs_[static_cast<size_t>(k)]; }
-  Real Y(int t) const { return formula::GridPoint(rect_.yhi, rect_.ylo, t * p_, ny_); }
+  Real Y(int t) const { return ys_[static_cast<size_t>(t)]; }
 
-  // The corners of the cells in row t.
-  void Corners(int t) {
-    const uint8_t* s = Compute(t, corner_x_.data(), corner_x_.size(), states_.data());
-    uint8_t* row = Row(t);
-    for (int c = 0; c <= cells_; ++c) row[c * q_] = s[c];
+  // The batches of the corners of the cells in row t.
+  void AddCorners(int t, std::vector<Batch>& out) const {
+    for (int c = 0; c <= cells_; c += kMostBatch)
+      out.push_back({t, BatchKind::kCorners, c, std::min(c + kMostBatch - 1, cells_)});
   }
-  // The points from .. to of row t.
-  void Points(int t, const Run& r) {
-    Compute(t, xs_.data() + r.from, static_cast<size_t>(r.to - r.from + 1), Row(t) + r.from);
+  // The batches of the points of r in row t.
+  static void AddPoints(int t, const Run& r, std::vector<Batch>& out) {
+    for (int k = r.from; k <= r.to; k += kMostBatch)
+      out.push_back({t, BatchKind::kPoints, k, std::min(k + kMostBatch - 1, r.to)});
   }
-  // The points from .. to of row t that are not corners of cells.
-  void PointsBetweenCorners(int t, Run r) {
-    r.from += r.from % q_ == 0;
-    r.to -= r.to % q_ == 0;
-    if (r.from > r.to) return;
-    const size_t first = Inner(r.from), n = Inner(r.to) - first + 1;
-    const uint8_t* s = Compute(t, inner_x_.data() + first, n, states_.data());
-    uint8_t* row = Row(t);
-    int phase = r.from % q_;
-    for (int k = r.from; k <= r.to; ++k) {
-      if (phase != 0) row[k] = *s++;
-      phase = phase + 1 == q_ ? 0 : phase + 1;
+  // The batches of the points of r in row t that are not corners of cells.
+  void AddBetween(int t, const Run& r, std::vector<Batch>& out) const {
+    for (int k = r.from; k <= r.to; k += kMostBatch) {
+      int from = k, to = std::min(k + kMostBatch - 1, r.to);
+      from += from % q_ == 0;
+      to -= to % q_ == 0;
+      if (from <= to) out.push_back({t, BatchKind::kBetween, from, to});
     }
+  }
+
+  // The states of a batch's points into the grid. Writes nothing else (it
+  // runs on any thread, beside other batches of other points).
+  void Compute(const Batch& b) {
+    uint8_t* row = Row(b.t);
+    switch (b.kind) {
+      case BatchKind::kPoints:
+        States(b.t, xs_.data() + b.from, Count(b), row + b.from);
+        break;
+      case BatchKind::kCorners: {
+        uint8_t s[kMostBatch];
+        States(b.t, corner_x_.data() + b.from, Count(b), s);
+        for (int c = b.from; c <= b.to; ++c) row[c * q_] = s[c - b.from];
+        break;
+      }
+      case BatchKind::kBetween: {
+        uint8_t s[kMostBatch];
+        States(b.t, inner_x_.data() + Inner(b.from), Count(b), s);
+        const uint8_t* from = s;
+        int phase = b.from % q_;
+        for (int k = b.from; k <= b.to; ++k) {
+          if (phase != 0) row[k] = *from++;
+          phase = phase + 1 == q_ ? 0 : phase + 1;
+        }
+        break;
+      }
+    }
+  }
+
+  // The points a batch evaluates every relation at.
+  RegionBatch Points(const Batch& b) const {
+    const Real* x = b.kind == BatchKind::kPoints    ? xs_.data() + b.from
+                    : b.kind == BatchKind::kCorners ? corner_x_.data() + b.from
+                                                    : inner_x_.data() + Inner(b.from);
+    return {Y(b.t), std::vector<Real>(x, x + Count(b))};
   }
 
  private:
   size_t Inner(int k) const { return static_cast<size_t>(k / q_ * (q_ - 1) + k % q_ - 1); }
+  size_t Count(const Batch& b) const {
+    if (b.kind != BatchKind::kBetween) return static_cast<size_t>(b.to - b.from + 1);
+    return Inner(b.to) - Inner(b.from) + 1;
+  }
+
   // Every relation at the n points (x[m], Y(t)) in one call each; their
   // states into `out`. In list order: every negative relation sets 0, every
   // undefined one 2.
-  const uint8_t* Compute(int t, const Real* x, size_t n, uint8_t* out) {
+  void States(int t, const Real* x, size_t n, uint8_t* out) const {
     const Real y = Y(t);
-    const std::span<Real> values(values_.data(), n);
-    const Real* v = values_.data();
+    Real v[kMostBatch];
+    const std::span<Real> values(v, n);
     const RealBits limit = kLimitBits;
     bool first = true;
     for (const FormulaCode* g : relations_) {
@@ -229,18 +276,12 @@ class StateRows {
       }
       first = false;
     }
-    if (batches_) batches_->push_back({y, std::vector<Real>(x, x + n)});
-    return out;
   }
 
   std::span<const FormulaCode* const> relations_;
-  RegionRect rect_;
-  int ny_, p_, q_, cells_, width_, rows_;
+  int q_, cells_, width_;
   std::vector<uint8_t> bytes_;
-  std::vector<Real> xs_, corner_x_, inner_x_;
-  std::vector<Real> values_;
-  std::vector<uint8_t> states_;
-  std::vector<RegionBatch>* batches_;
+  std::vector<Real> xs_, ys_, corner_x_, inner_x_;
 };
 
 }  // namespace
@@ -259,9 +300,10 @@ RegionShading ScanRegion(std::span<const FormulaCode* const> relations, const Re
   const int p = fine == 2 ? 2 : 1, q = kCell / p;
 
   // Cells start at every tenth grid point up to nx and ny; a cell's fine
-  // points reach one step beyond its far edges.
+  // points reach one step beyond its far edges. Bands start at rows 0, q, ...
   const int cells = nx / kCell + 1;
-  StateRows grid(relations, rect, nx, ny, p, cells, keep_batches ? &out.batches : nullptr);
+  const int bands = ny / p / q + 1;
+  StateGrid grid(relations, rect, nx, ny, p, cells, bands * q + 2);
   const objects::PixelMapper mapper(window, W, H);
   const int width = grid.Width();
 
@@ -284,29 +326,30 @@ RegionShading ScanRegion(std::span<const FormulaCode* const> relations, const Re
     }
   }
 
-  int polls = 0;
-  auto stopped = [&] {
-    if (stop && stop()) out.stopped = true;
-    return out.stopped;
-  };
-  // The band's runs of cells with a corner in the set, and the band above's;
+  // Every corner: the corners of a row of cells at a time.
+  std::vector<Batch> batches;
+  for (int b = 0; b <= bands; ++b) grid.AddCorners(b * q, batches);
+  auto compute = [&grid, &batches](size_t i) { grid.Compute(batches[i]); };
+  {
+    formula::PointJob corners(batches.size(), compute);
+    corners.WaitAll();
+  }
+
+  // Each band's runs of cells with a corner in the set, and the band above's;
   // the points of a fine row they need (reaching one step beyond the cells),
-  // of the row below the band (as far as the cells' s3 points reach).
+  // of the row below the band (as far as the cells' s3 points reach). The
+  // batches of each band's points follow those of the bands above.
+  auto inside = [](const uint8_t* row, int k) { return (row[k] & 0x03) == kStateInside; };
   std::vector<Run> active, above, need, need_below, above_need, above_below, left;
   auto points_of = [q](const std::vector<Run>& cell_runs, int reach, std::vector<Run>& points) {
     points.clear();
     for (const Run& r : cell_runs) points.push_back({r.from * q, r.to * q + reach});
   };
-  std::array<uint8_t*, kCell + 2> band_row{};
-  std::array<int, kCell + 1> row_of{};
-  std::array<const int*, kCell + 1> dots_of{}, starts_of{};
-  auto inside = [](const uint8_t* row, int k) { return (row[k] & 0x03) == kStateInside; };
-  const int last_k = (nx - p + 1) / p;  // only points of the common rectangle are shaded
-  const int last_t = (ny - p + 1) / p;
-
-  grid.Corners(0);
-  for (int t0 = 0; t0 * p <= ny; t0 += q) {
-    grid.Corners(t0 + q);
+  std::vector<Run> band_runs;                           // the active runs of every band
+  std::vector<size_t> band_runs_end, band_batches_end;  // per band, past its own
+  const size_t corner_batches = batches.size();
+  for (int b = 0; b < bands; ++b) {
+    const int t0 = b * q;
     const uint8_t *top = grid.Row(t0), *bottom = grid.Row(t0 + q);
     std::swap(above, active);
     std::swap(above_need, need);
@@ -326,15 +369,43 @@ RegionShading ScanRegion(std::span<const FormulaCode* const> relations, const Re
     // Rows t0 and t0 + 1 are the band above's last two; its cells computed
     // some of their points.
     Subtract(need, above_need, left);
-    for (const Run& r : left) grid.PointsBetweenCorners(t0, r);
+    for (const Run& r : left) grid.AddBetween(t0, r, batches);
     Subtract(need, above_below, left);
-    for (const Run& r : left) grid.Points(t0 + 1, r);
+    for (const Run& r : left) StateGrid::AddPoints(t0 + 1, r, batches);
     for (int t = t0 + 2; t < t0 + q; ++t)
-      for (const Run& r : need) grid.Points(t, r);
-    for (const Run& r : need) grid.PointsBetweenCorners(t0 + q, r);
-    for (const Run& r : need_below) grid.Points(t0 + q + 1, r);
+      for (const Run& r : need) StateGrid::AddPoints(t, r, batches);
+    for (const Run& r : need) grid.AddBetween(t0 + q, r, batches);
+    for (const Run& r : need_below) StateGrid::AddPoints(t0 + q + 1, r, batches);
+    band_runs.insert(band_runs.end(), active.begin(), active.end());
+    band_runs_end.push_back(band_runs.size());
+    band_batches_end.push_back(batches.size());
+  }
+  if (keep_batches)
+    for (const Batch& b : batches) out.batches.push_back(grid.Points(b));
+  auto compute_points = [&grid, &batches, corner_batches](size_t i) {
+    grid.Compute(batches[corner_batches + i]);
+  };
+  formula::PointJob points(batches.size() - corner_batches, compute_points);
 
-    // The band's fine rows: their places in the ring, pixel rows and dot columns.
+  int polls = 0;
+  auto stopped = [&] {
+    if (stop && stop()) out.stopped = true;
+    return out.stopped;
+  };
+  std::array<uint8_t*, kCell + 2> band_row{};
+  std::array<int, kCell + 1> row_of{};
+  std::array<const int*, kCell + 1> dots_of{}, starts_of{};
+  const int last_k = (nx - p + 1) / p;  // only points of the common rectangle are shaded
+  const int last_t = (ny - p + 1) / p;
+  size_t waited = 0;
+  for (int b = 0; b < bands; ++b) {
+    const int t0 = b * q;
+    for (; waited < band_batches_end[static_cast<size_t>(b)] - corner_batches; ++waited)
+      points.Wait(waited);
+    const Run* runs = band_runs.data() + (b == 0 ? 0 : band_runs_end[static_cast<size_t>(b) - 1]);
+    const Run* runs_end = band_runs.data() + band_runs_end[static_cast<size_t>(b)];
+
+    // The band's fine rows: their pixel rows and dot columns.
     const int t_end = std::min(t0 + q, last_t);
     for (int t = t0; t <= t0 + q + 1; ++t) band_row[static_cast<size_t>(t - t0)] = grid.Row(t);
     for (int t = t0; t <= t_end; ++t) {
@@ -345,10 +416,10 @@ RegionShading ScanRegion(std::span<const FormulaCode* const> relations, const Re
       starts_of[static_cast<size_t>(t - t0)] =
           cell_start[static_cast<size_t>((5 - Mod5(r)) % 5)].data();
     }
-    size_t next_run = 0;
+    const Run* next_run = runs;
     for (int c = 0; c < cells; ++c) {
-      while (next_run < active.size() && active[next_run].to < c) ++next_run;
-      if (next_run < active.size() && active[next_run].from <= c) {
+      while (next_run < runs_end && next_run->to < c) ++next_run;
+      if (next_run < runs_end && next_run->from <= c) {
         const int k_last = std::min(c * q + q, last_k);
         for (int u = 0; u <= t_end - t0; ++u) {
           uint8_t* row = band_row[static_cast<size_t>(u)];
@@ -418,29 +489,41 @@ void RelationSystemCommand() {
 // --- The area count ------------------------------------------------------------------------
 Real CountArea(const PixelMap& map, int c0, int c1, int r_top, int r_bottom,
                const FormulaCode* weight, Real x_start, Real y_start, Real sx, Real sy) {
-  Real sum = 0;
   auto colour = [&](int c, int r) {
     // Outside the rectangle nothing is filled (an axis or an earlier fill there does not count).
     return c < c0 || c > c1 ? -1 : map.At(c, r);
   };
-  for (int r = r_top; r <= r_bottom; ++r) {
-    const Real y = y_start - (r - r_top) * sy;
+  // The filled pixels of row r, in order.
+  auto filled = [&](int r, auto&& take) {
     int previous = colour(c0 - 1, r);
     for (int c = c0; c <= c1; ++c) {
       const int here = colour(c, r);
-      const bool filled =
-          here == kAreaFill ||
-          (here == kAreaBoundary && (previous == kAreaFill || colour(c + 1, r) == kAreaFill));
-      if (filled) {
-        if (!weight) {
-          sum += 1;
-        } else {
-          const Real w = formula::EvaluateFormula(x_start + (c - c0) * sx, y, *weight);
-          if (std::fabs(w) < formula::UndefinedValue) sum += w;
-        }
-      }
+      if (here == kAreaFill ||
+          (here == kAreaBoundary && (previous == kAreaFill || colour(c + 1, r) == kAreaFill)))
+        take(c);
       previous = here;
     }
+  };
+  Real sum = 0;
+  if (!weight) {
+    for (int r = r_top; r <= r_bottom; ++r) filled(r, [&sum](int) { sum += 1; });
+    return sum;
+  }
+  if (r_bottom < r_top) return sum;
+  // The weights of each row's filled pixels in one call, a row per item;
+  // the sum on this thread, pixel by pixel in order.
+  std::vector<std::vector<Real>> weights(static_cast<size_t>(r_bottom - r_top) + 1);
+  auto row = [&](size_t i) {
+    const int r = r_top + static_cast<int>(i);
+    std::vector<Real>& w = weights[i];
+    filled(r, [&](int c) { w.push_back(x_start + (c - c0) * sx); });
+    formula::EvaluateFormula(w, y_start - (r - r_top) * sy, *weight, w);
+  };
+  formula::PointJob job(weights.size(), row);
+  for (size_t i = 0; i < weights.size(); ++i) {
+    job.Wait(i);
+    for (Real w : weights[i])
+      if (std::fabs(w) < formula::UndefinedValue) sum += w;
   }
   return sum;
 }

@@ -27,6 +27,7 @@ class ExplicitFunction : public GraphObject {
   Real PointY(Real t) const override;
   void PointsXY(std::span<const Real> t, std::span<Real> x, std::span<Real> y) const override;
   const FormulaCode* PointYFormula() const override { return &Formula; }
+  bool PointsOnAnyThread() const override { return true; }
   int KindCode() const override { return kKindExplicit; }
   std::string Caption() const override;
   bool IsFunctionOfX() const override { return true; }

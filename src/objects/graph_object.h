@@ -83,6 +83,9 @@ class GraphObject {
   // so that the plotter may evaluate it directly; else nullptr. A class that
   // replaces PointY answers for itself.
   virtual const FormulaCode* PointYFormula() const { return nullptr; }
+  // Whether PointsXY may run on several threads at once, each over its own
+  // points: it reads the object and evaluates its formulas, nothing else.
+  virtual bool PointsOnAnyThread() const { return false; }
   // The kind's own fields for the state dump, as keys and values
   // of the object being written.
   virtual void StateFields(platform::JsonWriter&) const {}

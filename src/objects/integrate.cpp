@@ -1,11 +1,16 @@
 #include "objects/integrate.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <numbers>
 
 #include "formula/evaluator.h"
 #include "formula/grid_point.h"
+#include "formula/workers.h"
 
 namespace objects {
 namespace {
@@ -24,21 +29,40 @@ Real Min(Real a, Real b) {
 
 constexpr int kChordPoints = -1;
 
+// Defined(v) read from the bits in memory where the format is the x87 one:
+// loading an 80-bit value to compare it costs more than the rest of a
+// point's work in a pass.
+constexpr bool kExtendedBits = std::numeric_limits<Real>::digits == 64 &&
+                               std::numeric_limits<Real>::is_iec559 && sizeof(Real) >= 10 &&
+                               std::endian::native == std::endian::little;
+struct Bits {
+  uint64_t significand;
+  uint16_t exponent;  // the sign taken off
+};
+inline Bits BitsOf(const Real& v) {
+  Bits b;
+  std::memcpy(&b.significand, &v, 8);
+  std::memcpy(&b.exponent, reinterpret_cast<const char*>(&v) + 8, 2);
+  b.exponent &= 0x7FFF;
+  return b;
+}
+inline bool DefinedInMemory(const Real& v) {
+  if constexpr (kExtendedBits) {
+    static const Bits limit = BitsOf(kUndefined);
+    const Bits b = BitsOf(v);
+    return b.exponent < limit.exponent ||
+           (b.exponent == limit.exponent && b.significand < limit.significand);
+  } else {
+    return Defined(v);
+  }
+}
+
 // The points of the last pass (kFirstPass doubled until above kLastPassAbove),
-// so that the passes of one integration allocate once.
+// so that the passes of one integration take their room once.
 size_t LastPassPoints() {
   size_t n = kFirstPass;
   while (n <= static_cast<size_t>(kLastPassAbove)) n *= 2;
   return n + 1;
-}
-
-void Reserve(PassScratch& s, size_t stride) {
-  const size_t count = LastPassPoints();
-  s.held.Take(count * stride);
-  s.next.Take(count * stride);
-  s.t.Take(count);
-  s.x.Take(count);
-  s.y.Take(count);
 }
 
 // Whether s holds the grid of n / 2 subintervals of the same work, so that
@@ -48,22 +72,26 @@ bool HoldsHalf(const PassScratch& s, const GraphObject& o, Real a, Real b, int n
 }
 
 // Evaluates the new points of the grid of n subintervals of [a, b] (all of
-// them, or the odd ones when `halves`) into s.x and s.y; returns their count.
-size_t EvaluateFresh(const GraphObject& o, Real a, Real b, int n, bool halves, PassScratch& s) {
+// them, or the odd ones when `halves`) into x and s.y; returns their count.
+// x is s.t itself where the object's x is its parameter, else s.x.
+size_t EvaluateFresh(const GraphObject& o, Real a, Real b, int n, bool halves, PassScratch& s,
+                     const Real*& x_out) {
   const size_t count = static_cast<size_t>(n) + 1;
   const size_t step = halves ? 2 : 1;
   const size_t fresh = halves ? count / 2 : count;
-  Real* t = s.t.Take(fresh);
+  Real* t = s.t;
   for (size_t i = 0, k = halves ? 1 : 0; i < fresh; ++i, k += step)
     t[i] = GridPoint(a, b, static_cast<int>(k), n);
-  EvaluatePoints(o, std::span<const Real>(t, fresh), std::span<Real>(s.x.Take(fresh), fresh),
-                 std::span<Real>(s.y.Take(fresh), fresh));
+  Real* x = o.PointXIsParameter() ? s.t : s.x;
+  EvaluatePoints(o, std::span<const Real>(t, fresh), std::span<Real>(x, fresh),
+                 std::span<Real>(s.y, fresh));
+  x_out = x;
   return fresh;
 }
 
 // Marks s as holding the grid of n (its values now in s.held).
 void Hold(PassScratch& s, const GraphObject& o, Real a, Real b, int n, int kind) {
-  s.held.swap(s.next);
+  s.SwapGrids();
   s.object = &o;
   s.a = a;
   s.b = b;
@@ -78,14 +106,14 @@ void HoldChordPoints(const GraphObject& o, Real a, Real b, int n, PassScratch& s
   constexpr size_t stride = 2;
   const size_t count = static_cast<size_t>(n) + 1;
   const bool halves = HoldsHalf(s, o, a, b, n, kChordPoints);
-  const size_t fresh = EvaluateFresh(o, a, b, n, halves, s);
-  Real* out = s.next.Take(count * stride);
-  const Real* x = s.x.data();
-  const Real* y = s.y.data();
+  const Real* x = nullptr;
+  const size_t fresh = EvaluateFresh(o, a, b, n, halves, s, x);
+  Real* out = s.next;
+  const Real* y = s.y;
   // Values are moved as bytes: a copy through the FPU's registers costs a
   // slow 80-bit load and store per value.
   if (halves) {
-    const Real* old = s.held.data();
+    const Real* old = s.held;
     const size_t bytes = stride * sizeof(Real);
     for (size_t i = 0; i < fresh; ++i) {
       std::memcpy(out + 2 * i * stride, old + i * stride, bytes);
@@ -105,30 +133,30 @@ void HoldChordPoints(const GraphObject& o, Real a, Real b, int n, PassScratch& s
 // The Simpson sum of one pass, fused with the making of its grid of kernel
 // values: each new value is put in place and added while it is in a
 // register, so the sum's chain of additions runs beside the kernel's work.
-// `fresh_value(j)` is the kernel at the j-th new point; with `halves` the
-// even points are the held ones. The values are added in index order with
-// the weights 4, 2, 4, ... exactly as a sum over the finished grid would.
+// `fresh.Take(j, g)` puts the kernel at the j-th new point into *g and
+// returns it; with `halves` the even points are the held ones. The values
+// are added in index order with the weights 4, 2, 4, ... exactly as a sum
+// over the finished grid would.
 template <bool halves, typename Value>
-PassResult SimpsonSum(int n, Real h, const StopPoll& stop, PassScratch& s, Value&& fresh_value) {
+PassResult SimpsonSum(int n, Real h, const StopPoll& stop, PassScratch& s, const Value& fresh) {
   PassResult r;
-  const size_t count = static_cast<size_t>(n) + 1;
-  Real* g = s.next.Take(count);
-  const Real* old = s.held.data();
+  Real* g = s.next;
+  const Real* old = s.held;
+  Real S;
   if constexpr (halves) {
     std::memcpy(g, old, sizeof(Real));
     std::memcpy(g + n, old + n / 2, sizeof(Real));
+    S = old[0] + old[n / 2];
   } else {
-    g[0] = fresh_value(0);
-    g[n] = fresh_value(static_cast<size_t>(n));
+    const Real first = fresh.Take(0, g);
+    S = first + fresh.Take(static_cast<size_t>(n), g + n);
   }
-  Real S = g[0] + g[n];
   for (int i = 1; i < n;) {
     const int block_end = i + kPollBlock < n ? i + kPollBlock : n;
     for (; i < block_end; ++i) {
       Real v;
       if (!halves || (i & 1)) {
-        v = fresh_value(static_cast<size_t>(halves ? i / 2 : i));
-        g[i] = v;
+        v = fresh.Take(static_cast<size_t>(halves ? i / 2 : i), g + i);
       } else {
         // Read from the held value, not from its copy just stored (a load
         // that waits for a store of another width stalls).
@@ -152,23 +180,43 @@ PassResult SimpsonSum(int n, Real h, const StopPoll& stop, PassScratch& s, Value
   return r;
 }
 
-// The kernel at the j-th new point, 0 where the point is undefined.
+// The kernel at the j-th new point, 0 where the point is undefined: Take
+// also puts it in the grid (the plain integral's by its bytes, the value
+// being Y itself), Value only reads it again.
 template <int kind>
 struct FreshKernel {
   const Real* x;
   const Real* y;
-  Real operator()(size_t j) const {
-    const Real X = x[j], Y = y[j];
-    return Defined(X) && Defined(Y) ? IntegralKernel(X, Y, kind) : Real(0);
+  bool Counts(size_t j) const { return DefinedInMemory(x[j]) && DefinedInMemory(y[j]); }
+  Real Value(size_t j) const {
+    if (!Counts(j)) return 0;
+    if constexpr (kind == kPlainIntegral) return y[j];
+    return IntegralKernel(x[j], y[j], kind);
+  }
+  Real Take(size_t j, Real* g) const {
+    if constexpr (kind == kPlainIntegral) {
+      if (Counts(j)) {
+        std::memcpy(g, y + j, sizeof(Real));
+        return y[j];
+      }
+      *g = 0;
+      return 0;
+    } else {
+      const Real v = Value(j);
+      *g = v;
+      return v;
+    }
   }
 };
 
 template <int kind>
 PassResult SimpsonPassOf(const GraphObject& o, Real a, Real b, int n, Real h, const StopPoll& stop,
                          PassScratch& s) {
+  s.Reserve(static_cast<size_t>(n) + 1);
   const bool halves = HoldsHalf(s, o, a, b, n, kind);
-  EvaluateFresh(o, a, b, n, halves, s);
-  const FreshKernel<kind> value{s.x.data(), s.y.data()};
+  const Real* x = nullptr;
+  EvaluateFresh(o, a, b, n, halves, s, x);
+  const FreshKernel<kind> value{x, s.y};
   PassResult r =
       halves ? SimpsonSum<true>(n, h, stop, s, value) : SimpsonSum<false>(n, h, stop, s, value);
   if (!r.interrupted && Defined(r.value)) Hold(s, o, a, b, n, kind);
@@ -229,12 +277,18 @@ Integration Drive(Real a, Real b, const GraphObject& o, const StopPoll& stop,
 
 }  // namespace
 
-Real* RealBuffer::Take(size_t count) {
-  if (count > size_) {
-    data_.reset(new Real[count]);  // not value-initialised: nothing is cleared
-    size_ = count;
-  }
-  return data_.get();
+void PassScratch::Reserve(size_t points) {
+  if (points <= points_) return;
+  // Two grids of up to two values per point, and t, x and y.
+  block_.reset(new Real[7 * points]);  // not value-initialised: nothing is cleared
+  points_ = points;
+  Real* p = block_.get();
+  held = p;
+  next = p + 2 * points;
+  t = p + 4 * points;
+  x = p + 5 * points;
+  y = p + 6 * points;
+  n = 0;  // nothing held
 }
 
 Real GridPoint(Real a, Real b, int k, int n) {
@@ -258,7 +312,16 @@ Real IntegralKernel(Real X, Real Y, int kind) {
 
 void EvaluatePoints(const GraphObject& o, std::span<const Real> t, std::span<Real> x,
                     std::span<Real> y) {
-  o.PointsXY(t, x, y);
+  const size_t n = t.size();
+  if (n < 2 * kPointBlock || !o.PointsOnAnyThread()) {
+    o.PointsXY(t, x, y);
+    return;
+  }
+  auto block = [&](size_t i) {
+    const size_t from = i * kPointBlock, count = std::min(kPointBlock, n - from);
+    o.PointsXY(t.subspan(from, count), x.subspan(from, count), y.subspan(from, count));
+  };
+  formula::ForEachItem((n + kPointBlock - 1) / kPointBlock, block);
 }
 
 PassResult SimpsonPass(const GraphObject& o, Real a, Real b, int n, int kind, const StopPoll& stop,
@@ -281,8 +344,9 @@ PassResult ChordPass(const GraphObject& o, Real a, Real b, int n, const StopPoll
                      PassScratch& scratch) {
   PassResult r;
   if (n < 1) n = 1;
+  scratch.Reserve(static_cast<size_t>(n) + 1);
   HoldChordPoints(o, a, b, n, scratch);
-  const Real* p = scratch.held.data();
+  const Real* p = scratch.held;
   Real L = 0;
   const size_t chords = static_cast<size_t>(n);
   for (size_t i = 1; i <= chords;) {
@@ -323,7 +387,7 @@ Integration Integrate(Real a, Real b, int kind, const GraphObject& o, const Stop
     return r;
   }
   PassScratch scratch;
-  Reserve(scratch, 1);
+  scratch.Reserve(LastPassPoints());
   return Drive(a, b, o, stop, progress, [&](Real from, Real to, int n) {
     return SimpsonPass(o, from, to, n, kind, stop, scratch);
   });
@@ -337,7 +401,7 @@ Real IntegrateObject(Real a, Real b, int kind, const GraphObject& o, const StopP
 Integration MeasureArc(Real a, Real b, const GraphObject& o, const StopPoll& stop,
                        const ProgressReport& progress) {
   PassScratch scratch;
-  Reserve(scratch, 2);
+  scratch.Reserve(LastPassPoints());
   return Drive(a, b, o, stop, progress,
                [&](Real from, Real to, int n) { return ChordPass(o, from, to, n, stop, scratch); });
 }

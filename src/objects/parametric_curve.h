@@ -34,6 +34,7 @@ class ParametricCurve : public GraphObject {
   void PointsXY(std::span<const Real> t, std::span<Real> x, std::span<Real> y) const override;
   bool PointXIsParameter() const override { return false; }
   const FormulaCode* PointYFormula() const override { return &Formula; }
+  bool PointsOnAnyThread() const override { return true; }
   int KindCode() const override { return kKindParametric; }
   std::string Caption() const override;  // "Y(t)=" and the text of Y(t)
   void Draw() override;

@@ -9,6 +9,7 @@
 
 #include "formula/evaluator.h"
 #include "formula/grid_point.h"
+#include "formula/workers.h"
 #include "objects/slots.h"
 #include "platform/graphics.h"
 #include "ui/input.h"
@@ -100,12 +101,26 @@ namespace {
 // corners are the very points of the fine grids on their lines. The grid's
 // points are computed once, up to the edges of the last cells beyond the
 // domain's ends.
+//
+// The signs are found in two jobs (formula/workers.h): first every coarse
+// line of corners, one item per line; then every cell whose corners differ,
+// one item per cell. The marks follow on the calling thread in the order of
+// the cells, each cell's signs waited for, with `stop` and `progress` asked
+// as a scan of one cell after the other asks them. With `here_only` every
+// item runs on the calling thread (a caller's CornerValues may not be safe
+// on another).
 template <typename Values, typename Stop, typename Mark, typename Progress>
 class Scan {
  public:
   Scan(const RelationPlan& p, const Window& w, int W, int H, Values& values, Stop& stop, Mark& mark,
-       Progress& progress)
-      : p_(p), map_(w, W, H), evaluate_(values), stop_(stop), mark_(mark), progress_(progress) {}
+       Progress& progress, bool here_only)
+      : p_(p),
+        map_(w, W, H),
+        evaluate_(values),
+        stop_(stop),
+        mark_(mark),
+        progress_(progress),
+        here_only_(here_only) {}
 
   bool Run() {
     // Cells start at columns 0, 10, ... while they are inside the domain;
@@ -119,35 +134,67 @@ class Scan {
     const size_t corners = static_cast<size_t>(cells) + 1;
     xs_.resize(corners);
     for (size_t j = 0; j < corners; ++j) xs_[j] = columns_[10 * j];
-    values_.resize(corners);
-    top_.assign(corners, 0);
-    bottom_.assign(corners, 0);
+
+    // The coarse lines of corners.
+    const size_t lines = static_cast<size_t>(row_count) + 1;
+    values_.resize(lines * corners);
+    coarse_.resize(lines * corners);
+    auto line = [this, corners](size_t l) {
+      Real* v = values_.data() + l * corners;
+      evaluate_(xs_, rows_[10 * l], std::span<Real>(v, corners));
+      int8_t* out = coarse_.data() + l * corners;
+      for (size_t i = 0; i < corners; ++i) out[i] = SignOf(v[i]);
+    };
+    {
+      formula::PointJob job(lines, line, here_only_);
+      job.WaitAll();
+    }
+
+    // The cells to scan again, in the order of the scan.
+    fine_cells_.clear();
     for (int r = 0; r < row_count; ++r) {
-      if (r == 0) Signs(xs_, rows_[0], top_.data());
-      Signs(xs_, rows_[10 * static_cast<size_t>(r) + 10], bottom_.data());
+      const int8_t* top = coarse_.data() + static_cast<size_t>(r) * corners;
+      const int8_t* bottom = top + corners;
       for (size_t j = 0; j < static_cast<size_t>(cells); ++j) {
-        const int8_t a = top_[j], b = top_[j + 1], c = bottom_[j], d = bottom_[j + 1];
-        if (!(a == b && b == c && c == d) && !Fine(10 * static_cast<int>(j), 10 * r)) return false;
+        const int8_t a = top[j], b = top[j + 1], c = bottom[j], d = bottom[j + 1];
+        if (!(a == b && b == c && c == d))
+          fine_cells_.push_back({10 * static_cast<int>(j), 10 * r});
+      }
+    }
+    fine_signs_.resize(fine_cells_.size() * kCellSigns);
+    auto fine = [this](size_t k) {
+      FineSigns(fine_cells_[k], fine_signs_.data() + k * kCellSigns);
+    };
+    formula::PointJob job(fine_cells_.size(), fine, here_only_);
+
+    size_t next = 0;
+    for (int r = 0; r < row_count; ++r) {
+      const int8_t* top = coarse_.data() + static_cast<size_t>(r) * corners;
+      const int8_t* bottom = top + corners;
+      for (size_t j = 0; j < static_cast<size_t>(cells); ++j) {
+        const int8_t a = top[j], b = top[j + 1], c = bottom[j], d = bottom[j + 1];
+        if (!(a == b && b == c && c == d)) {
+          job.Wait(next);
+          if (!Fine(fine_cells_[next], fine_signs_.data() + next * kCellSigns)) return false;
+          ++next;
+        }
         if (stop_()) return false;
       }
-      top_.swap(bottom_);
       progress_(r + 1, row_count);
     }
     return true;
   }
 
  private:
+  // The top-left pixel of a cell to scan again.
+  struct Cell {
+    int column = 0, row = 0;
+  };
+
   // Points 0..last of the grid of n steps from a to b (beyond b past n).
   static void Grid(Real a, Real b, int n, int last, std::vector<Real>& out) {
     out.resize(static_cast<size_t>(last) + 1);
     for (int i = 0; i <= last; ++i) out[static_cast<size_t>(i)] = formula::GridPoint(a, b, i, n);
-  }
-
-  // The sign classes of a row of corners.
-  void Signs(const std::vector<Real>& xs, Real y, int8_t* out) {
-    values_.resize(xs.size());
-    evaluate_(xs, y, values_);
-    for (size_t i = 0; i < xs.size(); ++i) out[i] = SignOf(values_[i]);
   }
 
   static uint64_t Load8(const int8_t* p) {
@@ -156,35 +203,40 @@ class Scan {
     return w;
   }
 
-  // The fine scan of the cell whose top-left corner is pixel (column, row):
-  // fine rows and columns m pixels apart up to its bottom and right edges
-  // included. All its corners are evaluated first, a row at a time, and
-  // classed after (the values are then in memory for good); the marks follow
-  // row by row, `stop` asked after each row.
-  bool Fine(int column, int row) {
-    const int m = p_.m, shift = m == 2 ? 1 : 0;
-    const int cells = 10 / m + 1;  // in each row and each column
-    const size_t corners = static_cast<size_t>(cells) + 1;
-    fine_xs_.resize(corners);
+  // The fine corners of the cell whose top-left corner is pixel (column,
+  // row): fine rows and columns m pixels apart up to its bottom and right
+  // edges included, evaluated a row at a time and classed into `signs`:
+  // rows kStride apart, zeros after each, so that eight cells at a time can
+  // be compared as words. Touches nothing but `signs` (it runs on any thread).
+  void FineSigns(const Cell& cell, int8_t* signs) const {
+    const int m = p_.m;
+    const size_t corners = static_cast<size_t>(10 / m + 1) + 1;
+    Real xs[kMostCorners];
+    Real values[kMostCorners];
     for (size_t k = 0; k < corners; ++k)
-      fine_xs_[k] = columns_[static_cast<size_t>(column) + static_cast<size_t>(m) * k];
-    fine_values_.resize(corners * corners);
-    for (size_t i = 0; i < corners; ++i)
-      evaluate_(fine_xs_, rows_[static_cast<size_t>(row) + static_cast<size_t>(m) * i],
-                std::span<Real>(fine_values_.data() + i * corners, corners));
-    // Rows of signs kStride apart, zeros after each, so that eight cells
-    // at a time can be compared as words.
-    fine_signs_.assign(corners * kStride + kStride, 0);
-    for (size_t i = 0; i < corners; ++i)
-      for (size_t k = 0; k < corners; ++k)
-        fine_signs_[i * kStride + k] = SignOf(fine_values_[i * corners + k]);
+      xs[k] = columns_[static_cast<size_t>(cell.column) + static_cast<size_t>(m) * k];
+    std::memset(signs, 0, kCellSigns);
+    for (size_t i = 0; i < corners; ++i) {
+      evaluate_(std::span<const Real>(xs, corners),
+                rows_[static_cast<size_t>(cell.row) + static_cast<size_t>(m) * i],
+                std::span<Real>(values, corners));
+      for (size_t k = 0; k < corners; ++k) signs[i * kStride + k] = SignOf(values[k]);
+    }
+  }
+
+  // The marks of a cell from its fine signs, row by row, `stop` asked after
+  // each row.
+  bool Fine(const Cell& cell, const int8_t* signs) {
+    const int m = p_.m, shift = m == 2 ? 1 : 0;
+    const int column = cell.column, row = cell.row;
+    const int cells = 10 / m + 1;  // in each row and each column
     // Fine cells from this one on start beyond the domain's right end.
     int inside = 0;
     while (inside < cells && column + m * inside <= p_.columns) ++inside;
     for (int i = 0; i < cells; ++i) {
       const int yy = row + m * i;
       const size_t marking = static_cast<size_t>(yy <= p_.rows ? inside : 0);
-      const int8_t* top = fine_signs_.data() + static_cast<size_t>(i) * kStride;
+      const int8_t* top = signs + static_cast<size_t>(i) * kStride;
       const int8_t* bottom = top + kStride;
       for (size_t k0 = 0; k0 < marking; k0 += 8) {
         // A byte of `differ` is not 0 where a, b and c of that cell are not all equal.
@@ -216,7 +268,10 @@ class Scan {
   }
 
   static constexpr int kUnmapped = std::numeric_limits<int>::min();
-  static constexpr size_t kStride = 16;  // more than the 12 corners of a fine row
+  static constexpr size_t kMostCorners = 12;  // of a fine row (10 / m + 2)
+  static constexpr size_t kStride = 16;       // more than the corners of a fine row
+  // A cell's signs: its rows of corners and a row of zeros below them.
+  static constexpr size_t kCellSigns = (kMostCorners + 1) * kStride;
 
   const RelationPlan& p_;
   PixelMapper map_;
@@ -224,10 +279,13 @@ class Scan {
   Stop& stop_;
   Mark& mark_;
   Progress& progress_;
+  bool here_only_;
   std::vector<Real> columns_, rows_;  // the grid's points
   std::vector<int> column_pixels_, row_pixels_;
-  std::vector<Real> xs_, values_, fine_xs_, fine_values_;
-  std::vector<int8_t> top_, bottom_, fine_signs_;
+  std::vector<Real> xs_, values_;
+  std::vector<int8_t> coarse_;  // the coarse lines' signs, a line after the other
+  std::vector<Cell> fine_cells_;
+  std::vector<int8_t> fine_signs_;  // kCellSigns per cell of fine_cells_
 };
 
 }  // namespace
@@ -240,7 +298,7 @@ bool ScanRelation(const RelationPlan& plan, const Window& w, int W, int H,
   auto tell = [&progress](double done, double total) {
     if (progress) progress(done, total);
   };
-  return Scan(plan, w, W, H, values, ask, mark, tell).Run();
+  return Scan(plan, w, W, H, values, ask, mark, tell, true).Run();
 }
 
 std::vector<RelationPixel> RelationPixels(const FormulaCode& g, const RelationDomain& d,
@@ -252,7 +310,9 @@ std::vector<RelationPixel> RelationPixels(const FormulaCode& g, const RelationDo
     RelationCornerValues(g, xs, y, v);
   };
   auto mark = [&out](int x, int y) { out.push_back({x, y}); };
-  const bool done = ScanRelation(plan, w, W, H, values, stop, mark);
+  auto ask = [&stop] { return stop && stop(); };
+  auto tell = [](double, double) {};
+  const bool done = plan.empty || Scan(plan, w, W, H, values, ask, mark, tell, false).Run();
   if (completed) *completed = done;
   return out;
 }
@@ -281,7 +341,8 @@ void PlotRelation(GraphObject& o, const RelationDomain& d) {
   ui::ProgressHint hint(ui::ProgressUnit::kRows);
   auto progress = [&hint](double done, double total) { hint.Report(done, total); };
   const bool done =
-      plan.empty || Scan(plan, scale.window, scale.W, scale.H, values, stop, mark, progress).Run();
+      plan.empty ||
+      Scan(plan, scale.window, scale.W, scale.H, values, stop, mark, progress, false).Run();
   hint.Finish();
   if (done) {
     o.Plotted = true;

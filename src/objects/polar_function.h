@@ -32,6 +32,7 @@ class PolarFunction : public GraphObject {
   Real PointY(Real f) const override;
   void PointsXY(std::span<const Real> f, std::span<Real> x, std::span<Real> y) const override;
   bool PointXIsParameter() const override { return false; }
+  bool PointsOnAnyThread() const override { return true; }
   int KindCode() const override { return kKindPolar; }
   std::string Caption() const override;
   void Draw() override;
