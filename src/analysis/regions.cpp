@@ -108,16 +108,21 @@ int RelationState(std::span<const FormulaCode* const> relations, Real x, Real y)
 // (k, t) is grid point (k p, t p), and a cell spans q = 10 / p steps. A band
 // of cells needs the rows t0 .. t0 + q + 1; which points of them are known
 // follows from the band's and the band above's active cells, and those from
-// the cells' corners alone. So every corner is computed first; then the
-// points each band still needs are planned as whole runs of a row (the
-// coarse rows' runs from the x values between the cells), and computed as
-// one job (formula/workers.h) while the calling thread dots the bands in
-// order, each once its runs are done.
+// the cells' corners alone. So every corner is computed first; then, a few
+// bands at a time, the points those bands still need are planned as whole
+// runs of a row (the coarse rows' runs from the x values between the cells)
+// and computed as one job (formula/workers.h) while the calling thread dots
+// the bands in order, each once its runs are done. The states are kept in a
+// ring of rows as wide as the rectangle, enough for the bands of one job, so
+// memory grows with the width only.
 namespace {
 
 // kShaded is added to a point's state once it has been looked at for a dot
 // (cells share their edge points).
 constexpr uint8_t kShaded = 0x40;
+
+// The bands whose points one job computes.
+constexpr int kBandsPerJob = 8;
 
 // A dot goes where column + row is a multiple of 5.
 int Mod5(int v) {
@@ -156,24 +161,27 @@ struct Batch {
 };
 constexpr int kMostBatch = 256;
 
-// The states of the scan's grid points (index 0 at xlo and at yhi), row by row.
+// The states of the scan's grid points (index 0 at xlo and at yhi): the
+// corners of every row of cells, and a ring of rows of all points.
 class StateGrid {
  public:
   StateGrid(std::span<const FormulaCode* const> relations, const RegionRect& rect, int nx, int ny,
-            int p, int cells, int rows)
+            int p, int cells, int bands)
       : relations_(relations),
         q_(kCell / p),
         cells_(cells),
         width_(cells * q_ + 2),
-        bytes_(static_cast<size_t>(width_) * static_cast<size_t>(rows)),
+        ring_(kBandsPerJob * q_ + 2),
+        bytes_(static_cast<size_t>(width_) * static_cast<size_t>(ring_)),
+        corners_(static_cast<size_t>(bands + 1) * static_cast<size_t>(cells + 1)),
         xs_(static_cast<size_t>(width_)),
-        ys_(static_cast<size_t>(rows)),
+        ys_(static_cast<size_t>(bands * q_ + 2)),
         corner_x_(static_cast<size_t>(cells) + 1),
         inner_x_(static_cast<size_t>(cells) * static_cast<size_t>(q_ - 1) + 1) {
     for (int k = 0; k < width_; ++k)
       xs_[static_cast<size_t>(k)] = formula::GridPoint(rect.xlo, rect.xhi, k * p, nx);
-    for (int t = 0; t < rows; ++t)
-      ys_[static_cast<size_t>(t)] = formula::GridPoint(rect.yhi, rect.ylo, t * p, ny);
+    for (size_t t = 0; t < ys_.size(); ++t)
+      ys_[t] = formula::GridPoint(rect.yhi, rect.ylo, static_cast<int>(t) * p, ny);
     size_t m = 0;
     for (int k = 0; k < width_; ++k) {
       if (k % q_ == 0) {
@@ -186,7 +194,17 @@ class StateGrid {
 
   int Width() const { return width_; }
   uint8_t* Row(int t) {
-    return bytes_.data() + static_cast<size_t>(t) * static_cast<size_t>(width_);
+    return bytes_.data() + static_cast<size_t>(t % ring_) * static_cast<size_t>(width_);
+  }
+  // The states of the corners of the cells in row t (a multiple of q).
+  const uint8_t* Corners(int t) const {
+    return corners_.data() + static_cast<size_t>(t / q_) * static_cast<size_t>(cells_ + 1);
+  }
+  // Puts them into their places in the ring's row t.
+  void PlaceCorners(int t) {
+    const uint8_t* s = Corners(t);
+    uint8_t* row = Row(t);
+    for (int c = 0; c <= cells_; ++c) row[c * q_] = s[c];
   }
   Real X(int k) const { return xs_[static_cast<size_t>(k)]; }
   Real Y(int t) const { return ys_[static_cast<size_t>(t)]; }
@@ -214,20 +232,19 @@ class StateGrid {
   // The states of a batch's points into the grid. Writes nothing else (it
   // runs on any thread, beside other batches of other points).
   void Compute(const Batch& b) {
-    uint8_t* row = Row(b.t);
     switch (b.kind) {
       case BatchKind::kPoints:
-        States(b.t, xs_.data() + b.from, Count(b), row + b.from);
+        States(b.t, xs_.data() + b.from, Count(b), Row(b.t) + b.from);
         break;
-      case BatchKind::kCorners: {
-        uint8_t s[kMostBatch];
-        States(b.t, corner_x_.data() + b.from, Count(b), s);
-        for (int c = b.from; c <= b.to; ++c) row[c * q_] = s[c - b.from];
+      case BatchKind::kCorners:
+        States(b.t, corner_x_.data() + b.from, Count(b),
+               corners_.data() + static_cast<size_t>(b.t / q_) * static_cast<size_t>(cells_ + 1) +
+                   b.from);
         break;
-      }
       case BatchKind::kBetween: {
         uint8_t s[kMostBatch];
         States(b.t, inner_x_.data() + Inner(b.from), Count(b), s);
+        uint8_t* row = Row(b.t);
         const uint8_t* from = s;
         int phase = b.from % q_;
         for (int k = b.from; k <= b.to; ++k) {
@@ -279,8 +296,8 @@ class StateGrid {
   }
 
   std::span<const FormulaCode* const> relations_;
-  int q_, cells_, width_;
-  std::vector<uint8_t> bytes_;
+  int q_, cells_, width_, ring_;
+  std::vector<uint8_t> bytes_, corners_;
   std::vector<Real> xs_, ys_, corner_x_, inner_x_;
 };
 
@@ -303,7 +320,7 @@ RegionShading ScanRegion(std::span<const FormulaCode* const> relations, const Re
   // points reach one step beyond its far edges. Bands start at rows 0, q, ...
   const int cells = nx / kCell + 1;
   const int bands = ny / p / q + 1;
-  StateGrid grid(relations, rect, nx, ny, p, cells, bands * q + 2);
+  StateGrid grid(relations, rect, nx, ny, p, cells, bands);
   const objects::PixelMapper mapper(window, W, H);
   const int width = grid.Width();
 
@@ -326,7 +343,7 @@ RegionShading ScanRegion(std::span<const FormulaCode* const> relations, const Re
     }
   }
 
-  // Every corner: the corners of a row of cells at a time.
+  // Every corner, a row of cells' corners at a time.
   std::vector<Batch> batches;
   for (int b = 0; b <= bands; ++b) grid.AddCorners(b * q, batches);
   auto compute = [&grid, &batches](size_t i) { grid.Compute(batches[i]); };
@@ -334,118 +351,121 @@ RegionShading ScanRegion(std::span<const FormulaCode* const> relations, const Re
     formula::PointJob corners(batches.size(), compute);
     corners.WaitAll();
   }
-
-  // Each band's runs of cells with a corner in the set, and the band above's;
-  // the points of a fine row they need (reaching one step beyond the cells),
-  // of the row below the band (as far as the cells' s3 points reach). The
-  // batches of each band's points follow those of the bands above.
-  auto inside = [](const uint8_t* row, int k) { return (row[k] & 0x03) == kStateInside; };
-  std::vector<Run> active, above, need, need_below, above_need, above_below, left;
-  auto points_of = [q](const std::vector<Run>& cell_runs, int reach, std::vector<Run>& points) {
-    points.clear();
-    for (const Run& r : cell_runs) points.push_back({r.from * q, r.to * q + reach});
-  };
-  std::vector<Run> band_runs;                           // the active runs of every band
-  std::vector<size_t> band_runs_end, band_batches_end;  // per band, past its own
-  const size_t corner_batches = batches.size();
-  for (int b = 0; b < bands; ++b) {
-    const int t0 = b * q;
-    const uint8_t *top = grid.Row(t0), *bottom = grid.Row(t0 + q);
-    std::swap(above, active);
-    std::swap(above_need, need);
-    std::swap(above_below, need_below);
-    active.clear();
-    for (int c = 0; c < cells; ++c) {
-      const int k = c * q;
-      if (!(inside(top, k) || inside(top, k + q) || inside(bottom, k) || inside(bottom, k + q)))
-        continue;
-      if (!active.empty() && active.back().to == c - 1)
-        active.back().to = c;
-      else
-        active.push_back({c, c});
-    }
-    points_of(active, q + 1, need);
-    points_of(active, q, need_below);
-    // Rows t0 and t0 + 1 are the band above's last two; its cells computed
-    // some of their points.
-    Subtract(need, above_need, left);
-    for (const Run& r : left) grid.AddBetween(t0, r, batches);
-    Subtract(need, above_below, left);
-    for (const Run& r : left) StateGrid::AddPoints(t0 + 1, r, batches);
-    for (int t = t0 + 2; t < t0 + q; ++t)
-      for (const Run& r : need) StateGrid::AddPoints(t, r, batches);
-    for (const Run& r : need) grid.AddBetween(t0 + q, r, batches);
-    for (const Run& r : need_below) StateGrid::AddPoints(t0 + q + 1, r, batches);
-    band_runs.insert(band_runs.end(), active.begin(), active.end());
-    band_runs_end.push_back(band_runs.size());
-    band_batches_end.push_back(batches.size());
-  }
   if (keep_batches)
     for (const Batch& b : batches) out.batches.push_back(grid.Points(b));
-  auto compute_points = [&grid, &batches, corner_batches](size_t i) {
-    grid.Compute(batches[corner_batches + i]);
-  };
-  formula::PointJob points(batches.size() - corner_batches, compute_points);
+  grid.PlaceCorners(0);
 
   int polls = 0;
   auto stopped = [&] {
     if (stop && stop()) out.stopped = true;
     return out.stopped;
   };
+  // Each band's runs of cells with a corner in the set, and the band above's;
+  // the points of a fine row they need (reaching one step beyond the cells),
+  // of the row below the band (as far as the cells' s3 points reach).
+  auto inside = [](const uint8_t* row, int c) { return (row[c] & 0x03) == kStateInside; };
+  std::vector<Run> active, above, need, need_below, above_need, above_below, left;
+  auto points_of = [q](const std::vector<Run>& cell_runs, int reach, std::vector<Run>& points) {
+    points.clear();
+    for (const Run& r : cell_runs) points.push_back({r.from * q, r.to * q + reach});
+  };
+  std::vector<Run> band_runs;  // the active runs of the bands of a job
+  std::array<size_t, kBandsPerJob> runs_end{}, batches_end{};
   std::array<uint8_t*, kCell + 2> band_row{};
   std::array<int, kCell + 1> row_of{};
   std::array<const int*, kCell + 1> dots_of{}, starts_of{};
   const int last_k = (nx - p + 1) / p;  // only points of the common rectangle are shaded
   const int last_t = (ny - p + 1) / p;
-  size_t waited = 0;
-  for (int b = 0; b < bands; ++b) {
-    const int t0 = b * q;
-    for (; waited < band_batches_end[static_cast<size_t>(b)] - corner_batches; ++waited)
-      points.Wait(waited);
-    const Run* runs = band_runs.data() + (b == 0 ? 0 : band_runs_end[static_cast<size_t>(b) - 1]);
-    const Run* runs_end = band_runs.data() + band_runs_end[static_cast<size_t>(b)];
-
-    // The band's fine rows: their pixel rows and dot columns.
-    const int t_end = std::min(t0 + q, last_t);
-    for (int t = t0; t <= t0 + q + 1; ++t) band_row[static_cast<size_t>(t - t0)] = grid.Row(t);
-    for (int t = t0; t <= t_end; ++t) {
-      const int r = mapper.Y(grid.Y(t));
-      row_of[static_cast<size_t>(t - t0)] = r;
-      dots_of[static_cast<size_t>(t - t0)] =
-          dot_points[static_cast<size_t>((5 - Mod5(r)) % 5)].data();
-      starts_of[static_cast<size_t>(t - t0)] =
-          cell_start[static_cast<size_t>((5 - Mod5(r)) % 5)].data();
+  for (int b0 = 0; b0 < bands; b0 += kBandsPerJob) {
+    const int b1 = std::min(b0 + kBandsPerJob, bands);
+    batches.clear();
+    band_runs.clear();
+    for (int b = b0; b < b1; ++b) {
+      const int t0 = b * q;
+      grid.PlaceCorners(t0 + q);
+      const uint8_t *top = grid.Corners(t0), *bottom = grid.Corners(t0 + q);
+      std::swap(above, active);
+      std::swap(above_need, need);
+      std::swap(above_below, need_below);
+      active.clear();
+      for (int c = 0; c < cells; ++c) {
+        if (!(inside(top, c) || inside(top, c + 1) || inside(bottom, c) || inside(bottom, c + 1)))
+          continue;
+        if (!active.empty() && active.back().to == c - 1)
+          active.back().to = c;
+        else
+          active.push_back({c, c});
+      }
+      points_of(active, q + 1, need);
+      points_of(active, q, need_below);
+      // Rows t0 and t0 + 1 are the band above's last two; its cells computed
+      // some of their points.
+      Subtract(need, above_need, left);
+      for (const Run& r : left) grid.AddBetween(t0, r, batches);
+      Subtract(need, above_below, left);
+      for (const Run& r : left) StateGrid::AddPoints(t0 + 1, r, batches);
+      for (int t = t0 + 2; t < t0 + q; ++t)
+        for (const Run& r : need) StateGrid::AddPoints(t, r, batches);
+      for (const Run& r : need) grid.AddBetween(t0 + q, r, batches);
+      for (const Run& r : need_below) StateGrid::AddPoints(t0 + q + 1, r, batches);
+      band_runs.insert(band_runs.end(), active.begin(), active.end());
+      runs_end[static_cast<size_t>(b - b0)] = band_runs.size();
+      batches_end[static_cast<size_t>(b - b0)] = batches.size();
     }
-    const Run* next_run = runs;
-    for (int c = 0; c < cells; ++c) {
-      while (next_run < runs_end && next_run->to < c) ++next_run;
-      if (next_run < runs_end && next_run->from <= c) {
-        const int k_last = std::min(c * q + q, last_k);
-        for (int u = 0; u <= t_end - t0; ++u) {
-          uint8_t* row = band_row[static_cast<size_t>(u)];
-          const uint8_t* below = band_row[static_cast<size_t>(u) + 1];
-          const int r = row_of[static_cast<size_t>(u)];
-          const int* k_of = dots_of[static_cast<size_t>(u)];
-          for (int m = starts_of[static_cast<size_t>(u)][c]; k_of[m] <= k_last; ++m) {
-            const int k = k_of[m];
-            // In the set, not looked at yet, and both neighbours defined.
-            if (row[k] == kStateInside && !((row[k + 1] | below[k]) & kCodeUndefined)) {
-              row[k] |= kShaded;
-              const int column = column_of[static_cast<size_t>(k)];
-              out.pixels.push_back(p == 1 ? RegionPixel{column, r}
-                                          : RegionPixel{column + 1, r + 1});
+    if (keep_batches)
+      for (const Batch& b : batches) out.batches.push_back(grid.Points(b));
+    formula::PointJob points(batches.size(), compute);
+
+    size_t waited = 0;
+    for (int b = b0; b < b1; ++b) {
+      const int t0 = b * q;
+      const size_t i = static_cast<size_t>(b - b0);
+      for (; waited < batches_end[i]; ++waited) points.Wait(waited);
+      const Run* runs = band_runs.data() + (i == 0 ? 0 : runs_end[i - 1]);
+      const Run* runs_stop = band_runs.data() + runs_end[i];
+
+      // The band's fine rows: their places in the ring, pixel rows and dot columns.
+      const int t_end = std::min(t0 + q, last_t);
+      for (int t = t0; t <= t0 + q + 1; ++t) band_row[static_cast<size_t>(t - t0)] = grid.Row(t);
+      for (int t = t0; t <= t_end; ++t) {
+        const int r = mapper.Y(grid.Y(t));
+        row_of[static_cast<size_t>(t - t0)] = r;
+        dots_of[static_cast<size_t>(t - t0)] =
+            dot_points[static_cast<size_t>((5 - Mod5(r)) % 5)].data();
+        starts_of[static_cast<size_t>(t - t0)] =
+            cell_start[static_cast<size_t>((5 - Mod5(r)) % 5)].data();
+      }
+      const Run* next_run = runs;
+      for (int c = 0; c < cells; ++c) {
+        while (next_run < runs_stop && next_run->to < c) ++next_run;
+        if (next_run < runs_stop && next_run->from <= c) {
+          const int k_last = std::min(c * q + q, last_k);
+          for (int u = 0; u <= t_end - t0; ++u) {
+            uint8_t* row = band_row[static_cast<size_t>(u)];
+            const uint8_t* below = band_row[static_cast<size_t>(u) + 1];
+            const int r = row_of[static_cast<size_t>(u)];
+            const int* k_of = dots_of[static_cast<size_t>(u)];
+            for (int m = starts_of[static_cast<size_t>(u)][c]; k_of[m] <= k_last; ++m) {
+              const int k = k_of[m];
+              // In the set, not looked at yet, and both neighbours defined.
+              if (row[k] == kStateInside && !((row[k + 1] | below[k]) & kCodeUndefined)) {
+                row[k] |= kShaded;
+                const int column = column_of[static_cast<size_t>(k)];
+                out.pixels.push_back(p == 1 ? RegionPixel{column, r}
+                                            : RegionPixel{column + 1, r + 1});
+              }
+            }
+            polls += q + 1;
+            if (polls >= kFinePointsPerPoll) {
+              polls = 0;
+              if (stopped()) return out;
             }
           }
-          polls += q + 1;
-          if (polls >= kFinePointsPerPoll) {
-            polls = 0;
-            if (stopped()) return out;
-          }
         }
+        if (stopped()) return out;
       }
-      if (stopped()) return out;
+      if (progress) progress(std::min((t0 + q) * p, ny), ny);
     }
-    if (progress) progress(std::min((t0 + q) * p, ny), ny);
   }
   return out;
 }

@@ -138,7 +138,7 @@ class Scan {
     // The coarse lines of corners.
     const size_t lines = static_cast<size_t>(row_count) + 1;
     values_.resize(lines * corners);
-    coarse_.resize(lines * corners);
+    coarse_.assign(lines * corners + 8, 0);  // to be read eight at a time
     auto line = [this, corners](size_t l) {
       Real* v = values_.data() + l * corners;
       evaluate_(xs_, rows_[10 * l], std::span<Real>(v, corners));
@@ -150,15 +150,24 @@ class Scan {
       job.WaitAll();
     }
 
-    // The cells to scan again, in the order of the scan.
+    // The cells to scan again, in the order of the scan: eight cells at a
+    // time, a byte of `differ` not 0 where a cell's corners are not all equal.
     fine_cells_.clear();
     for (int r = 0; r < row_count; ++r) {
       const int8_t* top = coarse_.data() + static_cast<size_t>(r) * corners;
       const int8_t* bottom = top + corners;
-      for (size_t j = 0; j < static_cast<size_t>(cells); ++j) {
-        const int8_t a = top[j], b = top[j + 1], c = bottom[j], d = bottom[j + 1];
-        if (!(a == b && b == c && c == d))
-          fine_cells_.push_back({10 * static_cast<int>(j), 10 * r});
+      for (size_t j0 = 0; j0 < static_cast<size_t>(cells); j0 += 8) {
+        const uint64_t a = Load8(top + j0);
+        uint64_t differ =
+            (a ^ Load8(top + j0 + 1)) | (a ^ Load8(bottom + j0)) | (a ^ Load8(bottom + j0 + 1));
+        if (cells - j0 < 8) differ &= (uint64_t{1} << (8 * (cells - j0))) - 1;
+        while (differ != 0) {
+          const int byte = std::countr_zero(differ) / 8;
+          differ &= ~(uint64_t{0xFF} << (8 * byte));
+          const size_t j = j0 + static_cast<size_t>(byte);
+          fine_cells_.push_back({10 * static_cast<int>(j), 10 * r,
+                                 static_cast<size_t>(r) * static_cast<size_t>(cells) + j});
+        }
       }
     }
     fine_signs_.resize(fine_cells_.size() * kCellSigns);
@@ -167,16 +176,16 @@ class Scan {
     };
     formula::PointJob job(fine_cells_.size(), fine, here_only_);
 
-    size_t next = 0;
+    // The marks, cell by cell; `stop` after every cell.
+    size_t next = 0, cell = 0;
+    size_t next_cell = fine_cells_.empty() ? SIZE_MAX : fine_cells_[0].index;
     for (int r = 0; r < row_count; ++r) {
-      const int8_t* top = coarse_.data() + static_cast<size_t>(r) * corners;
-      const int8_t* bottom = top + corners;
-      for (size_t j = 0; j < static_cast<size_t>(cells); ++j) {
-        const int8_t a = top[j], b = top[j + 1], c = bottom[j], d = bottom[j + 1];
-        if (!(a == b && b == c && c == d)) {
+      for (int j = 0; j < cells; ++j, ++cell) {
+        if (cell == next_cell) {
           job.Wait(next);
           if (!Fine(fine_cells_[next], fine_signs_.data() + next * kCellSigns)) return false;
           ++next;
+          next_cell = next < fine_cells_.size() ? fine_cells_[next].index : SIZE_MAX;
         }
         if (stop_()) return false;
       }
@@ -186,9 +195,10 @@ class Scan {
   }
 
  private:
-  // The top-left pixel of a cell to scan again.
+  // The top-left pixel of a cell to scan again, and its place in the scan.
   struct Cell {
     int column = 0, row = 0;
+    size_t index = 0;
   };
 
   // Points 0..last of the grid of n steps from a to b (beyond b past n).
