@@ -99,13 +99,22 @@ uint64_t NextEpoch(Pool& pool, uint64_t seen) {
   return e;
 }
 
+}  // namespace
+
+void ApplyControl(const PointJob& job);
+
+namespace {
+
 void Work(Pool& pool, int index, uint64_t seen) {
   t_inside_job = true;
   for (;;) {
     seen = NextEpoch(pool, seen);
     if (pool.quit.load()) return;
     pool.busy.fetch_add(1);
-    if (PointJob* job = pool.current.load(); job && index < job->Threads()) job->RunItems();
+    if (PointJob* job = pool.current.load(); job && index < job->Threads()) {
+      ApplyControl(*job);
+      job->RunItems();
+    }
     pool.busy.fetch_sub(1);
   }
 }

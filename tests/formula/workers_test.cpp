@@ -146,19 +146,33 @@ void SetControlWord(uint16_t cw) {
 
 TEST(Workers, ItemsRunWithTheCallingThreadsPrecisionAndRounding) {
   const ScopedComputeThreads scope(4);
+  // The workers start with the settings of the thread that starts them:
+  // started here first, with the usual ones.
+  std::vector<int> warm(400);
+  ForEachItem(warm.size(), [&warm](size_t i) { warm[i] = 1; });
   const uint16_t saved = ControlWord();
   // Precision control to 53 bits, rounding upwards: 1 + 2^-60 then rounds
   // to 1 + 2^-52, and 1/3 differs from the default's.
   SetControlWord(static_cast<uint16_t>((saved & ~0x0F00) | 0x0200 | 0x0800));
   volatile Real one = 1, tiny = 0x1p-60L, three = 3;
   const Real expected_sum = one + tiny, expected_third = one / three;
-  std::vector<Real> sums(64), thirds(64);
+  // Items slow enough for the workers to take some (a few tries on a loaded machine).
+  std::vector<Real> sums(400), thirds(400);
+  std::vector<std::thread::id> ids(400);
   auto item = [&](size_t i) {
+    volatile Real s = 0;
+    for (int k = 0; k < 2000; ++k) s = s + one;
     sums[i] = one + tiny;
     thirds[i] = one / three;
+    ids[i] = std::this_thread::get_id();
   };
-  ForEachItem(sums.size(), item);
+  bool elsewhere = false;
+  for (int attempt = 0; attempt < 20 && !elsewhere; ++attempt) {
+    ForEachItem(sums.size(), item);
+    for (const std::thread::id& id : ids) elsewhere = elsewhere || id != std::this_thread::get_id();
+  }
   SetControlWord(saved);
+  EXPECT_TRUE(elsewhere);
   ASSERT_NE(expected_sum, Real(1) + Real(0x1p-60L));
   for (size_t i = 0; i < sums.size(); ++i) {
     EXPECT_EQ(sums[i], expected_sum) << i;
