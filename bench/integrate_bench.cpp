@@ -3,9 +3,9 @@
 //                         a stop callback asked as the command's is) for F =
 //                         0 SQRT(X), 1 X*X, 2 SIN(X); the floor evaluates
 //                         exactly the points the driver evaluates, with the
-//                         call its passes make, into x and y: the first grid
-//                         whole, then the new (odd) points of each finer one,
-//                         for the passes the driver runs. In alternating
+//                         call its passes make, into y (x is t itself): the
+//                         first grid whole, then the new (odd) points of each
+//                         finer one, for the passes the driver runs. In alternating
 //                         blocks of one run: counters ratio = driver / floor,
 //                         evaluations, passes and both times.
 #include <benchmark/benchmark.h>
@@ -25,12 +25,22 @@ using formula::Real;
 
 constexpr const char* kFunctions[3] = {"SQRT(X)", "X*X", "SIN(X)"};
 
+// Each pass's fresh points in a block of their own, laid out as the driver
+// lays out its room (t, then x, then y, each as long as the last pass), so
+// that loads and stores meet the same addresses apart; x is t itself, as the
+// driver passes it for a function of x.
+struct Pass {
+  std::vector<Real> block;
+  size_t count = 0;
+  std::span<Real> t() { return std::span(block).subspan(0, count); }
+  std::span<Real> y() { return std::span(block).subspan(2 * kRoom, count); }
+  static constexpr size_t kRoom = 321;
+};
+
 struct Scene {
   std::unique_ptr<objects::ExplicitFunction> f;
-  std::vector<std::vector<Real>> fresh;  // t the driver evaluates in each pass
-  mutable std::vector<Real> x, y;
+  mutable std::vector<Pass> passes;  // the points the driver evaluates in each pass
   size_t evaluations = 0;
-  int passes = 0;
 };
 
 const Scene& SetUp(int which) {
@@ -43,17 +53,16 @@ const Scene& SetUp(int which) {
   formula::CompileText("0", a);
   formula::CompileText("1", b);
   s->f = std::make_unique<objects::ExplicitFunction>(f, a, b, 11);
-  s->passes = objects::Integrate(0, 1, objects::kPlainIntegral, *s->f).passes;
+  const int passes = objects::Integrate(0, 1, objects::kPlainIntegral, *s->f).passes;
   int n = objects::kFirstPass;
-  for (int pass = 0; pass < s->passes; ++pass, n *= 2) {
-    std::vector<Real> t;
+  for (int pass = 0; pass < passes; ++pass, n *= 2) {
+    Pass p;
+    p.block.resize(3 * Pass::kRoom);
     for (int k = pass == 0 ? 0 : 1; k <= n; k += pass == 0 ? 1 : 2)
-      t.push_back(objects::GridPoint(0, 1, k, n));
-    s->evaluations += t.size();
-    s->fresh.push_back(std::move(t));
+      p.block[p.count++] = objects::GridPoint(0, 1, k, n);
+    s->evaluations += p.count;
+    s->passes.push_back(std::move(p));
   }
-  s->x.resize(s->fresh.back().size() + s->fresh.front().size());
-  s->y.resize(s->x.size());
   scenes[which] = std::move(s);
   return *scenes[which];
 }
@@ -69,10 +78,9 @@ void Integrate(const Scene& s) {
 }
 
 void Floor(const Scene& s) {
-  for (const std::vector<Real>& t : s.fresh) {
-    objects::EvaluatePoints(*s.f, t, std::span(s.x).first(t.size()),
-                            std::span(s.y).first(t.size()));
-    benchmark::DoNotOptimize(s.y.data());
+  for (Pass& p : s.passes) {
+    objects::EvaluatePoints(*s.f, p.t(), p.t(), p.y());
+    benchmark::DoNotOptimize(p.block.data());
   }
 }
 
@@ -85,7 +93,7 @@ void BM_Overhead(benchmark::State& state) {
         a, 20, [&s] { Integrate(s); }, [&s] { Floor(s); });
   bench::Report(state, "", a);
   state.counters["evaluations"] = static_cast<double>(s.evaluations);
-  state.counters["passes"] = s.passes;
+  state.counters["passes"] = static_cast<double>(s.passes.size());
   state.SetLabel(kFunctions[state.range(0)]);
 }
 BENCHMARK(BM_Overhead)->Name("Integrate/Overhead")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);

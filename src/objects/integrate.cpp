@@ -46,12 +46,25 @@ inline Bits BitsOf(const Real& v) {
   b.exponent &= 0x7FFF;
   return b;
 }
+// The exponent and significand of UndefinedValue, found by halving it
+// (exactly) down to [1, 2).
+constexpr Bits UndefinedBits() {
+  Real m = kUndefined;
+  int e = 0;
+  while (m >= 2) {
+    m /= 2;
+    ++e;
+  }
+  for (int i = 0; i < 63; ++i) m *= 2;
+  return {static_cast<uint64_t>(m), static_cast<uint16_t>(16383 + e)};
+}
 inline bool DefinedInMemory(const Real& v) {
   if constexpr (kExtendedBits) {
-    static const Bits limit = BitsOf(kUndefined);
+    using Wide = unsigned __int128;
+    constexpr Bits limit = UndefinedBits();
     const Bits b = BitsOf(v);
-    return b.exponent < limit.exponent ||
-           (b.exponent == limit.exponent && b.significand < limit.significand);
+    return (Wide{b.exponent} << 64 | b.significand) <
+           (Wide{limit.exponent} << 64 | limit.significand);
   } else {
     return Defined(v);
   }
@@ -151,24 +164,37 @@ PassResult SimpsonSum(int n, Real h, const StopPoll& stop, PassScratch& s, const
     const Real first = fresh.Take(0, g);
     S = first + fresh.Take(static_cast<size_t>(n), g + n);
   }
+  // The value at odd point i (weight 4) and at even point i (weight 2).
+  auto odd = [&](int i) { return fresh.Take(static_cast<size_t>(halves ? i / 2 : i), g + i); };
+  auto even = [&](int i) {
+    if constexpr (halves) {
+      // Read from the held value, not from its copy just stored (a load
+      // that waits for a store of another width stalls).
+      std::memcpy(g + i, old + i / 2, sizeof(Real));
+      return old[i / 2];
+    } else {
+      return fresh.Take(static_cast<size_t>(i), g + i);
+    }
+  };
+  auto undefined = [&] {
+    s.n = 0;  // the grid is not complete
+    r.value = kUndefined;
+    return r;
+  };
+  // Blocks start at odd points: pairs of an odd and an even point, and the
+  // last odd point alone (n is even).
   for (int i = 1; i < n;) {
     const int block_end = i + kPollBlock < n ? i + kPollBlock : n;
-    for (; i < block_end; ++i) {
-      Real v;
-      if (!halves || (i & 1)) {
-        v = fresh.Take(static_cast<size_t>(halves ? i / 2 : i), g + i);
-      } else {
-        // Read from the held value, not from its copy just stored (a load
-        // that waits for a store of another width stalls).
-        v = old[i / 2];
-        std::memcpy(g + i, old + i / 2, sizeof(Real));
-      }
-      S += (i & 1 ? Real(4) : Real(2)) * v;
-      if (!Defined(S)) {
-        s.n = 0;  // the grid is not complete
-        r.value = kUndefined;
-        return r;
-      }
+    for (; i + 1 < block_end; i += 2) {
+      S += Real(4) * odd(i);
+      if (!Defined(S)) return undefined();
+      S += Real(2) * even(i + 1);
+      if (!Defined(S)) return undefined();
+    }
+    if (i < block_end) {
+      S += Real(4) * odd(i);
+      if (!Defined(S)) return undefined();
+      ++i;
     }
     if (stop && stop()) {
       s.n = 0;
@@ -187,7 +213,7 @@ template <int kind>
 struct FreshKernel {
   const Real* x;
   const Real* y;
-  bool Counts(size_t j) const { return DefinedInMemory(x[j]) && DefinedInMemory(y[j]); }
+  bool Counts(size_t j) const { return DefinedInMemory(x[j]) & DefinedInMemory(y[j]); }
   Real Value(size_t j) const {
     if (!Counts(j)) return 0;
     if constexpr (kind == kPlainIntegral) return y[j];
@@ -313,7 +339,7 @@ Real IntegralKernel(Real X, Real Y, int kind) {
 void EvaluatePoints(const GraphObject& o, std::span<const Real> t, std::span<Real> x,
                     std::span<Real> y) {
   const size_t n = t.size();
-  if (n < 2 * kPointBlock || !o.PointsOnAnyThread()) {
+  if (n < 2 * kPointBlock || !o.PointsOnAnyThread() || formula::ComputeThreads() < 2) {
     o.PointsXY(t, x, y);
     return;
   }

@@ -45,6 +45,7 @@ inline constexpr int kMostPasses = MostPasses();
 // a call inside the sum's loop would make the running sum go through memory
 // at every point, and an Esc still ends the pass within a few points.
 inline constexpr int kPollBlock = 16;
+static_assert(kPollBlock % 2 == 0, "a pass's blocks of points start at odd points");
 
 // The k-th of n grid points of [a, b] (formula::GridPoint): a + (k (b - a))
 // / n, the product taken before the division; the n-th point is b itself.

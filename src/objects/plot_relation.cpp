@@ -109,7 +109,11 @@ namespace {
 // as a scan of one cell after the other asks them. With `here_only` every
 // item runs on the calling thread (a caller's CornerValues may not be safe
 // on another).
-template <typename Values, typename Stop, typename Mark, typename Progress>
+//
+// `stop` is looked at on every kEvery-th ask (the count kept in a register
+// of the scan's loops, where a callable's own count would go through memory
+// at every cell).
+template <int kEvery, typename Values, typename Stop, typename Mark, typename Progress>
 class Scan {
  public:
   Scan(const RelationPlan& p, const Window& w, int W, int H, Values& values, Stop& stop, Mark& mark,
@@ -178,16 +182,18 @@ class Scan {
 
     // The marks, cell by cell; `stop` after every cell.
     size_t next = 0, cell = 0;
+    int countdown = kEvery;
     size_t next_cell = fine_cells_.empty() ? SIZE_MAX : fine_cells_[0].index;
     for (int r = 0; r < row_count; ++r) {
       for (int j = 0; j < cells; ++j, ++cell) {
         if (cell == next_cell) {
           job.Wait(next);
-          if (!Fine(fine_cells_[next], fine_signs_.data() + next * kCellSigns)) return false;
+          if (!Fine(fine_cells_[next], fine_signs_.data() + next * kCellSigns, countdown))
+            return false;
           ++next;
           next_cell = next < fine_cells_.size() ? fine_cells_[next].index : SIZE_MAX;
         }
-        if (stop_()) return false;
+        if (Ask(countdown)) return false;
       }
       progress_(r + 1, row_count);
     }
@@ -236,7 +242,7 @@ class Scan {
 
   // The marks of a cell from its fine signs, row by row, `stop` asked after
   // each row.
-  bool Fine(const Cell& cell, const int8_t* signs) {
+  bool Fine(const Cell& cell, const int8_t* signs, int& countdown) {
     const int m = p_.m, shift = m == 2 ? 1 : 0;
     const int column = cell.column, row = cell.row;
     const int cells = 10 / m + 1;  // in each row and each column
@@ -262,9 +268,15 @@ class Scan {
                   Row(static_cast<size_t>(yy)) + shift);
         }
       }
-      if (stop_()) return false;
+      if (Ask(countdown)) return false;
     }
     return true;
+  }
+
+  bool Ask(int& countdown) {
+    if (--countdown > 0) return false;
+    countdown = kEvery;
+    return stop_();
   }
 
   // The pixel of grid column i and of grid row i, mapped at first use.
@@ -308,7 +320,9 @@ bool ScanRelation(const RelationPlan& plan, const Window& w, int W, int H,
   auto tell = [&progress](double done, double total) {
     if (progress) progress(done, total);
   };
-  return Scan(plan, w, W, H, values, ask, mark, tell, true).Run();
+  return Scan<1, decltype(values), decltype(ask), decltype(mark), decltype(tell)>(
+             plan, w, W, H, values, ask, mark, tell, true)
+      .Run();
 }
 
 std::vector<RelationPixel> RelationPixels(const FormulaCode& g, const RelationDomain& d,
@@ -322,7 +336,10 @@ std::vector<RelationPixel> RelationPixels(const FormulaCode& g, const RelationDo
   auto mark = [&out](int x, int y) { out.push_back({x, y}); };
   auto ask = [&stop] { return stop && stop(); };
   auto tell = [](double, double) {};
-  const bool done = plan.empty || Scan(plan, w, W, H, values, ask, mark, tell, false).Run();
+  const bool done =
+      plan.empty || Scan<1, decltype(values), decltype(ask), decltype(mark), decltype(tell)>(
+                        plan, w, W, H, values, ask, mark, tell, false)
+                        .Run();
   if (completed) *completed = done;
   return out;
 }
@@ -342,17 +359,14 @@ void PlotRelation(GraphObject& o, const RelationDomain& d) {
   };
   // The keyboard is looked at on every kPollAsks-th ask: a look costs about
   // as much as the evaluations of a few corners.
-  int asks = 0;
-  auto stop = [&scale, &asks] {
-    if (++asks < kPollAsks) return false;
-    asks = 0;
-    return scale.poll && scale.poll() == ui::kCharEsc;
-  };
+  auto look = [&scale] { return scale.poll && scale.poll() == ui::kCharEsc; };
   ui::ProgressHint hint(ui::ProgressUnit::kRows);
   auto progress = [&hint](double done, double total) { hint.Report(done, total); };
   const bool done =
       plan.empty ||
-      Scan(plan, scale.window, scale.W, scale.H, values, stop, mark, progress, false).Run();
+      Scan<kPollAsks, decltype(values), decltype(look), decltype(mark), decltype(progress)>(
+          plan, scale.window, scale.W, scale.H, values, look, mark, progress, false)
+          .Run();
   hint.Finish();
   if (done) {
     o.Plotted = true;
