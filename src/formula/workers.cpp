@@ -244,8 +244,15 @@ void PointJob::RunItems() {
 
 void PointJob::Wait(size_t i) {
   if (i >= count_) return;
-  while (done_[i].load(std::memory_order_acquire) == 0)
-    if (!RunNext()) Pause();
+  // Every item taken, this one still running elsewhere: spin, and give the
+  // core away now and then (its worker may be waiting for one).
+  for (int spins = 1; done_[i].load(std::memory_order_acquire) == 0; ++spins) {
+    if (RunNext()) continue;
+    if (spins % 256 == 0)
+      std::this_thread::yield();
+    else
+      Pause();
+  }
 }
 
 void PointJob::WaitAll() {
