@@ -1,7 +1,8 @@
 // The SVG picture against the screen: renders an SVG document with the
 // Debian renderer rsvg-convert (librsvg2-bin, installed by tools/setup.sh)
-// without anti-aliasing at one unit a pixel, and counts the pixels that differ
-// from the screen's rectangle under it. The files stay in the test's own
+// without anti-aliasing at one pixel a screen pixel (a picture of a screen
+// whose pixels are not square is drawn to that size), and counts the pixels
+// that differ from the screen's rectangle under it. The files stay in the test's own
 // directory: name.svg, name.png (the rendering) and, when pixels differ,
 // name.diff.png (differing pixels red over a dimmed copy of the screen) and
 // name.screen.png (the whole screen).
@@ -32,7 +33,8 @@ inline Comparison CompareWithScreen(const std::string& svg, const std::string& d
   std::ofstream(svg_path, std::ios::binary) << svg;
   std::ofstream(css) << "* { shape-rendering: crispEdges; }\n";
   const std::string command =
-      "rsvg-convert -s '" + css + "' -o '" + c.rendering + "' '" + svg_path + "'";
+      "rsvg-convert -s '" + css + "' -w " + std::to_string(right - left + 1) + " -h " +
+      std::to_string(bottom - top + 1) + " -o '" + c.rendering + "' '" + svg_path + "'";
   if (std::system(command.c_str()) != 0) return c;
   int w = 0, h = 0;
   std::vector<uint32_t> rgb;

@@ -176,7 +176,7 @@ void Erase(size_t k) {
 // exclusive-or between them over its pixels (exclusive-or commutes): both go.
 // A rectangle saved in between over the same pixels may bring the first one
 // back, so the search stops there.
-bool Cancel(const Op& x) {
+bool Cancel(Op& x) {
   size_t save = rec.saves.size();
   const size_t n = rec.ops.size();
   const size_t stop = n > kCancelReach ? n - kCancelReach : 0;
@@ -187,6 +187,8 @@ bool Cancel(const Op& x) {
     }
     const Op& y = rec.ops[k];
     if (y.xor_op && Twins(x, y)) {
+      // The twin's side data right before x's goes with it.
+      if (y.data + y.count == x.data) x.data = y.data;
       Erase(k);
       return true;
     }
@@ -196,12 +198,53 @@ bool Cancel(const Op& x) {
 }
 
 bool OverLimits() {
-  return rec.ops.size() > kMaxOps || rec.strokes.size() > kMaxStrokes ||
-         rec.spans.size() > kMaxSpans || rec.bytes.size() > kMaxBytes;
+  return rec.ops.size() > kMaxOps || rec.states.size() > kMaxOps ||
+         rec.strokes.size() > kMaxStrokes || rec.spans.size() > kMaxSpans ||
+         rec.bytes.size() > kMaxBytes;
+}
+
+// The side stores with only what the ops hold (cancelled and removed ops
+// leave theirs behind).
+void Compact() {
+  std::vector<Stroke> strokes;
+  std::vector<gfx::SpanRow> spans;
+  std::vector<uint8_t> bytes;
+  for (Op& op : rec.ops) {
+    const uint32_t at = op.data;
+    switch (op.kind) {
+      case OpKind::kStrokes:
+        op.data = static_cast<uint32_t>(strokes.size());
+        strokes.insert(strokes.end(), rec.strokes.begin() + at,
+                       rec.strokes.begin() + at + op.count);
+        break;
+      case OpKind::kFlood:
+        op.data = static_cast<uint32_t>(spans.size());
+        spans.insert(spans.end(), rec.spans.begin() + at, rec.spans.begin() + at + op.count);
+        break;
+      case OpKind::kText:
+      case OpKind::kPixels:
+        op.data = static_cast<uint32_t>(bytes.size());
+        bytes.insert(bytes.end(), rec.bytes.begin() + at, rec.bytes.begin() + at + op.count);
+        break;
+      default:
+        break;
+    }
+  }
+  rec.strokes.swap(strokes);
+  rec.spans.swap(spans);
+  rec.bytes.swap(bytes);
+}
+
+// Past a bound the stores are compacted; still past it, the area's pixels
+// replace the record.
+void Bound() {
+  if (!OverLimits()) return;
+  Compact();
+  if (OverLimits()) Snapshot();
 }
 
 // Adds an op whose side data (if any) was just appended.
-void Push(const Op& op) {
+void Push(Op op) {
   if (op.xor_op && Cancel(op)) {
     // Its side data is the last of its store.
     if (op.kind == OpKind::kStrokes) rec.strokes.resize(op.data);
@@ -209,7 +252,7 @@ void Push(const Op& op) {
     return;
   }
   rec.ops.push_back(op);
-  if (OverLimits()) Snapshot();
+  Bound();
 }
 
 Op Made(OpKind kind, const Rect& box, int32_t a = 0, int32_t b = 0, int32_t c = 0, int32_t d = 0) {
@@ -329,7 +372,7 @@ void NoteStrokes(std::span<const Stroke> strokes, int dot_color, bool dots) {
         last.data + last.count == data && svg::SameBytes(rec.states[last.state], g.ds)) {
       rec.strokes.insert(rec.strokes.end(), strokes.begin(), strokes.end());
       last.count += static_cast<uint32_t>(strokes.size());
-      if (svg::OverLimits()) svg::Snapshot();
+      svg::Bound();
       return;
     }
   }
@@ -412,7 +455,7 @@ void NotePutImage(int64_t x, int64_t y, const Image& image, int op, const Rect& 
   if (svg::SameRect(box, rec.area)) svg::Forget();
   // Whatever the mode, what it left is the screen's pixels now.
   svg::PushPixels(box);
-  if (svg::OverLimits()) svg::Snapshot();
+  svg::Bound();
 }
 
 void NoteClear(const Rect& cleared) {

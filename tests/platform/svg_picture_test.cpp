@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "../svg_util.h"
 #include "platform/graphics.h"
@@ -273,11 +274,56 @@ TEST_F(SvgPicture, APixelChangedBehindTheRecordersBackIsTakenFromTheScreen) {
   EXPECT_EQ(c.differ, 0u);
 }
 
+// A preview drawn and erased by exclusive-or for a long time: the record
+// keeps what was there, with no room taken by the cancelled drawing.
+TEST_F(SvgPicture, ALongExclusiveOrPreviewLeavesTheRecordAsItWas) {
+  SetViewPort(kLeft, kTop, kRight, kBottom, true);
+  SetColor(14);
+  Line(0, 0, 361, 423);
+  const size_t before = RecordedOps();
+  // Two previews overlapping in time: each is erased after the other was drawn.
+  std::vector<Stroke> one, two;
+  for (int i = 0; i < 1000; ++i) {
+    one.push_back({i % 300, i % 7, i % 300 + 3, i % 11, false});
+    two.push_back({i % 300, 200 + i % 7, i % 300 + 3, 200 + i % 11, false});
+  }
+  SetWriteMode(kXorPut);
+  DrawStrokes(one, 0);
+  for (int k = 0; k < 2100; ++k) {
+    DrawStrokes(two, 0);
+    DrawStrokes(one, 0);
+    DrawStrokes(one, 0);
+    DrawStrokes(two, 0);
+  }
+  DrawStrokes(one, 0);
+  SetWriteMode(kCopyPut);
+  EXPECT_EQ(RecordedOps(), before);
+  EXPECT_EQ(Differ("preview"), 0u);
+}
+
 TEST_F(SvgPicture, AnEndlessRecordBecomesTheAreasPixels) {
   SetViewPort(kLeft, kTop, kRight, kBottom, true);
   for (int i = 0; i < 250000; ++i) PutPixel(i % 362, (i / 362) % 425, i % 16);
   EXPECT_LT(RecordedOps(), 100000u);
   EXPECT_EQ(Differ("endless"), 0u);
+}
+
+// On a screen of tall pixels the picture keeps the screen's shape; drawn to
+// the pixel size it is the screen's.
+TEST_F(SvgPicture, TallPixelsKeepTheScreensShape) {
+  ASSERT_TRUE(InitGraph(kDriverEGA, 1));
+  SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
+  RecordArea(49, 41, 410, 323);
+  SetColor(14);
+  Line(49, 41, 410, 323);
+  Circle(200, 180, 60);
+  const std::string svg = RecordedSvg();
+  EXPECT_NE(svg.find("width=\"362\" height=\"388.0965\""),
+            std::string::npos);  // 283 * 10000 / 7292
+  EXPECT_NE(svg.find("preserveAspectRatio=\"none\""), std::string::npos);
+  const svgtest::Comparison c = svgtest::CompareWithScreen(svg, dir_, "ega", 49, 41, 410, 323);
+  EXPECT_TRUE(c.rendered);
+  EXPECT_LT(c.differ, 200u);  // the circle's pixels at most
 }
 
 TEST_F(SvgPicture, NoPictureWithoutARecordedArea) {
