@@ -327,26 +327,24 @@ void NotePixel(int64_t ax, int64_t ay, int color) {
   svg::Push(op);
 }
 
-void NoteLine(int x1, int y1, int x2, int y2) {
+// A line or a rectangle's outline between two corners.
+void NoteOutline(OpKind kind, int x1, int y1, int x2, int y2) {
   const ViewPort& v = g.ds.viewport;
   const Rect box =
       svg::Reach(svg::Span(int64_t{v.left} + x1, int64_t{v.top} + y1, int64_t{v.left} + x2,
                            int64_t{v.top} + y2, svg::ThickGrow()));
   if (box.Empty()) return;
-  Op op = Made(OpKind::kLine, box, x1, y1, x2, y2);
+  Op op = Made(kind, box, x1, y1, x2, y2);
   op.xor_op = svg::XorMode();
   svg::Push(op);
 }
 
+void NoteLine(int x1, int y1, int x2, int y2) {
+  NoteOutline(OpKind::kLine, x1, y1, x2, y2);
+}
+
 void NoteRectangle(int left, int top, int right, int bottom) {
-  const ViewPort& v = g.ds.viewport;
-  const Rect box =
-      svg::Reach(svg::Span(int64_t{v.left} + left, int64_t{v.top} + top, int64_t{v.left} + right,
-                           int64_t{v.top} + bottom, svg::ThickGrow()));
-  if (box.Empty()) return;
-  Op op = Made(OpKind::kRectangle, box, left, top, right, bottom);
-  op.xor_op = svg::XorMode();
-  svg::Push(op);
+  NoteOutline(OpKind::kRectangle, left, top, right, bottom);
 }
 
 void NoteBar(int left, int top, int right, int bottom) {

@@ -353,41 +353,53 @@ void EmitIsolated(Writer& w, Isolated& iso, const Record& r, const Op& op, int c
 
 // --- Lines as bands --------------------------------------------------------------------
 
+// A thin line's pixels 0..n along its major axis, as the line primitive
+// steps them: pixel i lies at maj0 + smaj * i along the major axis and at
+// min0 + smin * round(i * dmin / n) (halves away from the start) across it.
+struct LineSteps {
+  bool xmajor = true;
+  int64_t n = 0, dmin = 0, maj0 = 0, min0 = 0;
+  int smaj = 1, smin = 1;
+};
+
+LineSteps StepsOf(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+  const int64_t dx = x2 >= x1 ? x2 - x1 : x1 - x2;
+  const int64_t dy = y2 >= y1 ? y2 - y1 : y1 - y2;
+  LineSteps s;
+  s.xmajor = dx >= dy;
+  s.n = s.xmajor ? dx : dy;
+  s.dmin = s.xmajor ? dy : dx;
+  s.maj0 = s.xmajor ? x1 : y1;
+  s.min0 = s.xmajor ? y1 : x1;
+  s.smaj = (s.xmajor ? x2 >= x1 : y2 >= y1) ? 1 : -1;
+  s.smin = (s.xmajor ? y2 >= y1 : x2 >= x1) ? 1 : -1;
+  return s;
+}
+
 // One thin line of the screen (absolute end points) as bands over its runs
 // of visible pixels of one colour.
 class LineBands {
  public:
-  LineBands(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
-    const int64_t dx = x2 >= x1 ? x2 - x1 : x1 - x2;
-    const int64_t dy = y2 >= y1 ? y2 - y1 : y1 - y2;
-    xmajor_ = dx >= dy;
-    n_ = xmajor_ ? dx : dy;
-    dmin_ = xmajor_ ? dy : dx;
-    maj0_ = xmajor_ ? x1 : y1;
-    min0_ = xmajor_ ? y1 : x1;
-    smaj_ = (xmajor_ ? x2 >= x1 : y2 >= y1) ? 1 : -1;
-    smin_ = (xmajor_ ? y2 >= y1 : x2 >= x1) ? 1 : -1;
-    slope_ = n_ > 0 ? static_cast<double>(dmin_) / static_cast<double>(n_) : 0.0;
+  LineBands(int64_t x1, int64_t y1, int64_t x2, int64_t y2) : s_(StepsOf(x1, y1, x2, y2)) {
+    slope_ = s_.n > 0 ? static_cast<double>(s_.dmin) / static_cast<double>(s_.n) : 0.0;
   }
 
   void Emit(Writer& w, uint16_t pattern, int colour, bool xor_mode, const Rect& clip,
             bool skip_first, bool skip_last) {
-    int64_t lo = skip_first ? 1 : 0, hi = skip_last ? n_ - 1 : n_;
-    const int64_t maj_lo = xmajor_ ? clip.left : clip.top;
-    const int64_t maj_hi = xmajor_ ? clip.right : clip.bottom;
-    if (smaj_ > 0) {
-      lo = std::max(lo, maj_lo - maj0_);
-      hi = std::min(hi, maj_hi - maj0_);
-    } else {
-      lo = std::max(lo, maj0_ - maj_hi);
-      hi = std::min(hi, maj0_ - maj_lo);
-    }
+    // The pixels whose major coordinate lies in the clip.
+    const int64_t maj_lo = s_.xmajor ? clip.left : clip.top;
+    const int64_t maj_hi = s_.xmajor ? clip.right : clip.bottom;
+    const int64_t lo =
+        std::max<int64_t>(skip_first ? 1 : 0, s_.smaj > 0 ? maj_lo - s_.maj0 : s_.maj0 - maj_hi);
+    const int64_t hi = std::min<int64_t>(skip_last ? s_.n - 1 : s_.n,
+                                         s_.smaj > 0 ? maj_hi - s_.maj0 : s_.maj0 - maj_lo);
     run_.colour = -1;
     group_ = w.NewGroup();
     for (int64_t i = lo; i <= hi; ++i) {
       const int64_t q = Offset(i);
-      const int64_t maj = maj0_ + smaj_ * i, mn = min0_ + smin_ * q;
-      const int x = static_cast<int>(xmajor_ ? maj : mn), y = static_cast<int>(xmajor_ ? mn : maj);
+      const int64_t maj = s_.maj0 + s_.smaj * i, mn = s_.min0 + s_.smin * q;
+      const int x = static_cast<int>(s_.xmajor ? maj : mn),
+                y = static_cast<int>(s_.xmajor ? mn : maj);
       int c = -1;
       if (((pattern >> (15 - (i & 15))) & 1) && clip.Contains(x, y))
         c = xor_mode ? ScreenPixel(x, y) : colour;
@@ -418,66 +430,50 @@ class LineBands {
   };
 
   int64_t Offset(int64_t i) const {
-    if (n_ == 0) return 0;
+    if (s_.n == 0) return 0;
     using Wide = __int128;
-    return static_cast<int64_t>((Wide{2} * i * dmin_ + n_) / (Wide{2} * n_));
+    return static_cast<int64_t>((Wide{2} * i * s_.dmin + s_.n) / (Wide{2} * s_.n));
   }
 
   // The band over pixels run_.from .. to: the exact line moved by the least
   // shift that leaves every pixel of the run inside by the margin.
   void Band(Writer& w, int64_t to) {
     std::string d;
-    if (dmin_ == 0) {
+    if (s_.dmin == 0) {
       // Straight across or down: whole pixels.
-      const int64_t a = maj0_ + smaj_ * run_.from, b = maj0_ + smaj_ * to;
+      const int64_t a = s_.maj0 + s_.smaj * run_.from, b = s_.maj0 + s_.smaj * to;
       const int lo = static_cast<int>(std::min(a, b)), len = static_cast<int>(std::abs(b - a)) + 1;
-      if (xmajor_)
-        RectPath(d, lo, static_cast<int>(min0_), len, 1);
+      if (s_.xmajor)
+        RectPath(d, lo, static_cast<int>(s_.min0), len, 1);
       else
-        RectPath(d, static_cast<int>(min0_), lo, 1, len);
+        RectPath(d, static_cast<int>(s_.min0), lo, 1, len);
       w.Piece(Colour(run_.colour), d);
       return;
     }
     const double margin = std::min(kMargin, (1.0 - (run_.hi - run_.lo)) / 2);
     const double shift = std::clamp(0.0, run_.hi - 0.5 + margin, run_.lo + 0.5 - margin);
     const double ta = static_cast<double>(run_.from) - 0.5, tb = static_cast<double>(to) + 0.5;
-    const double ua = static_cast<double>(maj0_) + 0.5 + smaj_ * ta;
-    const double ub = static_cast<double>(maj0_) + 0.5 + smaj_ * tb;
-    const double ma = static_cast<double>(min0_) + 0.5 + smin_ * (ta * slope_ + shift);
-    const double mb = static_cast<double>(min0_) + 0.5 + smin_ * (tb * slope_ + shift);
+    const double ua = static_cast<double>(s_.maj0) + 0.5 + s_.smaj * ta;
+    const double ub = static_cast<double>(s_.maj0) + 0.5 + s_.smaj * tb;
+    const double ma = static_cast<double>(s_.min0) + 0.5 + s_.smin * (ta * slope_ + shift);
+    const double mb = static_cast<double>(s_.min0) + 0.5 + s_.smin * (tb * slope_ + shift);
+    // The corners in (x, y) order of a pair along and across the line.
+    auto pair = [&](double along, double across) {
+      Num(d, s_.xmajor ? along : across);
+      d += ' ';
+      Num(d, s_.xmajor ? across : along);
+    };
     d += 'M';
-    if (xmajor_) {
-      Num(d, ua);
-      d += ' ';
-      Num(d, ma - 0.5);
-      d += 'l';
-      Num(d, ub - ua);
-      d += ' ';
-      Num(d, mb - ma);
-      d += "v1l";
-      Num(d, ua - ub);
-      d += ' ';
-      Num(d, ma - mb);
-    } else {
-      Num(d, ma - 0.5);
-      d += ' ';
-      Num(d, ua);
-      d += 'l';
-      Num(d, mb - ma);
-      d += ' ';
-      Num(d, ub - ua);
-      d += "h1l";
-      Num(d, ma - mb);
-      d += ' ';
-      Num(d, ua - ub);
-    }
+    pair(ua, ma - 0.5);
+    d += 'l';
+    pair(ub - ua, mb - ma);
+    d += s_.xmajor ? "v1l" : "h1l";
+    pair(ua - ub, ma - mb);
     d += 'z';
-    w.Band(Colour(run_.colour), d, xmajor_ ? w.NewGroup() : group_);
+    w.Band(Colour(run_.colour), d, s_.xmajor ? w.NewGroup() : group_);
   }
 
-  bool xmajor_ = true;
-  int64_t n_ = 0, dmin_ = 0, maj0_ = 0, min0_ = 0;
-  int smaj_ = 1, smin_ = 1;
+  LineSteps s_;
   double slope_ = 0;
   Run run_;
   long group_ = 0;
