@@ -15,6 +15,13 @@
 //                            the same points through a pointer (alternating
 //                            blocks of the same run)
 //   Plot/NativeSamePoints    that native evaluation alone
+//   Plot/Recording           the whole command with the recorder of the graph
+//                            window's picture on and off, in alternating
+//                            blocks of the same run: overhead = (on - off) /
+//                            off, for the functions evaluated and for the
+//                            replayed values (overhead_replayed: drawing
+//                            alone); svg_bytes and svg_ops of the picture
+//   Plot/WriteSvg            writing that picture as an SVG document
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -30,9 +37,11 @@
 #include "objects/scale.h"
 #include "objects/slots.h"
 #include "platform/graphics.h"
+#include "platform/svg_picture.h"
 #include "ui/input.h"
 #include "ui/look.h"
 #include "ui/messages.h"
+#include "ui/screen_layout.h"
 #include "ui/windows.h"
 
 namespace {
@@ -226,5 +235,61 @@ void BM_DrawReplayed(benchmark::State& state) {
   state.counters["evaluations"] = static_cast<double>(s.evaluations);
 }
 BENCHMARK(BM_DrawReplayed)->Name("Plot/DrawReplayed")->Unit(benchmark::kMicrosecond);
+
+void RecordGraphWindow() {
+  const ui::Rect f = ui::Layout().LabelFrame;
+  platform::RecordArea(f.x1, f.y1, f.x2, f.y2);
+}
+
+// (on - off) / off of DrawMarked with the recorder on and off, from the best
+// of alternating blocks.
+double RecordingOverhead() {
+  using Clock = std::chrono::steady_clock;
+  double on = 1e30, off = 1e30;
+  for (int round = 0; round < 15; ++round) {
+    RecordGraphWindow();
+    const auto t0 = Clock::now();
+    for (int i = 0; i < 10; ++i) objects::DrawMarked();
+    const auto t1 = Clock::now();
+    platform::StopRecording();
+    for (int i = 0; i < 10; ++i) objects::DrawMarked();
+    const auto t2 = Clock::now();
+    on = std::min(on, std::chrono::duration<double>(t1 - t0).count());
+    off = std::min(off, std::chrono::duration<double>(t2 - t1).count());
+  }
+  return (on - off) / off;
+}
+
+void BM_Recording(benchmark::State& state) {
+  Scene& s = SetUp();
+  RecordGraphWindow();
+  for (auto _ : state) objects::DrawMarked();
+  state.counters["overhead"] = RecordingOverhead();
+  RecordGraphWindow();
+  objects::DrawMarked();
+  platform::SvgStats stats;
+  state.counters["svg_bytes"] = static_cast<double>(platform::RecordedSvg(&stats).size());
+  state.counters["svg_ops"] = static_cast<double>(stats.ops);
+  for (int n = 1; n <= 5; ++n)
+    objects::PlaceObject(n, std::make_unique<Replay>(*s.replays[static_cast<size_t>(n - 1)]));
+  state.counters["overhead_replayed"] = RecordingOverhead();
+  for (int n = 1; n <= 5; ++n) {
+    const objects::ExplicitFunction& f = *s.replays[static_cast<size_t>(n - 1)];
+    objects::PlaceObject(n, std::make_unique<objects::ExplicitFunction>(f));
+  }
+  platform::StopRecording();
+}
+BENCHMARK(BM_Recording)->Name("Plot/Recording")->Unit(benchmark::kMicrosecond);
+
+void BM_WriteSvg(benchmark::State& state) {
+  SetUp();
+  RecordGraphWindow();
+  objects::DrawMarked();
+  size_t bytes = 0;
+  for (auto _ : state) bytes = platform::RecordedSvg().size();
+  state.counters["svg_bytes"] = static_cast<double>(bytes);
+  platform::StopRecording();
+}
+BENCHMARK(BM_WriteSvg)->Name("Plot/WriteSvg")->Unit(benchmark::kMillisecond);
 
 }  // namespace
