@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <memory>
-#include <numbers>
 #include <string>
 
 #include "formula/compiler.h"
@@ -27,7 +26,6 @@ using formula::FormulaCode;
 using formula::Real;
 using objects::TraceStepping;
 
-constexpr Real kPi = std::numbers::pi_v<Real>;
 constexpr int W = 374, H = 280;  // a graph area of the VGA screen's size
 const objects::Window kWindow{-5, 5, -2, 2};
 
