@@ -89,6 +89,10 @@ SlotChangeScope::~SlotChangeScope() {
   g_undo.before = SlotsImage{};
 }
 
+void RecordNoChange() {
+  g_undo.watching = false;
+}
+
 // --- Putting a step back ------------------------------------------------------------------
 bool RestoreStep(const UndoStep& step, bool& redraw) {
   redraw = false;
@@ -130,7 +134,7 @@ std::string UndoHintText(const UndoStep& step) {
 
 // --- The command ------------------------------------------------------------------------------
 std::string UndoCommand() {
-  g_undo.watching = false;  // what this command changes is not a change to take back
+  RecordNoChange();  // taking back is no change to take back
   std::string text;
   UndoStep step;
   bool redraw = false;

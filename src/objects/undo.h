@@ -50,6 +50,11 @@ class SlotChangeScope {
   SlotChangeScope& operator=(const SlotChangeScope&) = delete;
 };
 
+// Called by a running command whose changes to the objects are no step to
+// take back: the undo itself, and the characteristics of a sample, which
+// only fill in the means its record keeps for them.
+void RecordNoChange();
+
 // Puts the changed slots of the step back, all or nothing: false (and the
 // slots as they were) when a record could not be read back. `redraw` is set
 // when an object the step takes away or brings back is plotted.

@@ -286,6 +286,7 @@ void FrequencyTable(int, int) {
   stats::ShowFrequencyTableCommand();
 }
 void Characteristics(int, int) {
+  objects::RecordNoChange();  // the means it fills in are no change of the sample
   stats::ShowCharacteristicsCommand();
 }
 void Pearson(int, int) {

@@ -16,6 +16,7 @@
 #include "objects/undo.h"
 #include "pointing_util.h"
 #include "shell/desktop.h"
+#include "stats/sample.h"
 #include "stats/scratch_names.h"
 #include "stats/value_table.h"
 #include "ui/messages.h"
@@ -118,6 +119,41 @@ TEST_F(Undo, MarksPlotsAndCancelledCommandsAreNoChanges) {
   EXPECT_EQ(Steps(), 1u);
   EXPECT_TRUE(UndoSays({Utf8(M::kUndoTitle), Utf8(M::kUndoCreated) + " X1"}));
   EXPECT_EQ(Slot(1), nullptr);
+}
+
+TEST_F(Undo, PlottingAndLookingChangeNoObject) {
+  // Objects of five kinds, each a step of its own.
+  NewFunction("SIN(X)");
+  ASSERT_TRUE(d.Key("Alt-F"));
+  NewFunction("1", "0", "2*PI");
+  NewRelation("X*X+Y*Y-4");
+  ASSERT_TRUE(d.Key("Alt-S"));
+  ASSERT_TRUE(d.Key("F4"));
+  ASSERT_TRUE(d.Key("Enter"));  // variants from the keyboard
+  for (const char* line : {"1", "2", "2", "3", "3", "3", "4"}) {
+    ASSERT_TRUE(d.Type(line));
+    ASSERT_TRUE(d.Key("Enter"));
+  }
+  ASSERT_TRUE(d.Key("F2"));
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(d.Key("Enter"));  // interval, intervals
+  ASSERT_EQ(Slot(4)->KindCode(), objects::kKindSample);
+  ASSERT_EQ(Steps(), 4u);
+  ASSERT_TRUE(d.Key("F5"));
+  ASSERT_TRUE(Slot(4)->Plotted);
+  Menu(5, 1);  // the frequency table of the sample
+  ASSERT_TRUE(d.Key("Esc"));
+  Menu(5, 2);  // its characteristics
+  ASSERT_TRUE(d.Key("Esc"));
+  ASSERT_TRUE(d.Key("F9"));
+  ASSERT_TRUE(d.Key("Esc"));
+  ASSERT_TRUE(d.Key("F7"));
+  ASSERT_TRUE(d.Key("F5"));
+  // The characteristics fill in the sample's means: that is no step either.
+  EXPECT_EQ(Steps(), 4u);
+  EXPECT_NE(stats::AsSample(Slot(4))->harmonicMean, 0);
+  ASSERT_TRUE(d.Key("Alt-Backspace"));
+  EXPECT_EQ(Slot(4), nullptr);
+  EXPECT_EQ(Slot(3)->KindCode(), objects::kKindRelation);
 }
 
 TEST_F(Undo, ALoadedDesktopIsTakenBackWhole) {
