@@ -216,6 +216,7 @@ uint8_t TraceCurve(int& column, int& row, int help_context) {
     else if (stepping == TraceStepping::kColumn)
       shown.column = trace_column;
     DrawMarks(shown);
+    CursorState().GuidesDrawn = true;
     WriteStripText(TraceText(*o, p, stepping));
 
     SetGraphViewPort();
@@ -226,6 +227,7 @@ uint8_t TraceCurve(int& column, int& row, int help_context) {
     ui::ReadInputStep(cursor, x, y, character, scan);
     ui::MouseHide();
     DrawMarks(shown);  // erased
+    CursorState().GuidesDrawn = false;
     key = character;
     if (key == ui::kCharTab || key == ui::kStopEsc) break;
     if (key == ui::kCharLeftClick) {
