@@ -22,6 +22,7 @@
 #include "objects/selection.h"
 #include "objects/slots.h"
 #include "objects/tangent.h"
+#include "objects/undo.h"
 #include "platform/input.h"
 #include "shell/desktop.h"
 #include "shell/main_screen.h"
@@ -285,6 +286,7 @@ void FrequencyTable(int, int) {
   stats::ShowFrequencyTableCommand();
 }
 void Characteristics(int, int) {
+  objects::RecordNoChange();  // the means it fills in are no change of the sample
   stats::ShowCharacteristicsCommand();
 }
 void Pearson(int, int) {
@@ -332,6 +334,12 @@ void RelationSystem(int, int) {
 }
 void Circle(int, int) {
   geometry::CircleCommand();
+}
+
+// Taking back the last change to the slots; the bar shows what was taken
+// back until the next key.
+void UndoSlotChange(int, int) {
+  Shell().hint_once = objects::UndoCommand();
 }
 
 // --- The table ------------------------------------------------------------------
@@ -418,9 +426,11 @@ constexpr CommandRow kCommands[] = {
   {scan::kScanAlt3,  -1,  -1, -1,    scan::kScanAlt3,  0,                     kNoText,                kNone,          Always,                     kNone,              C,    SelectSlot<3>},
   {scan::kScanAlt4,  -1,  -1, -1,    scan::kScanAlt4,  0,                     kNoText,                kNone,          Always,                     kNone,              C,    SelectSlot<4>},
   {scan::kScanAlt5,  -1,  -1, -1,    scan::kScanAlt5,  0,                     kNoText,                kNone,          Always,                     kNone,              C,    SelectSlot<5>},
+  {kScanAltBackspace, -1,  -1, -1,    kScanAltBackspace, 0,                     kNoText,                kNone,          Always,                     kNone,              W,    UndoSlotChange},  // take back
 };
 // clang-format on
 constexpr size_t kRowCount = std::size(kCommands);
+static_assert(int{kScanAltBackspace} == int{platform::kScanBackspace});
 
 constexpr bool EveryRowHasAHandler() {
   for (const CommandRow& c : kCommands)
@@ -511,6 +521,9 @@ void StartCommand(const CommandRow& row, int x, int y) {
   // unavailable menu item never gets here, a key, zone or toolbar button of
   // an unavailable command does what its row says for that case.
   void (*const handler)(int, int) = row.available(objects::Selection()) ? row.run : row.unavailable;
+  // And the one place where what a command did to the slots is recorded, so
+  // that it can be taken back.
+  const objects::SlotChangeScope journal;
   if (handler) handler(x, y);
 }
 

@@ -26,6 +26,7 @@ enum : uint8_t {
   kScanAltX = 45,
   kScanAltC = 46,
   kScanAltB = 48,
+  kScanAltBackspace = 14,  // the Backspace key's, with the character 0 that Alt gives
 };
 
 // The code of pull-down item (menu, row).

@@ -17,6 +17,7 @@
 #include "objects/graph_cursor.h"
 #include "objects/selection.h"
 #include "objects/slots.h"
+#include "objects/undo.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -61,6 +62,7 @@ bool InitModules() {
   formula::InitEvaluator();
   objects::InitSelection();
   objects::InitGraphCursor();
+  objects::InitUndo();
   analysis::InitArithmetic();
   analysis::InitInequality();
   stats::InitStats();
@@ -170,7 +172,8 @@ void RunMenuBar() {
     KeepDesktopInBrowser();  // in a page, a reload runs no shutdown
 #endif
     UpdateMenuTexts();
-    ui::ShowHint(ui::Msg(ui::MsgId::kMenuHintBar));
+    ui::ShowHint(s.hint_once.empty() ? ui::Msg(ui::MsgId::kMenuHintBar) : s.hint_once);
+    s.hint_once.clear();
     ui::SetMenuBarViewPort();
     ui::SetMouseZoneMode(ui::kZoneModeNormal);
     ui::SetHelpContext(ui::kHelpMenuBar);

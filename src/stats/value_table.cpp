@@ -99,6 +99,16 @@ TableObject::~TableObject() {
   ReleaseScratchName(name);
 }
 
+bool TableObject::TakeScratchName(const std::string& name) {
+  const std::string own(tempFileName.View());
+  if (name == own) return true;
+  if (name.size() > 255 || !HoldScratchName(name)) return false;
+  // The fresh name was never written: there is no file of it to delete.
+  ReleaseScratchName(own);
+  tempFileName.Assign(name);
+  return true;
+}
+
 void TableObject::Save(formula::RecordWriter& out) const {
   formula::RecordSaver saver(out);
   DescribeRecord(saver, *this);

@@ -24,6 +24,7 @@ enum : uint8_t {
   kCharLeftClick = 1,
   kCharRightClick = 2,
   kCharBackspace = 8,
+  kCharTab = 9,
   kCharEnter = 13,
   kCharEsc = 27,
   kCharSpace = 32,

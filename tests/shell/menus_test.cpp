@@ -306,8 +306,9 @@ TEST(Commands, EveryMenuItemHasExactlyOneRowAndEveryCodeOneCommand) {
   }
   EXPECT_EQ(items, 9 + 4 + 10 + 8 + 4 + 4 + 3);
   EXPECT_EQ(rows_of_item.size(), static_cast<size_t>(items));
-  // The shortcuts of the bar: F2..F10, the Alt letters, Alt-F1..F5, Alt-1..5.
-  EXPECT_EQ(shell::BarExitScans().count(), 9u + 10u + 5u + 5u);
+  // The shortcuts of the bar: F2..F10, the Alt letters, Alt-F1..F5, Alt-1..5,
+  // Alt-Backspace.
+  EXPECT_EQ(shell::BarExitScans().count(), 9u + 10u + 5u + 5u + 1u);
   EXPECT_EQ(shell::BarExitCharacters(), ui::MakeByteSet({13, 17, 18, 19, 20, 24, 25, 26, 29}));
 }
 

@@ -59,6 +59,7 @@ constexpr NamedKey kFixedKeys[] = {
     {"Enter", 13, kScanEnter, 0},
     {"Esc", 27, kScanEsc, 0},
     {"Backspace", 8, kScanBackspace, 0},
+    {"Alt-Backspace", 0, kScanBackspace, 0},
     {"Tab", 9, kScanTab, 0},
     {"Space", 32, kScanSpace, 0},
     {"Ctrl-Y", 25, 21, 0},
