@@ -105,7 +105,11 @@ bool TableObject::TakeScratchName(const std::string& name) {
   if (name.size() > 255 || !HoldScratchName(name)) return false;
   // The fresh name was never written: there is no file of it to delete.
   ReleaseScratchName(own);
-  tempFileName.Assign(name);
+  // A whole new field: a fresh name longer than this one would otherwise
+  // leave its last bytes behind the length, and the record would differ.
+  formula::ShortString taken;
+  taken.Assign(name);
+  tempFileName = taken;
   return true;
 }
 

@@ -330,3 +330,21 @@ TEST_F(Tables, AnObjectReadBackTakesBackItsFreeScratchName) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fresh name of an object read back may be longer than the name it takes
+// back (a later second or hundredth has more digits): nothing of it stays
+// behind the new length, or the record would not be the one it was.
+TEST_F(Tables, ATakenScratchNameLeavesNothingOfTheFreshOne) {
+  TableObject t(11);
+  const std::string fresh(t.tempFileName.View());
+  const std::string shorter = (std::filesystem::path(fresh).parent_path() / "1.APR").string();
+  ASSERT_LT(shorter.size(), fresh.size());
+  ASSERT_TRUE(t.TakeScratchName(shorter));
+  formula::ShortString expected;
+  expected.Assign(shorter);
+  EXPECT_EQ(t.tempFileName, expected);
+}
+
+}  // namespace
