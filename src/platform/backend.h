@@ -43,9 +43,13 @@ void PostKey(uint16_t key_word);
 void PostShiftState(uint8_t shift_state);
 void PostMouseMove(int x, int y);                           // screen pixels
 void PostMouseButton(int button, bool down, int x, int y);  // button 0 left, 1 right
+// Wheel notches at the pointer's position, positive turned away from the user.
+void PostMouseWheel(int notches);
 void PostPrintScreen();
 void PostQuit();
-bool EventPending();  // a key, press, Print-Screen or quit waits to be taken
+// A key, press, wheel notch, Print-Screen or quit (or, while the mouse is
+// tracked, a move or a release) waits to be taken.
+bool EventPending();
 // Clears all input state (tests and program start).
 void ResetInput();
 

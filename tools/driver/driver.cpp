@@ -154,6 +154,32 @@ bool Driver::RightClick(int x, int y) {
   return Send(ClickEvents(1, x, y));
 }
 
+bool Driver::Wheel(int x, int y, int notches) {
+  Event e;
+  e.kind = Event::kWheel;
+  e.x = x;
+  e.y = y;
+  e.notches = notches;
+  return Send({e});
+}
+
+bool Driver::Drag(int x1, int y1, int x2, int y2) {
+  std::vector<Event> events = ClickEvents(0, x1, y1);
+  Event release = events.back();
+  events.pop_back();
+  for (int i = 1; i <= kDragMoves; ++i) {
+    Event move;
+    move.kind = Event::kMove;
+    move.x = x1 + (x2 - x1) * i / kDragMoves;
+    move.y = y1 + (y2 - y1) * i / kDragMoves;
+    events.push_back(move);
+  }
+  release.x = x2;
+  release.y = y2;
+  events.push_back(release);
+  return Send(events);
+}
+
 bool Driver::WaitIdle() {
   return WaitIdle(timeout_ms_);
 }
