@@ -32,6 +32,9 @@ Backend& SdlBackend();              // defined in sdl_backend.cpp, the only file
 bool SdlPushKeyEvent(int scancode, int32_t keycode, uint16_t mod, const char* text);
 bool SdlPushTextEvent(const char* text);
 bool SdlPushCloseEvent();
+// A wheel event of whole notches (positive away from the user; flipped: the
+// window system's "natural" direction, reported the other way round).
+bool SdlPushWheelEvent(int notches, bool flipped);
 // The SDL window's size and its minimum size in window points (false without
 // a window); and the window shrunk to w x h past its minimum, as a window
 // manager that takes no notice of the minimum would (false when it did not).

@@ -75,6 +75,11 @@ class Driver {
   // kDragMoves even steps, and let go there.
   bool Drag(int x1, int y1, int x2, int y2);
   static constexpr int kDragMoves = 4;
+  // The parts of a drag one by one: the left button pressed, the pointer
+  // moved with it held, the button let go (each where the pointer is then).
+  bool Press(int x, int y);
+  bool MoveTo(int x, int y);
+  bool Release(int x, int y);
   // Queues keys without waiting between them: the program takes them one per
   // look at its input, so Keys({"Enter", "Esc"}) stops what Enter started.
   bool Keys(const std::vector<std::string>& names);

@@ -35,16 +35,27 @@ bool KeyByName(std::string_view name, KeyStroke& key);
 // Every key name, in the order of the documentation.
 std::vector<std::string> KeyNames();
 
-enum class StepKind { kKey, kType, kClick, kRightClick, kWheel, kDrag, kShot, kTexts, kState, kWait };
+enum class StepKind {
+  kKey,
+  kType,
+  kClick,
+  kRightClick,
+  kWheel,
+  kDrag,
+  kShot,
+  kTexts,
+  kState,
+  kWait
+};
 
 // The largest count of notches of one wheel step.
 inline constexpr int kMaxWheelStep = 99;
 
 struct ScriptStep {
   StepKind kind = StepKind::kWait;
-  int line = 0;      // 1-based line of the script
-  KeyStroke key;     // kKey
-  std::string text;  // kKey: the name; kType: the text (UTF-8); kShot, kTexts, kState: the file
+  int line = 0;        // 1-based line of the script
+  KeyStroke key;       // kKey
+  std::string text;    // kKey: the name; kType: the text (UTF-8); kShot, kTexts, kState: the file
   int x = 0, y = 0;    // kClick, kRightClick, kWheel; kDrag: where it starts
   int x2 = 0, y2 = 0;  // kDrag: where it ends
   int notches = 0;     // kWheel
