@@ -275,6 +275,7 @@ PressEnd FollowPress(int x, int y, const std::function<void(int x, int y)>& move
     int px = 0, py = 0;
     if (platform::MousePresses(1, px, py) > 0) cancel = true;
     platform::MousePresses(0, px, py);  // a second press cannot come before a release
+    platform::MouseWheel(px, py);       // the wheel means nothing while dragging
     const int held = platform::MouseButtons(px, py);
     if (cancel) {
       end.cancelled = true;

@@ -117,8 +117,8 @@ struct PressEnd {
 };
 // Follows the left button pressed at screen point (x, y), which ReadKeyOrClick
 // returned, until it is let go: once the press is a drag, `moved` gets every
-// new position of the pointer as it comes (screen pixels). Keys typed
-// meanwhile are dropped. Waits as ReadKeyOrClick does.
+// new position of the pointer as it comes (screen pixels). Keys typed and
+// the wheel turned meanwhile are dropped. Waits as ReadKeyOrClick does.
 PressEnd FollowPress(int x, int y, const std::function<void(int x, int y)>& moved);
 // True while ReadKeyOrClick waits.
 bool Waiting();

@@ -149,6 +149,11 @@ TEST_F(View, ThePictureFollowsThePointerAndEscPutsItBack) {
   }
   EXPECT_EQ(same, (w - 30) * (h - 20));
   EXPECT_EQ(background, w * h - (w - 30) * (h - 20));
+  // The wheel and keys while the button is held mean nothing (and the
+  // program waits for the pointer again).
+  ASSERT_TRUE(d.Wheel(x + 30, y + 20, 2));
+  ASSERT_TRUE(d.Key("Keypad-Plus"));
+  EXPECT_EQ(Graph(), moved);
   ASSERT_TRUE(d.Key("Esc"));
   EXPECT_EQ(Graph(), picture);
   ASSERT_TRUE(d.Release(x + 30, y + 20));  // nothing more
