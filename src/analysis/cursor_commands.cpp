@@ -91,7 +91,8 @@ void ZoomCommand() {
   objects::PickRectangle(rectangle, cancelled);
   if (cancelled) return;
   objects::ScaleState& s = objects::Scale();
-  if (rectangle.MinX < rectangle.MaxX && rectangle.MinY < rectangle.MaxY) s.window = rectangle;
+  if (rectangle.MinX < rectangle.MaxX && rectangle.MinY < rectangle.MaxY)
+    objects::SetWindow(rectangle);
   // RedrawAll takes the plotted objects before it clears the picture (which
   // forgets them); the picked window is kept by holding the automatic scale off.
   const bool auto_scale = s.AutoScale;

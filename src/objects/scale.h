@@ -17,6 +17,7 @@
 #include "formula/formula_code.h"
 #include "objects/graph_object.h"
 #include "objects/pointing.h"
+#include "objects/window_moves.h"
 
 namespace objects {
 
@@ -32,6 +33,8 @@ struct ScaleState {
   uint8_t (*poll)() = nullptr;
   // The desktop name last shown under the scale mode in the hint panel.
   std::string shown_file_name;
+  // The windows shown before this one, whatever changed it (SetWindow).
+  WindowHistory history;
 };
 
 // The initial window -5..5 both ways, automatic scale, 100 steps, W and H
@@ -43,6 +46,14 @@ ScaleState& Scale();
 // ScreenX and ScreenY (pointing.h) on the current window and graph area.
 int16_t ScreenX(Real x);
 int16_t ScreenY(Real y);
+
+// --- The window ----------------------------------------------------------------
+// Every change of the window goes through here: the window becomes w, and
+// the one before is kept in the history when w differs from it.
+void SetWindow(const Window& w);
+// The window before the current one, taken off the history (nothing is
+// drawn); false when the history is empty.
+bool PreviousWindow();
 
 // --- Automatic scale -----------------------------------------------------------
 // The step of the dot grid for a range: the largest power of ten not above

@@ -15,6 +15,7 @@
 #include "analysis/inequality.h"
 #include "analysis/integral_commands.h"
 #include "analysis/regions.h"
+#include "analysis/view_commands.h"
 #include "geometry/circles.h"
 #include "geometry/transform.h"
 #include "objects/object_commands.h"
@@ -308,9 +309,6 @@ void KindUnderMouse(int x, int) {
 }
 
 // Pointing at the graph.
-void CoordinatesAt(int x, int y) {
-  analysis::CoordinatesAtCommand(x, y);
-}
 void Coordinates(int, int) {
   analysis::CoordinatesCommand();
 }
@@ -340,6 +338,22 @@ void Circle(int, int) {
 // back until the next key.
 void UndoSlotChange(int, int) {
   Shell().hint_once = objects::UndoCommand();
+}
+// Exploring the picture: a press in the graph area (a drag, or the graph
+// cursor where it was let go), the wheel, the zoom keys, back.
+void PressOnGraph(int x, int y) {
+  analysis::PressOnGraphCommand(x, y);
+}
+void WheelZoom(int x, int y) {
+  int notches = 0;
+  if (ui::TakeWheel(notches)) analysis::WheelZoomCommand(x, y, notches);  // not Ctrl-C
+}
+template <int Notches>
+void CentreZoom(int, int) {
+  analysis::CentreZoomCommand(Notches);
+}
+void PreviousWindow(int, int) {
+  analysis::PreviousWindowCommand();
 }
 
 // --- The table ------------------------------------------------------------------
@@ -403,7 +417,7 @@ constexpr CommandRow kCommands[] = {
   {212,              6,   2,  -1,    0,                0,                     M::kMenuExit,           kNone,          Always,                     kNone,              D,    Exit},
   // Without a menu item: the toolbar's about box, keys and screen zones.
   {213,              -1,  -1, 9,     0,                0,                     kNoText,                kNone,          Always,                     kNone,              D,    AboutBox},
-  {17,               -1,  -1, -1,    0,                ui::kZoneGraph,        kNoText,                kNone,          Always,                     kNone,              D,    CoordinatesAt},  // graph cursor at the point
+  {17,               -1,  -1, -1,    0,                ui::kZoneGraph,        kNoText,                kNone,          Always,                     kNone,              D,    PressOnGraph},  // drag, or the graph cursor at the point
   {18,               -1,  -1, -1,    0,                ui::kZoneMarkRow,      kNoText,                kNone,          Always,                     kNone,              D,    ToggleMarkUnderMouse},
   {19,               -1,  -1, -1,    0,                ui::kZoneSlotRow,      kNoText,                kNone,          Always,                     kNone,              D,    SelectSlotUnderMouse},
   {29,               -1,  -1, -1,    0,                ui::kZoneKindSelector, kNoText,                kNone,          Always,                     kNone,              D,    KindUnderMouse},
@@ -427,6 +441,11 @@ constexpr CommandRow kCommands[] = {
   {scan::kScanAlt4,  -1,  -1, -1,    scan::kScanAlt4,  0,                     kNoText,                kNone,          Always,                     kNone,              C,    SelectSlot<4>},
   {scan::kScanAlt5,  -1,  -1, -1,    scan::kScanAlt5,  0,                     kNoText,                kNone,          Always,                     kNone,              C,    SelectSlot<5>},
   {kScanAltBackspace, -1,  -1, -1,    kScanAltBackspace, 0,                     kNoText,                kNone,          Always,                     kNone,              W,    UndoSlotChange},  // take back
+  // Exploring the picture from the menu bar (the last column: the character that starts it).
+  {kCodeWheelZoom,   -1,  -1, -1,    0,                0,                     kNoText,                kNone,          Always,                     kNone,              D,    WheelZoom,          ui::kCharWheel},
+  {kCodeZoomIn,      -1,  -1, -1,    0,                0,                     kNoText,                kNone,          Always,                     kNone,              D,    CentreZoom<1>,      '+'},
+  {kCodeZoomOut,     -1,  -1, -1,    0,                0,                     kNoText,                kNone,          Always,                     kNone,              D,    CentreZoom<-1>,     '-'},
+  {kCodePreviousWindow, -1, -1, -1,  0,                0,                     kNoText,                kNone,          Always,                     kNone,              D,    PreviousWindow,     ui::kCharBackspace},
 };
 // clang-format on
 constexpr size_t kRowCount = std::size(kCommands);
@@ -489,6 +508,8 @@ int KeyToCode(int column, int row, uint8_t character, uint8_t scan) {
   if (character == 0) return scan;
   if (character == ui::kCharEnter) return ItemCode(column, row);
   if (character == ui::kCharEsc) return 0;
+  for (const CommandRow& c : kCommands)
+    if (c.character == character) return c.code;
   return character;
 }
 

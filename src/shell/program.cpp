@@ -181,8 +181,10 @@ void RunMenuBar() {
     s.open_menu = 0;
 
     ui::GridCursor& bar = s.cursors[0];
+    ui::SetWheelEvents(true);  // the menu bar zooms with the wheel; its commands do not
     ui::SelectInGrid(80, kMenuCount - 1, 0, exit_characters, BarExitScans(), bar, x, y, character,
                      scan, false);
+    ui::SetWheelEvents(false);
     SetHighlightedBarCell(bar.column);
     if (platform::QuitRequested()) {
       RestoreBarCell();

@@ -58,6 +58,14 @@ std::vector<Event> ClickEvents(int button, int x, int y) {
   return {press, release};
 }
 
+Event MoveEvent(int x, int y) {
+  Event move;
+  move.kind = Event::kMove;
+  move.x = x;
+  move.y = y;
+  return move;
+}
+
 }  // namespace
 
 Driver::Driver() = default;
@@ -152,6 +160,36 @@ bool Driver::Click(int x, int y) {
 
 bool Driver::RightClick(int x, int y) {
   return Send(ClickEvents(1, x, y));
+}
+
+bool Driver::Wheel(int x, int y, int notches) {
+  Event e;
+  e.kind = Event::kWheel;
+  e.x = x;
+  e.y = y;
+  e.notches = notches;
+  return Send({e});
+}
+
+bool Driver::Drag(int x1, int y1, int x2, int y2) {
+  std::vector<Event> events = {ClickEvents(0, x1, y1).front()};
+  for (int i = 1; i <= kDragMoves; ++i) {
+    events.push_back(MoveEvent(x1 + (x2 - x1) * i / kDragMoves, y1 + (y2 - y1) * i / kDragMoves));
+  }
+  events.push_back(ClickEvents(0, x2, y2).back());
+  return Send(events);
+}
+
+bool Driver::Press(int x, int y) {
+  return Send({ClickEvents(0, x, y).front()});
+}
+
+bool Driver::MoveTo(int x, int y) {
+  return Send({MoveEvent(x, y)});
+}
+
+bool Driver::Release(int x, int y) {
+  return Send({ClickEvents(0, x, y).back()});
 }
 
 bool Driver::WaitIdle() {

@@ -68,6 +68,18 @@ class Driver {
   bool TypeBursts(const std::vector<std::string>& utf8_texts);
   bool Click(int x, int y);  // left press and release at screen pixel x, y
   bool RightClick(int x, int y);
+  // The wheel turned by `notches` (positive away from the user) with the
+  // pointer at screen pixel x, y.
+  bool Wheel(int x, int y, int notches);
+  // The left button pressed at x1, y1, the pointer moved to x2, y2 in
+  // kDragMoves even steps, and let go there.
+  bool Drag(int x1, int y1, int x2, int y2);
+  static constexpr int kDragMoves = 4;
+  // The parts of a drag one by one: the left button pressed, the pointer
+  // moved with it held, the button let go (each where the pointer is then).
+  bool Press(int x, int y);
+  bool MoveTo(int x, int y);
+  bool Release(int x, int y);
   // Queues keys without waiting between them: the program takes them one per
   // look at its input, so Keys({"Enter", "Esc"}) stops what Enter started.
   bool Keys(const std::vector<std::string>& names);

@@ -1,12 +1,12 @@
 // talx1-replay [--edition ru|uk] [--words "VGA"] [--dir D] SCRIPT
 //
-// Runs the program headless through a script of keys, typed texts and clicks,
-// writing screenshots, drawn texts and state dumps where the script says (see
-// driver/script.h and the README). Exit code 0 when the script ran to its
-// end, 1 when the program did not respond in time, a file could not be
-// written (to its last byte) or a shot came after the program had ended, 2 for
-// a malformed command line or a script that cannot be read or parsed (nothing
-// is run then).
+// Runs the program headless through a script of keys, typed texts, clicks,
+// wheel turns and drags, writing screenshots, drawn texts and state dumps
+// where the script says (see driver/script.h and the README). Exit code 0
+// when the script ran to its end, 1 when the program did not respond in time,
+// a file could not be written (to its last byte) or a shot came after the
+// program had ended, 2 for a malformed command line or a script that cannot
+// be read or parsed (nothing is run then).
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -167,6 +167,12 @@ int main(int argc, char** argv) {
         break;
       case driver::StepKind::kRightClick:
         ok = d.RightClick(step.x, step.y);
+        break;
+      case driver::StepKind::kWheel:
+        ok = d.Wheel(step.x, step.y, step.notches);
+        break;
+      case driver::StepKind::kDrag:
+        ok = d.Drag(step.x, step.y, step.x2, step.y2);
         break;
       case driver::StepKind::kWait:
         ok = d.WaitIdle();
