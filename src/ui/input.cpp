@@ -311,7 +311,9 @@ int HelpTopicOf(int context, int row, int current_menu, const int counts[7], int
                     {kHelpReserved12, 39},     {kHelpTangent, 16},      {kHelpNewObject, 1},
                     {kHelpEditObject, 2},      {kHelpAreaByPoints, 30}, {kHelpChartType, 36},
                     {kHelpCoordinateType, 35}, {kHelpDistance, 22},     {kHelpTransformChoice, 23},
-                    {kHelpCircle, 9}};
+                    {kHelpCircle, 9},          {kHelpMethodPasses, 24}, {kHelpMethodArc, 17},
+                    {kHelpMethodInequality, 15}, {kHelpMethodSystem, 19}, {kHelpMethodPearson, 39},
+                    {kHelpMethodFit, 38}};
       for (const auto& f : kFixed)
         if (f.context == context) topic = f.topic;
       break;
