@@ -90,15 +90,10 @@ std::string CombinationText(std::string_view part, size_t count, Combination com
 
 void AddBisection(const BisectionSteps& b, std::vector<std::string>& out) {
   if (!b.steps.empty()) out.push_back(Text(M::kMethodBisectColumns));
+  int k = 0;
   for (const BisectionStep& s : b.steps) {
-    const std::string interval = "  " + Bracket(s.lo, s.hi);
-    const std::string point = " c=" + Number(s.mid) + " f(c)=" + Number(s.value);
-    if (interval.size() + point.size() <= kMethodLineWidth) {
-      out.push_back(interval + point);
-    } else {
-      out.push_back(FitLine(interval));
-      out.push_back(FitLine("   " + point));
-    }
+    out.push_back(FitLine("  " + Pad(std::to_string(++k), 3) + Bracket(s.lo, s.hi)));
+    out.push_back(FitLine("     c=" + Number(s.mid) + " f(c)=" + Number(s.value)));
   }
   switch (b.end) {
     case BisectionEnd::kNarrow:
@@ -176,6 +171,7 @@ void AddReport(const ReportSteps& r, bool system, std::vector<std::string>& out)
 
 std::string FitLine(std::string text) {
   if (text.size() > kMethodLineWidth) text.resize(kMethodLineWidth);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
 }
 
@@ -183,13 +179,23 @@ std::vector<std::string> PassLines(std::span<const PassBlock> blocks, int kind,
                                    std::string_view part, Combination combination, Factor factor,
                                    std::string_view letter, Real result) {
   std::vector<std::string> out;
+  // One object taken as it is: its value is the result, on the last line.
+  const bool alone = blocks.size() == 1 && factor == Factor::kOne;
   size_t index = 0;
   for (const PassBlock& b : blocks) {
     ++index;
     out.push_back(FitLine(std::to_string(index) + ": " + b.caption));
-    out.push_back(Text(KernelTitle(kind)));
-    if (b.steps.end != objects::PassEnd::kOutside && b.steps.end != objects::PassEnd::kCrossesAxis)
-      out.push_back(FitLine("a=" + Number(b.result.a) + "  b=" + Number(b.result.b)));
+    std::string title = Text(KernelTitle(kind));
+    if (b.steps.end != objects::PassEnd::kOutside &&
+        b.steps.end != objects::PassEnd::kCrossesAxis) {
+      const std::string interval = " " + Bracket(b.result.a, b.result.b);
+      if (title.size() + interval.size() > kMethodLineWidth) {
+        out.push_back(title);
+        title.clear();
+      }
+      title = FitLine(title + interval);
+    }
+    out.push_back(title);
     if (!b.steps.passes.empty()) out.push_back(Text(M::kMethodPassColumns));
     for (const objects::PassRecord& p : b.steps.passes) {
       std::string line = " " + Pad(std::to_string(p.subintervals), 5);
@@ -200,9 +206,14 @@ std::vector<std::string> PassLines(std::span<const PassBlock> blocks, int kind,
       out.push_back(FitLine(line));
     }
     AddPassEnd(b.steps, out);
+    if (alone) break;
     out.push_back(FitLine(std::string(part) + std::to_string(index) + "=" +
                           Number(b.result.value)));
     out.push_back("");
+  }
+  if (alone) {
+    out.push_back(FitLine(std::string(letter) + "=" + Number(result)));
+    return out;
   }
   out.push_back(FitLine(std::string(letter) + "=" +
                         CombinationText(part, blocks.size(), combination, factor) + "=" +

@@ -47,7 +47,7 @@ std::vector<std::string> PassLines(std::span<const PassBlock> blocks, int kind,
 ui::MethodText ScanLines(const InequalityScan& scan, const ScanSteps& steps, Real a, bool system,
                          size_t report);
 
-// Cuts text to the window's line width.
+// Cuts text to the window's line width and drops its trailing blanks.
 std::string FitLine(std::string text);
 
 }  // namespace analysis

@@ -44,6 +44,7 @@ std::vector<std::string> SweepLines(const std::vector<FitQuality>& rows, int poi
     else
       line += Pad(formula::FormatNumber(q.squares), 20) + formula::FormatNumber(q.largest);
     if (line.size() > 42) line.resize(42);
+    while (line.back() == ' ') line.pop_back();
     out.push_back(std::move(line));
   }
   out.push_back(Text(M::kMethodFitChosen));
@@ -66,7 +67,7 @@ void ShowFitCommand() {
                           },
                           ui::kHelpMethodFit};
   const int h = ui::CellHeight();
-  ui::ShowTextWindow(380, 12 * h, 620, 17 * h, ui::Msg(M::kFitTitle),
+  ui::ShowTextWindow(380, 12 * h, 620, 18 * h, ui::Msg(M::kFitTitle),
                      {Text(M::kFitPoints) + std::to_string(m), Text(M::kFitDegree) + std::to_string(d),
                       Text(M::kFitSquares) + (own.defined ? f(own.squares) : undefined),
                       Text(M::kFitLargest) + (own.defined ? f(own.largest) : undefined)},

@@ -113,12 +113,13 @@ PearsonOutcome PearsonStatistic(const SampleObject& sample, const GraphObject& m
   // The expected count of the tested sample's interval: the model's density
   // times that interval's own width, whatever the width of the model's.
   const Real h = sample.intervalWidth;
-  out.chi2 = PearsonSum(sample.cumCounts, sample.intervalCount, sample.DomainMin(),
-                        sample.DomainMax(), [&](Real x) -> Real {
-                          if (model_sample) return model_sample->DensityAt(x) * h * n;
-                          return model.PointY(x) * h * n;
-                        },
-                        terms);
+  out.chi2 = PearsonSum(
+      sample.cumCounts, sample.intervalCount, sample.DomainMin(), sample.DomainMax(),
+      [&](Real x) -> Real {
+        if (model_sample) return model_sample->DensityAt(x) * h * n;
+        return model.PointY(x) * h * n;
+      },
+      terms);
   out.df = sample.intervalCount - 1;
   return out;
 }
@@ -139,12 +140,12 @@ std::vector<std::string> PearsonLines(const std::vector<PearsonTerm>& terms, Rea
     std::string line = " " + pad(std::to_string(++i), 3) + pad(f(t.observed), 6) +
                        pad(f(t.expected), 18) + f(t.term);
     if (line.size() > 42) line.resize(42);
+    while (line.back() == ' ') line.pop_back();
     out.push_back(std::move(line));
   }
   out.push_back(Text(M::kMethodPearsonSum) + f(chi2));
   out.push_back(Text(M::kMethodPearsonDf) + std::to_string(df));
-  out.push_back(Text(M::kPearsonAlpha) + f(alpha));
-  out.push_back(Text(M::kPearsonCritical) + f(critical));
+  out.push_back(Text(M::kPearsonAlpha) + f(alpha) + ", " + Text(M::kPearsonCritical) + f(critical));
   out.push_back(Text(chi2 < critical ? M::kPearsonConfirmed : M::kPearsonRefuted));
   return out;
 }
