@@ -187,9 +187,9 @@ void ArcLengthCommand() {
   // Nothing with an arc marked: the box shows 0 and has no steps to explain.
   const ui::Method method{[&] {
                             ui::MethodText text;
-                            text.lines = PassLines(blocks, 0, ui::Msg(M::kResultLetterL),
-                                                   Combination::kSum, Factor::kOne,
-                                                   ui::Msg(M::kResultLetterL), total);
+                            text.lines =
+                                PassLines(blocks, 0, ui::Msg(M::kResultLetterL), Combination::kSum,
+                                          Factor::kOne, ui::Msg(M::kResultLetterL), total);
                             return text;
                           },
                           ui::kHelpMethodArc};

@@ -216,8 +216,7 @@ InequalityScan ScanInequality(const RowFunction& f, Real a, int sign, Real x0, R
 
 // --- The scan of the system -----------------------------------------------------------
 InequalityScan ScanSystem(std::span<const RowFunction> functions, Real x0, Real x1, int steps,
-                          const StopPoll& stop, const ProgressReport& progress,
-                          ScanSteps* method) {
+                          const StopPoll& stop, const ProgressReport& progress, ScanSteps* method) {
   InequalityScan scan;
   if (method) *method = ScanSteps{};
   if (functions.empty() || !(x0 < x1) || steps < 1) return scan;
@@ -380,9 +379,9 @@ bool SolveInequality(Real a, int sign, objects::GraphObject& object) {
   };
   ui::ProgressHint hint(ui::ProgressUnit::kShare);
   ScanSteps steps;
-  const InequalityScan scan =
-      ScanInequality(f, a, sign, x0, x1, objects::Scale().PlotPoints, kPollStop,
-                     [&hint](double done, double total) { hint.Report(done, total); }, &steps);
+  const InequalityScan scan = ScanInequality(
+      f, a, sign, x0, x1, objects::Scale().PlotPoints, kPollStop,
+      [&hint](double done, double total) { hint.Report(done, total); }, &steps);
   hint.Finish();
   {
     const platform::ScopedDrawState saved;
@@ -454,9 +453,9 @@ void SystemInequalityCommand() {
   for (const auto& b : bodies) functions.emplace_back(b);
   ui::ProgressHint hint(ui::ProgressUnit::kShare);
   ScanSteps steps;
-  const InequalityScan scan =
-      ScanSystem(functions, lo, hi, objects::Scale().PlotPoints, kPollStop,
-                 [&hint](double done, double total) { hint.Report(done, total); }, &steps);
+  const InequalityScan scan = ScanSystem(
+      functions, lo, hi, objects::Scale().PlotPoints, kPollStop,
+      [&hint](double done, double total) { hint.Report(done, total); }, &steps);
   hint.Finish();
   MarkSolution(scan);
   ShowReports(scan, false, nullptr, steps, 0, true, ui::kHelpMethodSystem);

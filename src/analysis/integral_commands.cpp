@@ -79,9 +79,9 @@ void ShowResult(Real a, Real b, Real value, const KindLook& look, int kind,
                 const std::vector<PassBlock>& blocks, Combination combination) {
   const ui::Method method{[&] {
                             ui::MethodText text;
-                            text.lines = PassLines(blocks, kind, ui::Msg(M::kResultLetterI),
-                                                   combination, look.method_factor,
-                                                   ui::Msg(look.letter), value);
+                            text.lines =
+                                PassLines(blocks, kind, ui::Msg(M::kResultLetterI), combination,
+                                          look.method_factor, ui::Msg(look.letter), value);
                             return text;
                           },
                           ui::kHelpMethodPasses};

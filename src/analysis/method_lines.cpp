@@ -207,8 +207,8 @@ std::vector<std::string> PassLines(std::span<const PassBlock> blocks, int kind,
     }
     AddPassEnd(b.steps, out);
     if (alone) break;
-    out.push_back(FitLine(std::string(part) + std::to_string(index) + "=" +
-                          Number(b.result.value)));
+    out.push_back(
+        FitLine(std::string(part) + std::to_string(index) + "=" + Number(b.result.value)));
     out.push_back("");
   }
   if (alone) {
@@ -225,7 +225,8 @@ ui::MethodText ScanLines(const InequalityScan& scan, const ScanSteps& steps, Rea
                          size_t report) {
   ui::MethodText text;
   std::vector<std::string>& out = text.lines;
-  out.push_back(FitLine(system ? Text(M::kMethodSystemHead) : Text(M::kMethodScanHead) + Number(a)));
+  out.push_back(
+      FitLine(system ? Text(M::kMethodSystemHead) : Text(M::kMethodScanHead) + Number(a)));
   out.push_back(FitLine(Text(M::kMethodScanStep) + Number(steps.step)));
   const size_t count = std::min(scan.reports.size(), steps.reports.size());
   for (size_t k = 0; k < count; ++k) {

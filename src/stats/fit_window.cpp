@@ -67,11 +67,12 @@ void ShowFitCommand() {
                           },
                           ui::kHelpMethodFit};
   const int h = ui::CellHeight();
-  ui::ShowTextWindow(380, 12 * h, 620, 18 * h, ui::Msg(M::kFitTitle),
-                     {Text(M::kFitPoints) + std::to_string(m), Text(M::kFitDegree) + std::to_string(d),
-                      Text(M::kFitSquares) + (own.defined ? f(own.squares) : undefined),
-                      Text(M::kFitLargest) + (own.defined ? f(own.largest) : undefined)},
-                     &method);
+  ui::ShowTextWindow(
+      380, 12 * h, 620, 18 * h, ui::Msg(M::kFitTitle),
+      {Text(M::kFitPoints) + std::to_string(m), Text(M::kFitDegree) + std::to_string(d),
+       Text(M::kFitSquares) + (own.defined ? f(own.squares) : undefined),
+       Text(M::kFitLargest) + (own.defined ? f(own.largest) : undefined)},
+      &method);
 }
 
 }  // namespace stats

@@ -7,8 +7,8 @@
 #include "platform/graphics.h"
 #include "ui/formula_window.h"
 #include "ui/look.h"
-#include "ui/method_window.h"
 #include "ui/messages.h"
+#include "ui/method_window.h"
 #include "ui/windows.h"
 
 namespace ui {

@@ -19,8 +19,7 @@ void CalculatorCommand();
 // (440, 14 * CellHeight). With a method the box is a line taller, shows the
 // method's key there, and the key opens the method's window.
 void ShowResultBox(int x, int y, formula::Real a, formula::Real b, formula::Real value,
-                   std::string_view title, std::string_view letter,
-                   const Method* method = nullptr);
+                   std::string_view title, std::string_view letter, const Method* method = nullptr);
 // A window at (x, y) titled "Ответ:" with one value; waits for a key and closes.
 void ShowAnswerBox(int x, int y, formula::Real value);
 

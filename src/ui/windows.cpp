@@ -13,8 +13,8 @@
 #include "ui/formula_window.h"
 #include "ui/input.h"
 #include "ui/look.h"
-#include "ui/method_window.h"
 #include "ui/messages.h"
+#include "ui/method_window.h"
 #include "ui/screen_layout.h"
 
 namespace ui {

@@ -246,7 +246,7 @@ TEST(Integrate, TheRecordedPassesAreThoseTheResultCameFrom) {
       {"X*X", 0, 1, 2, 0, PassEnd::kAgreed, 2, 1},                   // a volume's kernel
       {"X", 6, 7, 1, 0, PassEnd::kOutside, 0, -1},                   // beyond the domain: 0
       {"1", -1, 1, 3, 0, PassEnd::kCrossesAxis, 0, -1},              // refused about Oy
-      {"1E+99", 0, 1, 1, 0, PassEnd::kUndefined, 1, -1},              // the sum overflows
+      {"1E+99", 0, 1, 1, 0, PassEnd::kUndefined, 1, -1},             // the sum overflows
       {"SQRT(X)", 0, 1, 1, 1, PassEnd::kStopped, 1, 0},              // the first pass's partial sum
       {"SQRT(X)", 0, 1, 1, Looks(19) + 2, PassEnd::kStopped, 2, 0},  // inside the second
       {"SQRT(X)", 0, 1, 1, Looks(19) + Looks(39) + 1, PassEnd::kStopped, 2, 0},  // after it
