@@ -22,6 +22,7 @@
 #include "stats/polyfit.h"
 #include "stats/sample.h"
 #include "stats/value_table.h"
+#include "ui/framed_window.h"
 #include "ui/help_context.h"
 #include "ui/messages.h"
 
@@ -183,6 +184,13 @@ TEST_F(Method, TheAreasTwoIntegralsAndTheirDifference) {
   EXPECT_TRUE(Has(first, "I1=0.5"));
   EXPECT_TRUE(Has(first, "2: Y(x)=X*X"));
   EXPECT_EQ(StateInt("method", "pages"), 2);
+  // The frame's buttons page as the keys do.
+  const ui::FramedWindow frame = ui::FramedWindowPlace();
+  const ui::Rect next = frame.next_button, previous = frame.previous_button;
+  ASSERT_TRUE(d.Click((next.x1 + next.x2) / 2, (next.y1 + next.y2) / 2));
+  EXPECT_EQ(StateInt("method", "page"), 1);
+  ASSERT_TRUE(d.Click((previous.x1 + previous.x2) / 2, (previous.y1 + previous.y2) / 2));
+  EXPECT_EQ(StateInt("method", "page"), 0);
   const auto second = Page("PgDn");
   EXPECT_EQ(StateInt("method", "page"), 1);
   EXPECT_TRUE(Has(second, "I2=" + Number(1.0L / 3)));
