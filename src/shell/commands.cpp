@@ -30,6 +30,7 @@
 #include "shell/menus.h"
 #include "shell/shell_state.h"
 #include "shell/title_screen.h"
+#include "stats/fit_window.h"
 #include "stats/pearson.h"
 #include "stats/polyline.h"
 #include "stats/sample_charts.h"
@@ -125,6 +126,10 @@ bool SomeSample(const SelectionState& s) {
 }
 bool CurrentSample(const SelectionState& s) {
   return CurrentIs(s, objects::kKindSample);
+}
+// The characteristics of a sample, or the fit of a value table.
+bool CurrentSampleOrTable(const SelectionState& s) {
+  return CurrentIs(s, objects::kKindSample) || CurrentIs(s, objects::kKindTable);
 }
 // A sample with a model (either order): an explicit function, a value
 // table's polynomial or a second sample.
@@ -288,7 +293,8 @@ void FrequencyTable(int, int) {
 }
 void Characteristics(int, int) {
   objects::RecordNoChange();  // the means it fills in are no change of the sample
-  stats::ShowCharacteristicsCommand();
+  stats::ShowCharacteristicsCommand();  // each does nothing for the other kind
+  stats::ShowFitCommand();
 }
 void Pearson(int, int) {
   stats::PearsonTest();
@@ -409,7 +415,7 @@ constexpr CommandRow kCommands[] = {
   // "Стат."
   {200,              5,   0,  -1,    0,                0,                     M::kMenuChartType,      kNone,          SomeSample,                 kNone,              D,    ChartType},
   {201,              5,   1,  -1,    0,                0,                     M::kMenuFrequencyTable, kNone,          CurrentSample,              kNone,              W,    FrequencyTable},
-  {202,              5,   2,  -1,    0,                0,                     M::kMenuStatInfo,       kNone,          CurrentSample,              kNone,              W,    Characteristics},
+  {202,              5,   2,  -1,    0,                0,                     M::kMenuStatInfo,       kNone,          CurrentSampleOrTable,       kNone,              W,    Characteristics},
   {203,              5,   3,  -1,    0,                0,                     M::kMenuPearson,        kNone,          PearsonPair,                kNone,              W,    Pearson},
   // "Другое"
   {210,              6,   0,  8,     0,                0,                     M::kMenuHelp,           kNone,          Always,                     kNone,              W,    HelpContents},

@@ -39,6 +39,7 @@
 #include "ui/input.h"
 #include "ui/look.h"
 #include "ui/messages.h"
+#include "ui/method_window.h"
 #include "ui/screen_layout.h"
 #include "ui/windows.h"
 #ifdef TALX1_WEB_PAGE
@@ -59,6 +60,7 @@ bool InitModules() {
   ui::InitInput();
   ui::InitFormulaWindow();
   ui::InitHelp();
+  ui::InitMethodWindow();
   formula::InitEvaluator();
   objects::InitSelection();
   objects::InitGraphCursor();

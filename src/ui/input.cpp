@@ -382,12 +382,17 @@ int HelpTopicOf(int context, int row, int current_menu, const int counts[7], int
       // Contexts with a fixed topic.
       static constexpr struct {
         int context, topic;
-      } kFixed[] = {{kHelpSlotChoice, 8},      {kHelpGraphCursor, 13},  {kHelpRectanglePicking, 11},
-                    {kHelpArithmetic, 14},     {kHelpKindSetting, 32},  {kHelpScaleSetting, 33},
-                    {kHelpReserved12, 39},     {kHelpTangent, 16},      {kHelpNewObject, 1},
-                    {kHelpEditObject, 2},      {kHelpAreaByPoints, 30}, {kHelpChartType, 36},
-                    {kHelpCoordinateType, 35}, {kHelpDistance, 22},     {kHelpTransformChoice, 23},
-                    {kHelpCircle, 9}};
+      } kFixed[] = {{kHelpSlotChoice, 8},        {kHelpGraphCursor, 13},
+                    {kHelpRectanglePicking, 11}, {kHelpArithmetic, 14},
+                    {kHelpKindSetting, 32},      {kHelpScaleSetting, 33},
+                    {kHelpReserved12, 39},       {kHelpTangent, 16},
+                    {kHelpNewObject, 1},         {kHelpEditObject, 2},
+                    {kHelpAreaByPoints, 30},     {kHelpChartType, 36},
+                    {kHelpCoordinateType, 35},   {kHelpDistance, 22},
+                    {kHelpTransformChoice, 23},  {kHelpCircle, 9},
+                    {kHelpMethodPasses, 24},     {kHelpMethodArc, 17},
+                    {kHelpMethodInequality, 15}, {kHelpMethodSystem, 19},
+                    {kHelpMethodPearson, 39},    {kHelpMethodFit, 38}};
       for (const auto& f : kFixed)
         if (f.context == context) topic = f.topic;
       break;

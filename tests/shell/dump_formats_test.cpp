@@ -212,6 +212,10 @@ TEST(HelpFile, EveryContextOfBothEditionsOpensATopic) {
     for (int context = 1; context <= ui::kHelpCircle; ++context)
       if (context != ui::kHelpPullDown && context != ui::kHelpMenuItem)
         topics.push_back(ui::HelpTopicOf(context, 0, 0, counts, 46));
+    for (int context = ui::kHelpMethodPasses; context <= ui::kHelpMethodFit; ++context) {
+      topics.push_back(ui::HelpTopicOf(context, 0, 0, counts, 46));
+      EXPECT_NE(topics.back(), 0) << "the method window of context " << context;
+    }
     for (int menu = 1; menu <= 7; ++menu)
       for (int row = 0; row < counts[menu - 1]; ++row)
         topics.push_back(ui::HelpTopicOf(ui::kHelpPullDown, row, menu, counts, 46));
