@@ -292,7 +292,7 @@ void FrequencyTable(int, int) {
   stats::ShowFrequencyTableCommand();
 }
 void Characteristics(int, int) {
-  objects::RecordNoChange();  // the means it fills in are no change of the sample
+  objects::RecordNoChange();            // the means it fills in are no change of the sample
   stats::ShowCharacteristicsCommand();  // each does nothing for the other kind
   stats::ShowFitCommand();
 }
