@@ -187,8 +187,9 @@ Real RunTiny(const Real& x, const Real& y, const FormulaCode&, const Translation
   return Body::Value(TinyOf(head), x, y);
 }
 
-// The batch call's loop. The leaves are copied first: no store to out can
-// change them, so they stay in registers or are loaded without a check.
+// The batch call's loop of a function that knows its leaves. The leaves are
+// copied first: no store to out can change them, so they stay in registers
+// or are loaded without a check.
 template <class Body>
 void RunTinyMany(const Real* xs, const Real* ys, size_t y_step, size_t n, const FormulaCode&,
                  const TranslationHead& head, Real* out) {
@@ -196,12 +197,21 @@ void RunTinyMany(const Real* xs, const Real* ys, size_t y_step, size_t n, const 
   for (size_t i = 0; i < n; ++i, ys += y_step) out[i] = Body::Value(t, xs[i], *ys);
 }
 
+// The batch call's loop of a general function: its run at each point (a loop
+// of its own would ask the same leaves' kinds as often).
+void RunTinyEach(const Real* xs, const Real* ys, size_t y_step, size_t n,
+                 const FormulaCode& formula, const TranslationHead& head, Real* out) {
+  for (size_t i = 0; i < n; ++i, ys += y_step) out[i] = head.run(xs[i], *ys, formula, head);
+}
+
 struct TinyFunctions {
   RunFunction run;
   ManyFunction many;
 };
 template <class Body>
-constexpr TinyFunctions kTiny{&RunTiny<Body>, &RunTinyMany<Body>};
+constexpr TinyFunctions kTiny{&RunTiny<Body>, &RunTinyEach};
+template <class Body>
+constexpr TinyFunctions kKnownTiny{&RunTiny<Body>, &RunTinyMany<Body>};
 constexpr TinyFunctions kNoTiny{nullptr, nullptr};
 
 // ---------------------------------------------------------------------------
@@ -227,11 +237,15 @@ constexpr auto MakeTinyShared(std::index_sequence<I...>) {
 }
 // op1 and sub * or square, op2 and op3 + or -
 constexpr BinaryOp kTinyProducts[] = {kMul, kTinySquare}, kTinySums[] = {kAdd, kSub};
+// (Only a sum of squares looks at whether its last leaf is small.)
+constexpr bool SmallLastCounts(size_t i) {
+  return i / 16 % 4 == 3 && i / 8 % 2 == 0;
+}
 template <size_t... I>
 constexpr auto MakeTinyLLEL(std::index_sequence<I...>) {
   return std::array<TinyFunctions, sizeof...(I)>{
       kTiny<TinyLLEL<kTinyProducts[I / 32 % 2], kTinyProducts[I / 16 % 2], kTinySums[I / 8 % 2],
-                     kTinySums[I / 4 % 2], bool(I / 2 % 2), bool(I % 2)>>...};
+                     kTinySums[I / 4 % 2], bool(I / 2 % 2), SmallLastCounts(I) && I % 2>>...};
 }
 constexpr auto kRunTinyLoad = std::array{kTiny<TinyLoad<false>>, kTiny<TinyLoad<true>>};
 constexpr auto kRunTinyLL = MakeTinyLL(std::make_index_sequence<kTinyOpCount * 2>());
@@ -265,7 +279,7 @@ constexpr bool Known(BinaryOp op, size_t pair) {
 template <bool kMake, class Body>
 constexpr TinyFunctions MakeIf() {
   if constexpr (kMake) {
-    return kTiny<Body>;
+    return kKnownTiny<Body>;
   } else {
     return kNoTiny;
   }
@@ -273,7 +287,7 @@ constexpr TinyFunctions MakeIf() {
 
 template <size_t... I>
 constexpr auto MakeKnownLoad(std::index_sequence<I...>) {
-  return std::array<TinyFunctions, sizeof...(I)>{kTiny<TinyLoad<true, Src(I)>>...};
+  return std::array<TinyFunctions, sizeof...(I)>{kKnownTiny<TinyLoad<true, Src(I)>>...};
 }
 // The leading 0 that compiled code keeps after an operation with a last leaf of the kind.
 constexpr bool CompiledZero(BinaryOp op, Src last) {
@@ -303,12 +317,15 @@ constexpr auto MakeKnownSquares(std::index_sequence<I...>) {
       TinyLLEL<kTinySquare, kTinySquare, kTinySums[I / (2 * kPairs)], kTinySums[I / kPairs % 2],
                false, true, SrcOfPair(I % kPairs, 0), SrcOfPair(I % kPairs, 1), kSrcK>>()...};
 }
-// op0 any, op + or *, with the leading 0.
+// op0 any, op + or *, with the leading 0; one leaf a constant.
+constexpr bool KnownShared(BinaryOp op, size_t pair) {
+  return Known(op, pair) && (SrcOfPair(pair, 0) == kSrcK || SrcOfPair(pair, 1) == kSrcK);
+}
 template <size_t... I>
 constexpr auto MakeKnownShared(std::index_sequence<I...>) {
   constexpr BinaryOp kOps[] = {kAdd, kMul};
   return std::array<TinyFunctions, sizeof...(I)>{
-      MakeIf<Known(kTinyOps[I / (2 * kPairs)], I % kPairs),
+      MakeIf<KnownShared(kTinyOps[I / (2 * kPairs)], I % kPairs),
              TinyShared<kTinyOps[I / (2 * kPairs)], kOps[I / kPairs % 2], true,
                         SrcOfPair(I % kPairs, 0), SrcOfPair(I % kPairs, 1)>>()...};
 }
