@@ -62,7 +62,7 @@ template <typename Stop, typename Emit>
 bool Sample(const GraphObject& o, const CurvePlan& plan, Stop&& stop, Emit&& emit) {
   if (const FormulaCode* f = o.PointYFormula()) {
     return sampling::SampleCurve(o, plan, stop, emit,
-                                 [f](Real t) { return formula::EvaluateFormula(t, 0, *f); });
+                                 [f](const Real& t) { return formula::EvaluateFormula(t, 0, *f); });
   }
   return sampling::SampleCurve(o, plan, stop, emit);
 }
