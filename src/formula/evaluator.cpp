@@ -1,5 +1,6 @@
 // The formula evaluator: the per-thread translations and their look-up, the
-// one-point and batch calls, and the companions. Its other files:
+// one-point call's way out of line and the batch calls, and the companions
+// (the one-point call itself is inline in evaluator.h). Its other files:
 //
 //   evaluator_faults.h       module state, fault flags and the final check,
 //                            the operations both ways of running code share
@@ -12,7 +13,7 @@
 // This file:
 //   1. The per-thread translations and their look-up
 //   2. How an entry runs
-//   3. EvaluateFormula: one point, many points
+//   3. EvaluateFormula: a formula not evaluated last, many points
 //   4. Companions: derivative, sign class, number fields, copies
 #include "formula/evaluator.h"
 
@@ -211,13 +212,14 @@ RunFunction ChooseRun(CacheEntry& e) {
 
 }  // namespace
 
+// ---------------------------------------------------------------------------
+// 3. EvaluateFormula
+
+// A formula other than the one evaluated last (evaluator.h's inline call).
 Real detail::LookUpAndRun(const Real& x, const Real& y, const FormulaCode& formula) {
   const CacheEntry& e = Lookup(formula);
   return e.run(x, y, formula, e);
 }
-
-// ---------------------------------------------------------------------------
-// 3. EvaluateFormula
 
 namespace {
 

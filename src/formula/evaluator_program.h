@@ -111,14 +111,14 @@ struct Piece {
 };
 constexpr int kMaxPieces = 256 / 16 + kConstantCount;
 
-// The head of an entry: what the one-point call looks at. `generation` is the
-// formula's when it was translated, or kNoGeneration for a formula of
-// generation 0 (unknown contents), whose entry is found by its address and
-// its bytes; `run` runs the program (chosen when it is made). x and y are
-// passed by address: the one-point call hands on the places its caller put
-// them in, and no 80-bit value is copied.
+// The head of an entry (evaluator.h): what the one-point call looks at.
+// `generation` is the formula's when it was translated, or kNoGeneration for
+// a formula of generation 0 (unknown contents), whose entry is found by its
+// address and its bytes; `run` runs the program (chosen when it is made). x
+// and y are passed by address: the one-point call hands on the places its
+// caller put them in, and no 80-bit value is copied.
 constexpr uint64_t kNoGeneration = ~uint64_t{0};
-using detail::TranslationHead;  // evaluator.h
+using detail::TranslationHead;
 
 // A short program of a common shape runs in a small function of its own
 // (chosen when the translation is made, see ChooseRun), with its leaves here,
