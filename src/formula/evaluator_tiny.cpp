@@ -48,7 +48,10 @@ inline Real Leaf(const TinyProgram& t, int i, const Real& x, const Real& y) {
   } else if constexpr (S == kSrcY) {
     return y;
   } else if constexpr (S == kSrcK) {
-    return t.leaf[i] == kTinyDouble ? static_cast<Real>(t.d[i]) : t.c[i];
+    // Most constants a double holds (2, 1, 0.5): theirs is the straight way.
+    if (t.leaf[i] == kTinyDouble) [[likely]]
+      return static_cast<Real>(t.d[i]);
+    return t.c[i];
   } else {
     return TinyValue(t, i, x, y);
   }
