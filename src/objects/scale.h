@@ -21,6 +21,16 @@
 
 namespace objects {
 
+// The texts of the scale labels and of the unit marks of a window, made
+// again only when the window changes: formatting the six numbers takes
+// longer than drawing the texts, and a redraw mostly shows the window drawn
+// before.
+struct AxisTexts {
+  Window window;      // the window they were made for
+  bool made = false;  // false until the first axes are drawn
+  std::string top, bottom, dx, dy;
+};
+
 struct ScaleState {
   Window window;
   bool AutoScale = true;     // the window is fitted to the objects before each plot
@@ -35,6 +45,7 @@ struct ScaleState {
   std::string shown_file_name;
   // The windows shown before this one, whatever changed it (SetWindow).
   WindowHistory history;
+  AxisTexts axis_texts;  // the labels last drawn by DrawAxes
 };
 
 // The initial window -5..5 both ways, automatic scale, 100 steps, W and H

@@ -228,14 +228,23 @@ void EllipseArcAbs(int64_t cx, int64_t cy, int start, int end, int64_t rx, int64
 // A solid line in copy mode with both ends inside the clip rectangle (so
 // every pixel between is too): pixel i of n lies round(i * dmin / n) minor
 // steps off the start, halves away from it, as in LineAbs.
-void SolidLineInside(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t dx, int64_t dy,
-                     uint8_t c) {
+inline void SolidLineInside(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t dx, int64_t dy,
+                            uint8_t c) {
   const int64_t width = g.width;
   uint8_t* p = g.fb.data() + y1 * width + x1;
   const int64_t sx = x2 >= x1 ? 1 : -1, sy = y2 >= y1 ? width : -width;
   const bool xmajor = dx >= dy;
   const int64_t n = xmajor ? dx : dy, dmin = xmajor ? dy : dx;
   const int64_t step_major = xmajor ? sx : sy, step_minor = xmajor ? sy : sx;
+  if (dmin == 0) {
+    // Straight: a row at once, or a column with no minor steps.
+    if (xmajor) {
+      std::memset(g.fb.data() + y1 * width + std::min(x1, x2), c, static_cast<size_t>(n + 1));
+    } else {
+      for (int64_t i = 0; i <= n; ++i, p += step_major) *p = c;
+    }
+    return;
+  }
   const int64_t two_n = 2 * n, two_dmin = 2 * dmin;
   int64_t r = n;
   for (int64_t i = 0;; ++i) {
@@ -386,13 +395,25 @@ void DrawStrokes(std::span<const Stroke> strokes, int dot_color) {
   if (strokes.empty() || clip.Empty()) return;  // nothing could be drawn
   const uint8_t dot = static_cast<uint8_t>(gfx::MapColor(dot_color));
   bool dots = false;
+  // Thin solid lines in copy mode with both ends inside the clip (most of a
+  // plot's) are stepped here at once, as LineAbs would step them.
+  const bool plain = g.ds.line.pattern == 0xFFFF && g.ds.line.thickness != kThickWidth &&
+                     g.ds.write_mode != kXorPut;
+  const uint8_t line_color = static_cast<uint8_t>(g.ds.color);
+  uint8_t* const fb = g.fb.data();
+  const int64_t width = g.width;
   for (const Stroke& s : strokes) {
+    const int64_t ax1 = AbsX(s.x1), ay1 = AbsY(s.y1);
     if (s.dot) {
       dots = true;
-      const int64_t ax = AbsX(s.x1), ay = AbsY(s.y1);
-      if (clip.Contains(ax, ay)) g.fb[ay * g.width + ax] = dot;
+      if (clip.Contains(ax1, ay1)) fb[ay1 * width + ax1] = dot;
+      continue;
+    }
+    const int64_t ax0 = AbsX(s.x0), ay0 = AbsY(s.y0);
+    if (plain && clip.Contains(ax0, ay0) && clip.Contains(ax1, ay1)) {
+      SolidLineInside(ax0, ay0, ax1, ay1, std::abs(ax1 - ax0), std::abs(ay1 - ay0), line_color);
     } else {
-      StyledLineIn(clip, AbsX(s.x0), AbsY(s.y0), AbsX(s.x1), AbsY(s.y1), false, false);
+      StyledLineIn(clip, ax0, ay0, ax1, ay1, false, false);
     }
   }
   gfx::Touch();
