@@ -576,11 +576,25 @@ namespace {
 constexpr std::string_view kTemporaryPrefix = ".talx1-";
 constexpr time_t kOldTemporaryAge = 3600;  // seconds
 
+// Flushes what was written to a file (or a directory's entries) to the disk.
+// In the page there is no disk beneath the files: there the call would copy
+// the whole stored directory into the browser's storage, which only the page
+// does, and only when it may (one tab keeps the storage, and a lesson opened
+// from a link stays out of it until the learner saves).
+bool FlushToDisk(int fd) {
+#ifdef TALX1_WEB_PAGE
+  (void)fd;
+  return true;
+#else
+  return fsync(fd) == 0;
+#endif
+}
+
 // Flushes a directory's entries to the disk (a rename is only kept once they are).
 void SyncDirectory(const std::string& dir) {
   const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
-  fsync(fd);  // some file systems cannot: the rename is done all the same
+  FlushToDisk(fd);  // some file systems cannot: the rename is done all the same
   close(fd);
 }
 
@@ -656,7 +670,7 @@ int WriteFileReplacing(const std::string& name, const std::string& bytes) {
   int error = FileWrite(slot, bytes.data(), bytes.size(), written);
   // On the disk before the rename: else a crash soon after could leave the
   // new name on an empty file.
-  if (error == 0 && (HandleFaulted(FileFault::kSync, slot) || fsync(fd) != 0)) error = 101;
+  if (error == 0 && (HandleFaulted(FileFault::kSync, slot) || !FlushToDisk(fd))) error = 101;
   const int close_error = FileClose(slot);
   if (error == 0) error = close_error;
   if (error == 0) {

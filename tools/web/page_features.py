@@ -306,6 +306,12 @@ def test_link(b, web, native, out, r):
     native_replay(native, ["shot lesson.png"], native_dir, "uk")
     r.check(canvas_pixels(b) == png_rgb(os.path.join(native_dir, "lesson.png")),
             "the page starts on the lesson as the desktop build starts on that desktop")
+    # Worked on (an object deleted: the page's desktop file is written) but not
+    # saved: the storage still holds the learner's own desktop.
+    play(b, ["F8"])
+    time.sleep(0.5)
+    r.check(page_file(b) not in (None, lesson) and stored_file(b) == own,
+            "a lesson worked on but not saved leaves the stored desktop untouched")
 
     b.refresh()
     answer(b, False)
