@@ -99,7 +99,11 @@ PrintScreenResult PrintScreenNow() {
   localtime_r(&now, &t);
   const std::string base =
       PrintScreenBaseName(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
-  r.printed = g_sink ? g_sink(bytes) : SystemSpooler(bytes);
+  // A program confined to a directory sends nothing out of it: the stream
+  // then goes to the file.
+  r.printed = g_sink                              ? g_sink(bytes)
+              : platform::RootDirectory().empty() ? SystemSpooler(bytes)
+                                                  : false;
   if (!r.printed &&
       platform::WriteFileReplacing(base + ".prn", std::string(bytes.begin(), bytes.end())) == 0)
     r.stream_file = platform::FullPath(base + ".prn");

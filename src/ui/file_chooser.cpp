@@ -76,7 +76,7 @@ ChooserEntry TitleEntry(std::string_view title) {
 // typed, and the parent entry leads out.
 std::vector<ChooserEntry> FallbackEntries(std::string_view title) {
   std::vector<ChooserEntry> entries{TitleEntry(title)};
-  if (platform::CurrentDir() != "/") {
+  if (!platform::IsTopDirectory(platform::CurrentDir())) {
     ChooserEntry up;
     up.name = "..";
     up.text = EntryText(up.name, true);
