@@ -1,5 +1,6 @@
 // talx1-random-run [--replay PATH] [--seeds N] [--first S] [--jobs J] [--timeout SEC] [--out DIR]
 // talx1-random-run [--replay PATH] [--timeout SEC] --check SCRIPT...
+// talx1-random-run --print SEED
 //
 // Runs seeded random replay scripts (random_script.h) against a build of the
 // replay tool, as many at once as there are cores, each with the program
@@ -11,6 +12,8 @@
 // the program's directory. Each failure is reported with its seed and a minimised script (lines
 // deleted while the same failure persists), written to DIR as
 // seed-<S>.txt; that file runs again with --check, as the tests do.
+// --print writes the script of one seed to standard output, as a file of
+// --check would hold it (nothing is run).
 // Exit code 0 when every run passed, 1 when one failed, 2 for a bad command line.
 #include <fcntl.h>
 #include <signal.h>
@@ -50,6 +53,7 @@ struct Options {
   int timeout_s = 60;
   std::string out = "random-run-failures";
   std::vector<std::string> check;
+  bool print = false;
 };
 
 // What one run came to; an empty kind is a pass.
@@ -299,6 +303,9 @@ bool ParseArgs(int argc, char** argv, Options& o) {
       o.seeds = n;
     } else if (a == "--first" && number) {
       o.first = n;
+    } else if (a == "--print" && number) {
+      o.first = n;
+      o.print = true;
     } else if (a == "--jobs" && number && n >= 1 && n <= 256) {
       o.jobs = static_cast<unsigned>(n);
     } else if (a == "--timeout" && number && n >= 1 && n <= 3600) {
@@ -339,9 +346,14 @@ int main(int argc, char** argv) {
     std::fputs(
         "usage: talx1-random-run [--replay PATH] [--seeds N] [--first S] [--jobs J]\n"
         "                        [--timeout SEC] [--out DIR]\n"
-        "       talx1-random-run [--replay PATH] [--timeout SEC] --check SCRIPT...\n",
+        "       talx1-random-run [--replay PATH] [--timeout SEC] --check SCRIPT...\n"
+        "       talx1-random-run --print SEED\n",
         stderr);
     return 2;
+  }
+  if (o.print) {
+    std::fputs(random_run::ScriptText(random_run::Generate(o.first)).c_str(), stdout);
+    return 0;
   }
   if (o.replay.empty()) o.replay = platform::ProgramDir() + "/talx1-replay";
   o.replay = fs::absolute(o.replay).string();
