@@ -8,9 +8,15 @@
 #include "random_run/random_commands.h"
 
 #include <algorithm>
+#include <functional>
+
+#include "random_run/random_writer.h"
 
 namespace random_run {
 namespace {
+
+using writer::Value;
+using writer::Writer;
 
 constexpr Mode kModes[] = {{"", 640, 480, 14},
                            {"CGA", 640, 200, 9},
@@ -78,6 +84,12 @@ enum Recipe {
   kHelpHere,
   kGraphClick,
   kPrintScreen,
+  kScenarioFunctions,
+  kScenarioStatistics,
+  kScenarioPolyline,
+  kScenarioRelation,
+  kScenarioCurves,
+  kScenarioDesktop,
   kRecipeCount
 };
 
@@ -138,41 +150,16 @@ constexpr CommandInfo kCommands[kRecipeCount] = {
     {"help here", -1, -1, 3},
     {"graph click", -1, -1, 2},
     {"print screen", -1, -1, 1},
+    // A few objects made with care in emptied slots, then the commands that
+    // need just them.
+    {"scenario: two functions", -1, -1, 5},
+    {"scenario: statistics", -1, -1, 5},
+    {"scenario: polyline", -1, -1, 4},
+    {"scenario: relation", -1, -1, 3},
+    {"scenario: curves", -1, -1, 3},
+    {"scenario: desktop", -1, -1, 3},
 };
 
-// --- Pools of answers ------------------------------------------------------------------------
-
-const char* const kFormulasX[] = {"SIN(X)",   "X^2-1",     "1/X",      "SQRT(X)",     "LN(X)",
-                                  "EXP(X)",   "ABS(X)-2",  "X^3-3*X",  "TG(X)",       "INT(X)",
-                                  "2",        "SIN(X)/X",  "ASIN(X)",  "LOG(2,X)",    "X",
-                                  "COS(X)+1", "1/(X^2+1)", "X*SIN(X)", "SQRT(4-X^2)", "-X",
-                                  "0.5",      "EXP(-X^2)", "CTG(X)",   "LG(X)",       "ACOS(X/2)"};
-const char* const kFormulasF[] = {"1",        "F",        "SIN(3*F)", "1+COS(F)", "2*SIN(F)",
-                                  "EXP(F/5)", "1/COS(F)", "F/PI",     "SQRT(F)",  "COS(2*F)"};
-const char* const kFormulasXT[] = {"COS(T)", "T", "T^2", "SIN(2*T)", "3*COS(T)", "T-SIN(T)", "1/T"};
-const char* const kFormulasYT[] = {"SIN(T)",   "T^3",      "T",    "SIN(3*T)",
-                                   "2*SIN(T)", "1-COS(T)", "LN(T)"};
-const char* const kFormulasXY[] = {"X^2+Y^2-4",       "X*Y-1",         "Y-SIN(X)",    "X^2-Y^2",
-                                   "Y^2-X^3+X",       "SIN(X)+COS(Y)", "X^2/4+Y^2-1", "Y-X",
-                                   "ABS(X)+ABS(Y)-2", "X^2+Y^2",       "Y^2-X"};
-const char* const kLimits[] = {"-10", "-5", "-3", "-2",  "-1",   "0",   "1",    "2",    "3",
-                               "5",   "10", "PI", "-PI", "2*PI", "0.5", "-0.5", "1E-3", "100"};
-// At the ends of what the program holds; only where no walk follows.
-const char* const kExtremes[] = {"1E4000", "-1E4000", "1E-4900", "-1E-4950", "1E99",  "-1E99",
-                                 "1E30",   "1E30+1",  "0",       "-0",       "1E-30", "32767",
-                                 "32768",  "-32769",  "1/3",     "1/0",      "PI",    "2E9"};
-// Bounded: intervals a curve is walked over.
-const char* const kBoundedExtremes[] = {"1E4", "-1E4", "1E-30", "0", "-0", "1/0", "0/0", "1E3"};
-const char* const kCounts[] = {"0", "1",  "2",  "3",  "4",  "5",   "6",   "7",   "8",
-                               "9", "10", "30", "31", "-1", "2.5", "500", "501", "1000"};
-const char* const kLevels[] = {"0.05", "0.95", "0.01", "0.025", "0.975",
-                               "0.99", "0.5",  "1",    "0",     "-1"};
-const char* const kPointValues[] = {"-3", "-2", "-1", "0", "1", "2", "3", "0.5", "PI/2", "-PI"};
-const char* const kWeights[] = {"1", "X*Y", "X^2+Y^2", "0", "-1", "1/X", "SIN(X)"};
-const char* const kNonsense[] = {"(((", "X+",  "SIN", "1E",       "Я",     "\xff\xfe", "1,5",
-                                 "--",  "X Y", "ABC", "\x01\x02", "PI PI", ")",        "^"};
-
-// The directory every run starts in holds these (random_run_main.cpp).
 const char* const kRunFiles[] = {"data.txt",
                                  "pairs.txt",
                                  "freq.txt",
@@ -220,311 +207,9 @@ const char* const kOddNames[] = {"../outside/data.txt",
                                  "a b.txt",
                                  "TALX1.BAK"};
 
-const char* const kEditorKeys[] = {"Ctrl-Y", "Ins",  "Del",  "Ctrl-PgUp", "Ctrl-PgDn", "Home",
-                                   "End",    "Up",   "Down", "Left",      "Right",     "Backspace",
-                                   "PgUp",   "PgDn", "Tab",  "Enter"};
-const char* const kArrows[] = {"Left",       "Right",       "Up",       "Down",
-                               "Shift-Left", "Shift-Right", "Shift-Up", "Shift-Down"};
+}  // namespace
 
-enum class Value {
-  kX,
-  kF,
-  kXT,
-  kYT,
-  kXY,
-  kLimit,
-  kCurveLimit,
-  kScale,
-  kCount,
-  kLevel,
-  kPoint,
-  kWeight
-};
-
-// One command being written.
-class Writer {
- public:
-  Writer(Rng& rng, const Mode& mode, Model& model, std::vector<std::string>& out)
-      : rng_(rng), mode_(mode), model_(model), out_(out) {}
-
-  void Key(const std::string& name) { out_.push_back(name); }
-  void Type(const std::string& text) {
-    if (!text.empty()) out_.push_back("type " + text);
-  }
-  void Click(int x, int y) {
-    out_.push_back("click " + std::to_string(x) + " " + std::to_string(y));
-  }
-  int H() const { return mode_.cell; }
-
-  std::string ValueOf(Value kind) {
-    if (rng_.Percent(4)) return rng_.Pick(kNonsense);
-    switch (kind) {
-      case Value::kX:
-        return rng_.Pick(kFormulasX);
-      case Value::kF:
-        return rng_.Pick(kFormulasF);
-      case Value::kXT:
-        return rng_.Pick(kFormulasXT);
-      case Value::kYT:
-        return rng_.Pick(kFormulasYT);
-      case Value::kXY:
-        return rng_.Pick(kFormulasXY);
-      case Value::kLimit:
-        return rng_.Percent(10) ? rng_.Pick(kExtremes) : rng_.Pick(kLimits);
-      case Value::kCurveLimit:
-        return rng_.Percent(8) ? rng_.Pick(kBoundedExtremes) : rng_.Pick(kLimits);
-      case Value::kScale:
-        return rng_.Percent(8) ? rng_.Pick(kBoundedExtremes) : rng_.Pick(kLimits);
-      case Value::kCount:
-        return rng_.Pick(kCounts);
-      case Value::kLevel:
-        return rng_.Pick(kLevels);
-      case Value::kPoint:
-        return rng_.Pick(kPointValues);
-      case Value::kWeight:
-        return rng_.Pick(kWeights);
-    }
-    return "1";
-  }
-
-  // A prompt answered: mostly a value and Enter, sometimes the proposal, Esc
-  // or a look at the help first.
-  void Answer(Value kind) {
-    if (rng_.Percent(3)) HelpHere();
-    const size_t way = rng_.Below(100);
-    if (way < 80) {
-      Type(ValueOf(kind));
-      Key("Enter");
-    } else if (way < 94) {
-      Key("Enter");
-    } else if (way < 97) {
-      Key("Esc");
-    } else {
-      Type(ValueOf(kind));
-      Key(rng_.Pick(kEditorKeys));
-      Key("Enter");
-    }
-  }
-
-  // Pull-down `menu`, row `row`: clicks, a click and keys, keys alone, or the shortcut.
-  void Open(int menu, int row, const char* shortcut = nullptr) {
-    const size_t way = rng_.Below(shortcut ? 5 : 4);
-    if (rng_.Percent(50)) Key("Esc");
-    if (way == 4) {
-      Key(shortcut);
-    } else if (way <= 1) {
-      for (const std::string& line : MenuClicks(mode_, menu, row)) out_.push_back(line);
-    } else {
-      if (way == 2) {
-        Click(7 + 80 * menu + 30, 4 + H() / 2);
-      } else {
-        Step(model_.bar, menu, "Left", "Right");
-        Key("Enter");
-      }
-      Step(model_.rows[menu], row, "Up", "Down");
-      Key("Enter");
-    }
-    model_.bar = menu;
-    model_.rows[menu] = row;
-  }
-
-  // A popup of items at (x, y): a click on the item, or Down to it and Enter.
-  void Popup(int x, int y, int item) {
-    if (rng_.Percent(4)) {
-      Key("Esc");
-    } else if (rng_.Percent(50)) {
-      Click(x + 20, y + item * H() + H() / 2);
-    } else {
-      for (int i = 0; i < item; ++i) Key("Down");
-      Key("Enter");
-    }
-  }
-  int Item(int last) { return static_cast<int>(rng_.Below(static_cast<size_t>(last + 1))); }
-
-  // The graph cursor: a few moves, then Enter, a click in the graph or Esc.
-  void Pick() {
-    for (int i = rng_.Range(0, 25); i > 0; --i) Key(rng_.Pick(kArrows));
-    const size_t way = rng_.Below(100);
-    if (way < 65) {
-      Key("Enter");
-    } else if (way < 90) {
-      ClickGraph();
-    } else {
-      Key("Esc");
-    }
-  }
-  void ClickGraph() { Click(rng_.Range(49, 410), rng_.Range(H() + 37, mode_.height - 26)); }
-
-  // The text editor: lines typed, the editor's keys among them, then F2
-  // (saved) or Esc.
-  void Editor(const std::vector<std::string>& lines) {
-    for (size_t i = 0; i < lines.size(); ++i) {
-      Type(lines[i]);
-      if (rng_.Percent(8)) Key(rng_.Pick(kEditorKeys));
-      if (i + 1 < lines.size()) Key("Enter");
-    }
-    if (rng_.Percent(5)) HelpHere();
-    if (rng_.Percent(4)) Type(std::string(static_cast<size_t>(rng_.Range(27, 60)), '7'));
-    Key(rng_.Percent(88) ? "F2" : "Esc");
-  }
-  std::vector<std::string> Numbers(int lo, int hi, int n) {
-    std::vector<std::string> lines;
-    for (int i = 0; i < n; ++i) {
-      std::string line = std::to_string(rng_.Range(lo, hi));
-      if (rng_.Percent(10)) line += "." + std::to_string(rng_.Range(0, 99));
-      if (rng_.Percent(3)) line = rng_.Pick(kNonsense);
-      lines.push_back(line);
-    }
-    return lines;
-  }
-  std::vector<std::string> Pairs(int n, bool relative) {
-    std::vector<std::string> lines;
-    for (int i = 0; i < n; ++i) {
-      std::string y =
-          relative ? "0." + std::to_string(rng_.Range(0, 5)) : std::to_string(rng_.Range(-9, 20));
-      std::string line = std::to_string(rng_.Range(-10, 10) + (relative ? 0 : i)) + " " + y;
-      if (rng_.Percent(3)) line = rng_.Pick(kNonsense);
-      lines.push_back(line);
-    }
-    return lines;
-  }
-
-  // The file chooser: a name typed into its first entry (often a hostile
-  // one), an entry walked to (into directories and out), paging, or Esc.
-  void Chooser() {
-    for (int round = 0; round < 3; ++round) {
-      if (rng_.Percent(8)) HelpHere();
-      const size_t way = rng_.Below(100);
-      if (way < 45) {
-        Key("Enter");
-        Type(TypedName());
-        Key(rng_.Percent(92) ? "Enter" : "Esc");
-        return;
-      }
-      if (way < 85) {
-        if (rng_.Percent(15)) Key(rng_.Percent(50) ? "PgDn" : "PgUp");
-        const char* const kMoves[] = {"Left", "Right", "Up", "Down"};
-        for (int i = rng_.Range(0, 7); i > 0; --i) Key(rng_.Pick(kMoves));
-        Key("Enter");
-        if (rng_.Percent(60)) return;  // a file was chosen (or the chooser went on)
-        continue;
-      }
-      Key("Esc");
-      return;
-    }
-    Key("Esc");
-  }
-  std::string TypedName() {
-    const size_t way = rng_.Below(100);
-    if (way < 45) return HostileNames()[rng_.Below(HostileNames().size())];
-    if (way < 55) {  // 300 characters and more
-      std::string name;
-      while (name.size() < 300) name += rng_.Percent(10) ? "/" : "n";
-      return name;
-    }
-    if (way < 70) {  // control characters and bytes that are not UTF-8
-      std::string name;
-      for (int i = rng_.Range(1, 12); i > 0; --i) {
-        char c = static_cast<char>(rng_.Below(256));
-        if (c == '\n' || c == '\r' || c == 0) c = '\x7f';
-        name += c;
-      }
-      return name + "x";
-    }
-    const char* const kDesktops[] = {"lesson.dsk", "a.dsk", "sub.dsk", "dir/b.dsk", "DATA.TXT"};
-    return rng_.Pick(kDesktops);
-  }
-
-  // F1 on the spot or the contents, looked at and closed.
-  void HelpHere() {
-    const bool contents = rng_.Percent(30);
-    Key(contents ? "Ctrl-F1" : "F1");
-    const char* const kViewerKeys[] = {"PgDn", "PgUp", "Down", "Right", "Up", "Enter", "Left"};
-    for (int i = rng_.Range(0, 4); i > 0; --i) Key(rng_.Pick(kViewerKeys));
-    if (rng_.Percent(20)) ClickAnywhere();
-    Key("Esc");
-    if (contents) Key("Esc");
-  }
-  void ClickAnywhere() { Click(rng_.Range(0, mode_.width - 1), rng_.Range(0, mode_.height - 1)); }
-
-  // The kind of new objects: its key, a click on the kind selector or the
-  // settings menu's popup.
-  void Kind(int kind) {
-    static const char* const kKeys[] = {"Alt-X", "Alt-F", "Alt-T", "Alt-S",
-                                        "Alt-P", "Alt-G", "Alt-B"};
-    const size_t way = rng_.Below(10);
-    if (way < 6) {
-      Key(kKeys[kind]);
-    } else if (way < 8) {
-      Click(431 + 28 * kind + 10, 3 * H() + 24);
-    } else {
-      Open(4, 0);
-      Popup(400, 3 * H() - 3, kind);
-    }
-  }
-  void NewObject(int kind) {
-    Kind(kind);
-    if (rng_.Percent(15))
-      Click(19, H() + 14 + 8);  // the first toolbar button
-    else
-      Open(0, 0, "F4");
-  }
-
-  void Interval(Value kind) {
-    Answer(kind);
-    Answer(kind);
-  }
-
-  // The sample's entry: the four ways in, then its domain and intervals.
-  void SampleEntry() {
-    const int way = Item(3);
-    Popup(150, 7 * H(), way);
-    if (way == 3) {
-      Chooser();
-      Popup(150, 7 * H(), Item(2));
-    } else if (way == 0) {
-      Editor(Numbers(-5, 12, rng_.Range(rng_.Percent(85) ? 5 : 1, rng_.Percent(5) ? 60 : 14)));
-    } else {
-      if (way == 2) Answer(Value::kCount);  // n, asked first
-      Editor(Pairs(rng_.Range(2, 9), way == 2));
-    }
-    Answer(Value::kLimit);
-    Answer(Value::kLimit);
-    Answer(Value::kCount);
-  }
-  // A table's or polyline's points: the editor, a file or the screen.
-  void PointsEntry() {
-    const int way = Item(2);
-    Popup(150, 7 * H(), way);
-    if (way == 0) {
-      Editor(Pairs(rng_.Range(rng_.Percent(85) ? 2 : 0, rng_.Percent(5) ? 40 : 9), false));
-    } else if (way == 1) {
-      Chooser();
-    } else {
-      for (int i = rng_.Range(0, 6); i > 0; --i) {
-        for (int j = rng_.Range(0, 12); j > 0; --j) Key(rng_.Pick(kArrows));
-        if (rng_.Percent(70))
-          Key("Enter");
-        else
-          ClickGraph();
-      }
-      Key("Esc");
-    }
-  }
-
-  void Run(size_t index);
-
- private:
-  void Step(int from, int to, const char* back, const char* forward) {
-    for (int i = from; i < to; ++i) Key(forward);
-    for (int i = to; i < from; ++i) Key(back);
-  }
-  Rng& rng_;
-  const Mode& mode_;
-  Model& model_;
-  std::vector<std::string>& out_;
-};
-
+namespace writer {
 void Writer::Run(size_t index) {
   const CommandInfo& c = kCommands[index];
   const int h = H();
@@ -880,12 +565,141 @@ void Writer::Run(size_t index) {
     case kPrintScreen:
       Key("PrintScreen");
       break;
+    case kScenarioFunctions: {
+      Scenario([&] {
+        const char* const kNice[] = {"X^2",   "SIN(X)", "X+1",    "EXP(-X^2)",
+                                     "2-X^2", "ABS(X)", "COS(X)", "X^3/3"};
+        for (int i = 0; i < 2; ++i) {
+          NewObject(0);
+          Type(rng_.Pick(kNice));
+          Key("Enter");
+          Interval(Value::kLimit);
+        }
+      });
+      Then({kIntegral, kArea, kV2Ox, kV2Oy, kVolumeOx, kVolumeOy, kArithmetic, kInequality,
+            kFunctionSystem, kTangent, kArcLength, kDistance, kZoom, kCoordinates, kAreaByPoints,
+            kEditParameters},
+           rng_.Range(2, 5));
+      break;
+    }
+    case kScenarioStatistics: {
+      Scenario([&] {
+        NewObject(3);
+        SampleEntry();
+        const size_t second = rng_.Below(4);
+        if (second <= 1) {  // a density
+          NewObject(0);
+          Type(second == 0 ? "EXP(-(X-5)^2/8)/SQRT(8*PI)" : "1/20");
+          Key("Enter");
+          Type(second == 0 ? "-20" : "-5");
+          Key("Enter");
+          Type(second == 0 ? "30" : "15");
+          Key("Enter");
+        } else if (second == 2) {
+          NewObject(3);
+          SampleEntry();
+        } else {
+          NewObject(4);
+          PointsEntry();
+          Key("Enter");  // the proposed degree
+        }
+      });
+      Then({kPearson, kPearson, kChartType, kChartType, kFrequencyTable, kCharacteristics,
+            kEditParameters, kPlot},
+           rng_.Range(2, 5));
+      break;
+    }
+    case kScenarioPolyline: {
+      Scenario([&] {
+        NewObject(6);
+        Popup(150, 7 * h, rng_.Percent(75) ? 0 : 1);
+        PointsEntry();
+      });
+      Then({kPolylineLength, kPolygonArea, kTransform, kTransform, kEditObject, kPlot, kDistance,
+            kAreaByPoints},
+           rng_.Range(2, 5));
+      break;
+    }
+    case kScenarioRelation: {
+      Scenario([&] {
+        NewObject(5);
+        Type(rng_.Pick(kFormulasXY));
+        Key("Enter");
+        for (const char* end : {"-3", "3", "-3", "3"}) {
+          Type(end);
+          Key("Enter");
+        }
+      });
+      Then({kRelationSystem, kRelationSystem, kRelationValue, kAreaByPoints, kZoom, kCoordinates,
+            kEditObject},
+           rng_.Range(2, 4));
+      break;
+    }
+    case kScenarioCurves: {
+      Scenario([&] {
+        const bool polar = rng_.Percent(50);
+        NewObject(polar ? 1 : 2);
+        Type(polar ? rng_.Pick(kFormulasF) : rng_.Pick(kFormulasXT));
+        Key("Enter");
+        if (!polar) {
+          Type(rng_.Pick(kFormulasYT));
+          Key("Enter");
+        }
+        Interval(Value::kCurveLimit);
+      });
+      Then({kArcLength, kCoordinates, kZoom, kDistance, kUserScale, kAutoScale, kPlot,
+            kEditParameters},
+           rng_.Range(2, 4));
+      break;
+    }
+    case kScenarioDesktop: {
+      Scenario([&] {
+        const Recipe kMake[] = {kNewExplicit, kNewPolar, kNewSample, kNewTable, kNewPolyline};
+        for (int i = rng_.Range(2, 3); i > 0; --i) Run(rng_.Pick(kMake));
+        Open(0, 5);
+        Chooser("lesson.dsk");
+        EmptySlots();
+        Open(0, 3, "F3");
+        Chooser("lesson.dsk");
+      });
+      Then({kPlot}, 1);
+      break;
+    }
     case kRecipeCount:
       break;
   }
 }
 
-}  // namespace
+void Writer::EmptySlots() {
+  Key("Esc");
+  Key("Esc");
+  for (int n = 1; n <= 5; ++n) {
+    Key("Alt-" + std::to_string(n));
+    Key("F8");
+  }
+}
+
+// The set-up with care in emptied slots, and a plot of what it made.
+void Writer::Scenario(const std::function<void()>& make) {
+  EmptySlots();
+  careful = true;
+  make();
+  careful = false;
+  Key("F5");
+}
+
+// `count` commands drawn from `recipes`, each with care half the time.
+void Writer::Then(const std::vector<size_t>& recipes, int count) {
+  for (int i = 0; i < count; ++i) {
+    const size_t index = recipes[rng_.Below(recipes.size())];
+    out_.push_back(std::string("# then: ") + kCommands[index].name);
+    careful = rng_.Percent(50);
+    Run(index);
+    careful = false;
+  }
+}
+
+}  // namespace writer
 
 std::span<const Mode> Modes() {
   return kModes;

@@ -161,7 +161,7 @@ RandomScript Generate(uint64_t seed) {
   Model model;
 
   if (rng.Percent(80)) s.lines.push_back("Enter");  // past the title screen
-  const size_t steps = 10 + rng.Below(rng.Percent(20) ? 400 : 150);
+  const size_t steps = 30 + rng.Below(rng.Percent(25) ? 800 : 250);
   while (s.lines.size() < steps) {
     const size_t what = rng.Below(100);
     if (what < 12) {
