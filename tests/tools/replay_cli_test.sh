@@ -60,6 +60,7 @@ expect 0 "^$" -- --root prog confined.txt
 [ -f prog/TALX1.DSK ] || { failed=$((failed + 1)); echo "FAILED: no desktop inside the root"; }
 expect 1 "did not start \(directory missing\)" -- --root missing ok.txt
 expect 1 "did not start" -- --root prog --dir scripts.d ok.txt
+expect 2 "usage" -- --timeout 0 ok.txt
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -24,6 +24,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -208,7 +209,9 @@ Outcome RunScript(const Options& o, const std::string& scratch, const std::strin
   std::vector<std::string> args = {o.replay};
   if (!edition.empty()) args.insert(args.end(), {"--edition", edition});
   if (!word.empty()) args.insert(args.end(), {"--words", word});
-  args.insert(args.end(), {"--root", work + "/root", script});
+  // The tool's own wait for each step ends first, so that a hang names its line.
+  args.insert(args.end(), {"--root", work + "/root", "--timeout",
+                           std::to_string(std::max(1, o.timeout_s - 5)), script});
   // Everything the child needs is made before the fork: it only calls what is
   // safe after a fork of a process with threads.
   std::vector<char*> argv;
@@ -274,6 +277,16 @@ Outcome RunScript(const Options& o, const std::string& scratch, const std::strin
   }
   if (!r.Failed()) fs::remove_all(work, ec);
   return r;
+}
+
+// The line of the script (1 is the args line) whose step the tool waited for
+// in vain, from its message "SCRIPT:LINE: the program did not wait ..."; 0
+// when there is none.
+size_t HangingLine(const std::string& detail) {
+  const size_t at = detail.find("script.txt:");
+  if (at == std::string::npos || detail.find("did not wait for input", at) == std::string::npos)
+    return 0;
+  return static_cast<size_t>(std::strtoul(detail.c_str() + at + 11, nullptr, 10));
 }
 
 RandomScript WithLines(const RandomScript& s, std::vector<std::string> lines) {
@@ -397,8 +410,12 @@ int main(int argc, char** argv) {
             return RunScript(o, scratch, work, random_run::ScriptText(WithLines(s, lines))).kind ==
                    r.kind;
           };
+          // A step that hangs needs none of the lines after it.
+          std::vector<std::string> lines = s.lines;
+          if (const size_t line = HangingLine(r.detail); line >= 2 && line - 1 <= lines.size())
+            lines.resize(line - 1);
           const int budget = r.kind == "hang" ? 12 : 400;
-          const RandomScript small = WithLines(s, random_run::Minimise(s.lines, fails, budget));
+          const RandomScript small = WithLines(s, random_run::Minimise(lines, fails, budget));
           std::error_code ec;
           fs::create_directories(o.out, ec);
           const std::string file = o.out + "/seed-" + std::to_string(seed) + ".txt";
