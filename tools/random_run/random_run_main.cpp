@@ -1,4 +1,5 @@
 // talx1-random-run [--replay PATH] [--seeds N] [--first S] [--jobs J] [--timeout SEC] [--out DIR]
+//                   [--budget RUNS]
 // talx1-random-run [--replay PATH] [--timeout SEC] --check SCRIPT...
 // talx1-random-run --print SEED
 //
@@ -11,7 +12,9 @@
 // within the timeout, exits with anything but 0, or leaves a trace outside
 // the program's directory. Each failure is reported with its seed and a minimised script (lines
 // deleted while the same failure persists), written to DIR as
-// seed-<S>.txt; that file runs again with --check, as the tests do.
+// seed-<S>.txt; that file runs again with --check, as the tests do. The
+// minimiser runs the tool at most --budget times for a failure (400; 12 for a
+// hang; 0 keeps the whole script).
 // --print writes the script of one seed to standard output, as a file of
 // --check would hold it (nothing is run).
 // Exit code 0 when every run passed, 1 when one failed, 2 for a bad command line.
@@ -52,6 +55,7 @@ struct Options {
   uint64_t seeds = 200;
   unsigned jobs = 0;
   int timeout_s = 60;
+  int budget = 400;
   std::string out = "random-run-failures";
   std::vector<std::string> check;
   bool print = false;
@@ -321,6 +325,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
       o.print = true;
     } else if (a == "--jobs" && number && n >= 1 && n <= 256) {
       o.jobs = static_cast<unsigned>(n);
+    } else if (a == "--budget" && number && n <= 100000) {
+      o.budget = static_cast<int>(n);
     } else if (a == "--timeout" && number && n >= 1 && n <= 3600) {
       o.timeout_s = static_cast<int>(n);
     } else {
@@ -358,7 +364,7 @@ int main(int argc, char** argv) {
   if (!ParseArgs(argc, argv, o)) {
     std::fputs(
         "usage: talx1-random-run [--replay PATH] [--seeds N] [--first S] [--jobs J]\n"
-        "                        [--timeout SEC] [--out DIR]\n"
+        "                        [--timeout SEC] [--out DIR] [--budget RUNS]\n"
         "       talx1-random-run [--replay PATH] [--timeout SEC] --check SCRIPT...\n"
         "       talx1-random-run --print SEED\n",
         stderr);
@@ -414,7 +420,7 @@ int main(int argc, char** argv) {
           std::vector<std::string> lines = s.lines;
           if (const size_t line = HangingLine(r.detail); line >= 2 && line - 1 <= lines.size())
             lines.resize(line - 1);
-          const int budget = r.kind == "hang" ? 12 : 400;
+          const int budget = r.kind == "hang" ? std::min(12, o.budget) : o.budget;
           const RandomScript small = WithLines(s, random_run::Minimise(lines, fails, budget));
           std::error_code ec;
           fs::create_directories(o.out, ec);
