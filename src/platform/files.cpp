@@ -117,12 +117,12 @@ struct RootState {
 };
 RootState g_root;
 
-enum class Access { kChange, kRead };
+enum class RootAccess { kChange, kRead };
 
 // The absolute path as the system reaches it: every symbolic link followed
 // (a dangling one too, to the name it would create) and ".." taken after the
 // link before it, as the kernel does. "" for a loop of links.
-std::string FollowLinks(const std::string& absolute) {
+std::string ReachedPath(const std::string& absolute) {
   std::vector<std::string> todo = SplitPath(absolute), done;
   std::reverse(todo.begin(), todo.end());
   int links = 0;
@@ -155,7 +155,7 @@ std::string FollowLinks(const std::string& absolute) {
   return result.empty() ? "/" : result;
 }
 
-bool Below(const std::string& path, const std::string& dir) {
+bool LiesBelow(const std::string& path, const std::string& dir) {
   if (dir == "/") return path != "/";
   return path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0 &&
          path[dir.size()] == '/';
@@ -164,17 +164,17 @@ bool Below(const std::string& path, const std::string& dir) {
 // Whether the root lets the host path be used: the file it reaches and the
 // directory holding its entry lie inside the root (or it is the root), or,
 // to read it, the file lies below a readable directory.
-bool AllowedByRoot(const std::string& path, Access access) {
+bool AllowedByRoot(const std::string& path, RootAccess access) {
   if (g_root.root.empty()) return true;
-  const std::string target = FollowLinks(path);
+  const std::string target = ReachedPath(path);
   if (target.empty()) return false;
   if (target == g_root.root) return true;
-  const std::string holder = FollowLinks(ParentOf(path));
-  if (Below(target, g_root.root) && (holder == g_root.root || Below(holder, g_root.root)))
+  const std::string holder = ReachedPath(ParentOf(path));
+  if (LiesBelow(target, g_root.root) && (holder == g_root.root || LiesBelow(holder, g_root.root)))
     return true;
-  if (access == Access::kRead) {
+  if (access == RootAccess::kRead) {
     for (const std::string& dir : g_root.readable)
-      if (Below(target, dir)) return true;
+      if (LiesBelow(target, dir)) return true;
   }
   return false;
 }
@@ -197,7 +197,7 @@ std::string FindNoCase(const std::string& dir, const std::string& part) {
 // not exist as written replaced by an entry that matches it without regard to
 // case. Parts with no match stay as written (a file about to be created).
 // "" when there is no current directory or the root refuses the name.
-std::string Resolve(const std::string& name, Access access = Access::kChange) {
+std::string Resolve(const std::string& name, RootAccess access = RootAccess::kChange) {
   const std::string normalised = Normalise(name);
   if (normalised.empty()) return "";
   std::string path;
@@ -242,7 +242,7 @@ int OpenPath(const std::string& name, int flags, FileHandle& handle) {
   while (slot < kMaxHandles && g_files.fds[slot] >= 0) ++slot;
   if (slot == kMaxHandles) return 4;
   const std::string path =
-      Resolve(name, (flags & O_ACCMODE) == O_RDONLY ? Access::kRead : Access::kChange);
+      Resolve(name, (flags & O_ACCMODE) == O_RDONLY ? RootAccess::kRead : RootAccess::kChange);
   if (path.empty()) return 3;
   if (IsDirectory(path)) return 5;
   int fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
@@ -289,10 +289,10 @@ void SetStartDirectory(const std::string& absolute_dir) {
 bool SetRootDirectory(const std::string& root, const std::vector<std::string>& readable) {
   g_root = RootState{};
   if (root.empty()) return true;
-  const std::string followed = FollowLinks(Normalise(root));
+  const std::string followed = ReachedPath(Normalise(root));
   if (followed.empty() || !IsDirectory(followed)) return false;
   for (const std::string& dir : readable) {
-    const std::string d = FollowLinks(Normalise(dir));
+    const std::string d = ReachedPath(Normalise(dir));
     if (!d.empty()) g_root.readable.push_back(d);
   }
   g_root.root = followed;
@@ -305,7 +305,7 @@ std::string RootDirectory() {
 
 bool IsTopDirectory(const std::string& dir) {
   const std::string path = Normalise(dir);
-  return path == "/" || (!g_root.root.empty() && FollowLinks(path) == g_root.root);
+  return path == "/" || (!g_root.root.empty() && ReachedPath(path) == g_root.root);
 }
 
 int FileCreate(const std::string& name, FileHandle& handle) {
@@ -385,7 +385,7 @@ int FileDelete(const std::string& name) {
 
 bool FileExists(const std::string& name) {
   if (name.empty()) return false;
-  const std::string path = Resolve(name, Access::kRead);
+  const std::string path = Resolve(name, RootAccess::kRead);
   struct stat st;
   // Only a regular file (or a link to one): opening a FIFO or a device to
   // read it would block or read for ever.
