@@ -148,7 +148,11 @@ PrintScreenResult PrintScreenNow() {
 #ifdef TALX1_WEB_PAGE
   return OfferPrintScreenDownloads(base);  // the page: downloads, no printer file
 #endif
-  r.printed = g_sink ? g_sink(bytes) : SystemSpooler(bytes);
+  // A program confined to a directory sends nothing out of it: the stream
+  // then goes to the file.
+  r.printed = g_sink                              ? g_sink(bytes)
+              : platform::RootDirectory().empty() ? SystemSpooler(bytes)
+                                                  : false;
   if (!r.printed &&
       platform::WriteFileReplacing(base + ".prn", std::string(bytes.begin(), bytes.end())) == 0)
     r.stream_file = platform::FullPath(base + ".prn");

@@ -168,8 +168,7 @@ TEST_F(Undo, ALoadedDesktopIsTakenBackWhole) {
   NewFunction("COS(X)");  // into slot 1
   NewFunction("X+3");     // slot 3
   const std::vector<uint8_t> before = DesktopBytes();
-  ASSERT_TRUE(d.Key("F3"));  // entries: the name entry, \.., b.dsk, talx1.dsk
-  ASSERT_TRUE(d.Key("Right"));
+  ASSERT_TRUE(d.Key("F3"));  // entries: the name entry, b.dsk, talx1.dsk (no way up at the root)
   ASSERT_TRUE(d.Key("Right"));
   ASSERT_TRUE(d.Key("Enter"));
   ASSERT_EQ(Slot(1)->Formula.Text().View(), "X+1");

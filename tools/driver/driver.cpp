@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/state_dump.h"
+#include "shell/data_files.h"
 #include "shell/program.h"
 #include "ui/messages.h"
 
@@ -81,8 +82,17 @@ bool Driver::Start(const DriverOptions& options) {
     if (options.edition != ui::Edition()) return false;
     // The program's own start-up takes this directory again (InitFiles).
     platform::SetStartDirectory("");
+    platform::SetRootDirectory("");
     platform::InitFiles();
-    if (!options.dir.empty() && platform::ChangeDir(options.dir) != 0) return false;
+    const std::string root = options.root.empty() ? "" : platform::FullPath(options.root);
+    const std::string dir = options.dir.empty() ? root : options.dir;
+    if (!dir.empty() && platform::ChangeDir(dir) != 0) return false;
+    // Once confined, the start directory must still be one the program may enter.
+    if (!root.empty() && (!platform::SetRootDirectory(root, shell::DataDirectories()) ||
+                          platform::ChangeDir(platform::CurrentDir()) != 0)) {
+      platform::SetRootDirectory("");
+      return false;
+    }
     platform::SetStartDirectory(platform::CurrentDir());
     g_driver.running = true;
   }
@@ -275,6 +285,7 @@ bool Driver::Stop() {
   platform::SetBackend(nullptr);
   platform::ResetInput();
   platform::SetStartDirectory("");
+  platform::SetRootDirectory("");
   backend_.reset();
   std::lock_guard<std::mutex> lock(g_driver.mutex);
   g_driver.running = false;

@@ -37,9 +37,12 @@ struct Event;
 struct DriverOptions {
   std::string edition = "ru";      // must be the edition of the catalogue linked in
   std::vector<std::string> words;  // the command line of the program
-  std::string dir;                 // its current directory ("": the process's)
-  std::function<int()> program;    // empty: shell::RunProgram
-  int timeout_ms = 60000;          // the longest wait for the program to wait again
+  std::string dir;                 // its current directory ("": root, else the process's)
+  // The directory the program's files are confined to (platform::SetRootDirectory;
+  // its own data files stay readable); "" for none. dir must lie inside it.
+  std::string root;
+  std::function<int()> program;  // empty: shell::RunProgram
+  int timeout_ms = 60000;        // the longest wait for the program to wait again
 };
 
 class Driver {
@@ -51,7 +54,8 @@ class Driver {
 
   // Starts the program and waits until it first waits for input (or ends).
   // False when a program runs already, the edition is not the one linked in,
-  // dir cannot be entered, or the program did not get to wait in time.
+  // dir cannot be entered, root is no directory or does not hold dir, or the
+  // program did not get to wait in time.
   bool Start(const DriverOptions& options);
 
   // Each of these sends its events and returns once the program waits again
