@@ -1,19 +1,27 @@
 // Time per evaluation of six formulas, x stepping over [-5, 5] (and y where it
-// occurs), side by side in one run:
-//   Evaluator/...   EvaluateFormula (the per-thread translation)
+// occurs), every result stored in an array as the program's callers store
+// theirs:
+//   Evaluator/...   EvaluateFormula, one point per call
 //   Direct/...      EvaluateFormulaDirect (the stored code byte by byte)
 //   Native/...      the same formula written in C++ over long double, called
 //                   through a function pointer: the limit for 80-bit arithmetic
-//   Muparser/...    muparser evaluating it in double (when it is installed)
+//   Muparser/...    muparser's one-point call, in double (when it is installed):
+//                   its fastest mode (it beats its own bulk evaluation)
 //   Batch/...       EvaluateFormula over 1000 points in one call
 //   MuparserBulk/.. muparser's bulk evaluation of the same 1000 points, in
 //                   double, on one thread
-// Evaluator/... and Batch/... also report x_native: their time over the native
-// one's (called through the pointer at each of the same points), measured in
-// alternating blocks within the benchmark so that both see the same machine;
-// Batch/... also x_bulk, its time over muparser's bulk evaluation.
+//   Ratios          the geometric means of the ratios below over the six
+//
+// The ratios are counters, each measured inside one benchmark from
+// alternating blocks (ours, theirs, ours, ...) and taken as the median of the
+// ratios of neighbouring blocks, so that both sides see the same machine:
+//   Evaluator/... x_native   one-point call / the native loop
+//   Batch/...     x_native   batch of 1000 / the native loop over the same points
+//                 x_muparser batch / muparser's one-point call over them
+//                 x_bulk     batch / muparser's bulk evaluation
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -65,11 +73,13 @@ const BenchFormula kFormulas[] = {
     {"SQRT(ABS(X))*EXP(-X*X)", "sqrt(abs(x))*exp(-x*x)", NativeBell},
     {"(X+1)*((X+1)*((X+1)*(X+1)))", "(x+1)*((x+1)*((x+1)*(x+1)))", NativeNested},
 };
+constexpr int kFormulaCount = int(std::size(kFormulas));
 // The function pointers are read through a volatile so that no call is inlined.
-NativeFn volatile g_native[std::size(kFormulas)] = {NativeX,      NativeLine, NativeSinc,
-                                                    NativeCircle, NativeBell, NativeNested};
+NativeFn volatile g_native[kFormulaCount] = {NativeX,      NativeLine, NativeSinc,
+                                             NativeCircle, NativeBell, NativeNested};
 
 constexpr int kPoints = 1024;  // a power of two
+constexpr int kBatch = 1000;
 struct Points {
   std::array<Real, kPoints> x, y;
   Points() {
@@ -80,6 +90,8 @@ struct Points {
   }
 };
 const Points kAt;
+// Where every result goes.
+std::array<Real, kPoints> g_out;
 
 formula::FormulaCode CompiledFormula(int index) {
   formula::InitEvaluator();
@@ -88,177 +100,225 @@ formula::FormulaCode CompiledFormula(int index) {
   return f;
 }
 
+using Clock = std::chrono::steady_clock;
+double Since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Seconds of `rounds` passes of out[i] = eval(x[i], y[i]) over the first n points.
 template <class Eval>
-double TimeBlock(Eval eval, int n) {
-  const auto start = std::chrono::steady_clock::now();
-  Real acc = 0;
-  for (int i = 0; i < n; ++i) acc += eval(kAt.x[i & (kPoints - 1)], kAt.y[i & (kPoints - 1)]);
-  benchmark::DoNotOptimize(acc);
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+double TimeStored(Eval eval, int n, int rounds) {
+  const auto start = Clock::now();
+  for (int r = 0; r < rounds; ++r) {
+    for (int i = 0; i < n; ++i) g_out[size_t(i)] = eval(kAt.x[size_t(i)], kAt.y[size_t(i)]);
+    benchmark::DoNotOptimize(g_out.data());
+    benchmark::ClobberMemory();
+  }
+  return Since(start);
+}
+
+double TimeNative(int index, int n, int rounds) {
+  const NativeFn native = g_native[index];
+  return TimeStored([native](const Real& x, const Real& y) { return native(x, y); }, n, rounds);
+}
+
+double TimeOnePoint(const formula::FormulaCode& f, int n, int rounds) {
+  return TimeStored(
+      [&f](const Real& x, const Real& y) { return formula::EvaluateFormula(x, y, f); }, n, rounds);
+}
+
+double TimeBatch(const formula::FormulaCode& f, int rounds) {
+  const auto start = Clock::now();
+  for (int r = 0; r < rounds; ++r) {
+    formula::EvaluateFormula(std::span<const Real>(kAt.x.data(), kBatch),
+                             std::span<const Real>(kAt.y.data(), kBatch), f,
+                             std::span<Real>(g_out.data(), kBatch));
+    benchmark::DoNotOptimize(g_out.data());
+    benchmark::ClobberMemory();
+  }
+  return Since(start);
+}
+
+// Passes of kBatch points that make a block of about 50 us of native code.
+int RoundsFor(int index) {
+  TimeNative(index, kBatch, 2);  // warm
+  double t = 1e30;
+  for (int k = 0; k < 3; ++k) t = std::min(t, TimeNative(index, kBatch, 1));
+  return std::clamp(int(50e-6 / std::max(t, 1e-9)), 1, 200);
+}
+
+// The median over `pairs` alternating blocks of ours() / theirs().
+template <class Ours, class Theirs>
+double AlternatingRatio(Ours ours, Theirs theirs, int pairs = 21) {
+  std::vector<double> r;
+  ours();
+  theirs();
+  for (int k = 0; k < pairs; ++k) {
+    // Which goes first alternates too, so that neither always follows the other.
+    double a, b;
+    if (k % 2 == 0) {
+      a = ours();
+      b = theirs();
+    } else {
+      b = theirs();
+      a = ours();
+    }
+    r.push_back(a / b);
+  }
+  std::nth_element(r.begin(), r.begin() + pairs / 2, r.end());
+  return r[size_t(pairs / 2)];
+}
+
+double OnePointRatio(int index, const formula::FormulaCode& f) {
+  const int rounds = RoundsFor(index);
+  return AlternatingRatio([&] { return TimeOnePoint(f, kBatch, rounds); },
+                          [&] { return TimeNative(index, kBatch, rounds); });
+}
+
+double BatchRatio(int index, const formula::FormulaCode& f) {
+  const int rounds = RoundsFor(index);
+  return AlternatingRatio([&] { return TimeBatch(f, rounds); },
+                          [&] { return TimeNative(index, kBatch, rounds); });
+}
+
+template <class Loop>
+void OnePointLoop(benchmark::State& state, Loop eval) {
+  int i = 0;
+  for (auto _ : state) {
+    g_out[size_t(i)] = eval(kAt.x[size_t(i)], kAt.y[size_t(i)]);
+    i = (i + 1) & (kPoints - 1);
+  }
+  benchmark::DoNotOptimize(g_out.data());
 }
 
 void BM_Evaluator(benchmark::State& state) {
   const int index = int(state.range(0));
   const formula::FormulaCode f = CompiledFormula(index);
   state.SetLabel(kFormulas[index].text);
-  Real acc = 0;
-  int i = 0;
-  for (auto _ : state) {
-    acc += formula::EvaluateFormula(kAt.x[i], kAt.y[i], f);
-    i = (i + 1) & (kPoints - 1);
-  }
-  benchmark::DoNotOptimize(acc);
-  // The ratio to the native function: the best of alternating blocks.
-  const NativeFn native = g_native[index];
-  double ours = 1e30, theirs = 1e30;
-  for (int round = 0; round < 15; ++round) {
-    ours = std::min(
-        ours,
-        TimeBlock([&](Real x, Real y) { return formula::EvaluateFormula(x, y, f); }, 20 * kPoints));
-    theirs =
-        std::min(theirs, TimeBlock([&](Real x, Real y) { return native(x, y); }, 20 * kPoints));
-  }
-  state.counters["x_native"] = ours / theirs;
+  OnePointLoop(state,
+               [&f](const Real& x, const Real& y) { return formula::EvaluateFormula(x, y, f); });
+  state.counters["x_native"] = OnePointRatio(index, f);
 }
 
 void BM_Direct(benchmark::State& state) {
   const int index = int(state.range(0));
   const formula::FormulaCode f = CompiledFormula(index);
   state.SetLabel(kFormulas[index].text);
-  Real acc = 0;
-  int i = 0;
-  for (auto _ : state) {
-    acc += formula::EvaluateFormulaDirect(kAt.x[i], kAt.y[i], f);
-    i = (i + 1) & (kPoints - 1);
-  }
-  benchmark::DoNotOptimize(acc);
+  OnePointLoop(state, [&f](const Real& x, const Real& y) {
+    return formula::EvaluateFormulaDirect(x, y, f);
+  });
 }
 
 void BM_Native(benchmark::State& state) {
   const int index = int(state.range(0));
   const NativeFn native = g_native[index];
   state.SetLabel(kFormulas[index].text);
-  Real acc = 0;
-  int i = 0;
-  for (auto _ : state) {
-    acc += native(kAt.x[i], kAt.y[i]);
-    i = (i + 1) & (kPoints - 1);
-  }
-  benchmark::DoNotOptimize(acc);
-}
-
-#if defined(TALX1_HAVE_MUPARSER)
-void BM_Muparser(benchmark::State& state) {
-  const int index = int(state.range(0));
-  state.SetLabel(kFormulas[index].text);
-  std::array<double, kPoints> xs, ys;
-  for (int k = 0; k < kPoints; ++k) {
-    xs[k] = double(kAt.x[k]);
-    ys[k] = double(kAt.y[k]);
-  }
-  double x = 0, y = 0;
-  mu::Parser parser;
-  parser.DefineVar("x", &x);
-  parser.DefineVar("y", &y);
-  parser.SetExpr(kFormulas[index].muparser);
-  double acc = 0;
-  int i = 0;
-  for (auto _ : state) {
-    x = xs[i];
-    y = ys[i];
-    acc += parser.Eval();
-    i = (i + 1) & (kPoints - 1);
-  }
-  benchmark::DoNotOptimize(acc);
-}
-BENCHMARK(BM_Muparser)->DenseRange(0, int(std::size(kFormulas)) - 1);
-#endif
-
-constexpr int kBatch = 1000;
-
-// One batch of kBatch points (y where the formula has it), as seconds.
-double TimeBatch(const formula::FormulaCode& f, std::array<Real, kPoints>& out, int rounds) {
-  const auto start = std::chrono::steady_clock::now();
-  for (int r = 0; r < rounds; ++r) {
-    formula::EvaluateFormula(std::span<const Real>(kAt.x.data(), kBatch),
-                             std::span<const Real>(kAt.y.data(), kBatch), f,
-                             std::span<Real>(out.data(), kBatch));
-    benchmark::DoNotOptimize(out.data());
-    benchmark::ClobberMemory();
-  }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  OnePointLoop(state, [native](const Real& x, const Real& y) { return native(x, y); });
 }
 
 #if defined(TALX1_HAVE_MUPARSER)
 // muparser runs its bulk evaluation on OpenMP threads: one thread here.
 extern "C" void omp_set_num_threads(int) __attribute__((weak));
 
-struct Bulk {
-  std::array<double, kPoints> x, y, out;
-  mu::Parser parser;
-  explicit Bulk(int index) {
+// muparser over the points in double: its one-point call, and its bulk
+// evaluation (which reads x and y from arrays).
+struct Muparser {
+  std::array<double, kPoints> xs, ys, out;
+  double x = 0, y = 0;
+  mu::Parser one, bulk;
+  explicit Muparser(int index) {
     if (omp_set_num_threads) omp_set_num_threads(1);
-    for (int k = 0; k < kPoints; ++k) {
-      x[size_t(k)] = double(kAt.x[size_t(k)]);
-      y[size_t(k)] = double(kAt.y[size_t(k)]);
+    for (size_t k = 0; k < size_t(kPoints); ++k) {
+      xs[k] = double(kAt.x[k]);
+      ys[k] = double(kAt.y[k]);
     }
-    parser.DefineVar("x", x.data());
-    parser.DefineVar("y", y.data());
-    parser.SetExpr(kFormulas[index].muparser);
+    one.DefineVar("x", &x);
+    one.DefineVar("y", &y);
+    one.SetExpr(kFormulas[index].muparser);
+    bulk.DefineVar("x", xs.data());
+    bulk.DefineVar("y", ys.data());
+    bulk.SetExpr(kFormulas[index].muparser);
   }
-  double Time(int rounds) {
-    const auto start = std::chrono::steady_clock::now();
+  // Seconds of `rounds` passes of the one-point call over kBatch points.
+  double TimeOne(int rounds) {
+    const auto start = Clock::now();
     for (int r = 0; r < rounds; ++r) {
-      parser.Eval(out.data(), kBatch);
+      for (size_t i = 0; i < size_t(kBatch); ++i) {
+        x = xs[i];
+        y = ys[i];
+        out[i] = one.Eval();
+      }
       benchmark::DoNotOptimize(out.data());
       benchmark::ClobberMemory();
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return Since(start);
+  }
+  double TimeBulk(int rounds) {
+    const auto start = Clock::now();
+    for (int r = 0; r < rounds; ++r) {
+      bulk.Eval(out.data(), kBatch);
+      benchmark::DoNotOptimize(out.data());
+      benchmark::ClobberMemory();
+    }
+    return Since(start);
   }
 };
+
+void BM_Muparser(benchmark::State& state) {
+  const int index = int(state.range(0));
+  state.SetLabel(kFormulas[index].text);
+  Muparser m(index);
+  for (auto _ : state) m.TimeOne(1);
+  state.SetItemsProcessed(state.iterations() * kBatch);
+}
+BENCHMARK(BM_Muparser)->DenseRange(0, kFormulaCount - 1);
 
 void BM_MuparserBulk(benchmark::State& state) {
   const int index = int(state.range(0));
   state.SetLabel(kFormulas[index].text);
-  Bulk bulk(index);
-  for (auto _ : state) bulk.Time(1);
+  Muparser m(index);
+  for (auto _ : state) m.TimeBulk(1);
   state.SetItemsProcessed(state.iterations() * kBatch);
 }
-BENCHMARK(BM_MuparserBulk)->DenseRange(0, int(std::size(kFormulas)) - 1);
+BENCHMARK(BM_MuparserBulk)->DenseRange(0, kFormulaCount - 1);
 #endif
 
 void BM_Batch(benchmark::State& state) {
   const int index = int(state.range(0));
   const formula::FormulaCode f = CompiledFormula(index);
   state.SetLabel(kFormulas[index].text);
-  std::array<Real, kPoints> out{};
-  for (auto _ : state) TimeBatch(f, out, 1);
+  for (auto _ : state) TimeBatch(f, 1);
   state.SetItemsProcessed(state.iterations() * kBatch);
-  // The ratios, the best of alternating blocks of about the same length.
-  const NativeFn native = g_native[index];
-  const int rounds = 20;
-  double ours = 1e30, theirs = 1e30;
+  state.counters["x_native"] = BatchRatio(index, f);
 #if defined(TALX1_HAVE_MUPARSER)
-  Bulk bulk(index);
-  double bulk_time = 1e30;
-#endif
-  for (int round = 0; round < 15; ++round) {
-    ours = std::min(ours, TimeBatch(f, out, rounds));
-    theirs =
-        std::min(theirs, TimeBlock([&](Real x, Real y) { return native(x, y); }, rounds * kBatch));
-#if defined(TALX1_HAVE_MUPARSER)
-    bulk_time = std::min(bulk_time, bulk.Time(rounds));
-#endif
-  }
-  state.counters["x_native"] = ours / theirs;
-#if defined(TALX1_HAVE_MUPARSER)
-  state.counters["x_bulk"] = ours / bulk_time;
+  Muparser m(index);
+  const int rounds = RoundsFor(index);
+  state.counters["x_muparser"] =
+      AlternatingRatio([&] { return TimeBatch(f, rounds); }, [&] { return m.TimeOne(rounds); });
+  state.counters["x_bulk"] =
+      AlternatingRatio([&] { return TimeBatch(f, rounds); }, [&] { return m.TimeBulk(rounds); });
 #endif
 }
-BENCHMARK(BM_Batch)->DenseRange(0, int(std::size(kFormulas)) - 1);
+BENCHMARK(BM_Batch)->DenseRange(0, kFormulaCount - 1);
 
-BENCHMARK(BM_Evaluator)->DenseRange(0, int(std::size(kFormulas)) - 1);
-BENCHMARK(BM_Native)->DenseRange(0, int(std::size(kFormulas)) - 1);
-BENCHMARK(BM_Direct)->DenseRange(0, int(std::size(kFormulas)) - 1);
+// The geometric means over the six formulas of the one-point and the batch
+// ratios to native code, all measured in this one benchmark.
+void BM_Ratios(benchmark::State& state) {
+  for (auto _ : state) {
+  }
+  double one = 0, batch = 0;
+  for (int index = 0; index < kFormulaCount; ++index) {
+    const formula::FormulaCode f = CompiledFormula(index);
+    one += std::log(OnePointRatio(index, f));
+    batch += std::log(BatchRatio(index, f));
+  }
+  state.counters["one_point_x_native"] = std::exp(one / kFormulaCount);
+  state.counters["batch_x_native"] = std::exp(batch / kFormulaCount);
+}
+BENCHMARK(BM_Ratios)->Name("Evaluator/Ratios")->Iterations(1);
+
+BENCHMARK(BM_Evaluator)->DenseRange(0, kFormulaCount - 1);
+BENCHMARK(BM_Native)->DenseRange(0, kFormulaCount - 1);
+BENCHMARK(BM_Direct)->DenseRange(0, kFormulaCount - 1);
 
 }  // namespace

@@ -1,9 +1,9 @@
-// Any bytes as a replay script, as a key name and as UTF-8 text typed into
-// the program. A script parses or is refused with the number of a line it
-// has; the steps of a parsed one are well formed and, written out again one
-// a line, parse to the same steps. The code page conversion gives at most one
-// byte per input byte, and turns every UTF-8 text it makes back into the
-// bytes it was made from.
+// Any bytes as a replay script (keys, texts, clicks, wheel turns, drags), as
+// a key name and as UTF-8 text typed into the program. A script parses or is
+// refused with the number of a line it has; the steps of a parsed one are
+// well formed and, written out again one a line, parse to the same steps.
+// The code page conversion gives at most one byte per input byte, and turns
+// every UTF-8 text it makes back into the bytes it was made from.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -40,6 +40,12 @@ std::string Line(const ScriptStep& s) {
       return "click " + std::to_string(s.x) + " " + std::to_string(s.y);
     case StepKind::kRightClick:
       return "rclick " + std::to_string(s.x) + " " + std::to_string(s.y);
+    case StepKind::kWheel:
+      return "wheel " + std::to_string(s.x) + " " + std::to_string(s.y) + " " +
+             std::to_string(s.notches);
+    case StepKind::kDrag:
+      return "drag " + std::to_string(s.x) + " " + std::to_string(s.y) + " " +
+             std::to_string(s.x2) + " " + std::to_string(s.y2);
     case StepKind::kShot:
       return "shot " + s.text;
     case StepKind::kTexts:
@@ -56,6 +62,7 @@ bool SameSteps(const std::vector<ScriptStep>& a, const std::vector<ScriptStep>& 
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     if (a[i].kind != b[i].kind || a[i].text != b[i].text || a[i].x != b[i].x || a[i].y != b[i].y ||
+        a[i].x2 != b[i].x2 || a[i].y2 != b[i].y2 || a[i].notches != b[i].notches ||
         !SameKey(a[i].key, b[i].key)) {
       return false;
     }
@@ -90,6 +97,16 @@ void CheckScript(std::string_view script) {
       case StepKind::kClick:
       case StepKind::kRightClick:
         if (s.x < 0 || s.y < 0 || s.x > 99999 || s.y > 99999) Fail("a click off the range");
+        break;
+      case StepKind::kWheel:
+        if (s.x < 0 || s.y < 0 || s.x > 99999 || s.y > 99999) Fail("a wheel off the range");
+        if (s.notches == 0 || s.notches < -driver::kMaxWheelStep ||
+            s.notches > driver::kMaxWheelStep)
+          Fail("a wheel step's count");
+        break;
+      case StepKind::kDrag:
+        for (int v : {s.x, s.y, s.x2, s.y2})
+          if (v < 0 || v > 99999) Fail("a drag off the range");
         break;
       case StepKind::kShot:
       case StepKind::kTexts:

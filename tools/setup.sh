@@ -4,9 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# librsvg2-bin: the tests render Print-Screen's SVG pictures with rsvg-convert.
 packages=(build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
           libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev
-          clang-format)
+          clang-format librsvg2-bin)
 # The browser edition (TALX1_WEB=1): Debian's emscripten, node, and
 # Chromium with its driver and selenium for the page's tests.
 if [ "${TALX1_WEB:-0}" = "1" ]; then

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "analysis/command_util.h"
+#include "analysis/method_lines.h"
 #include "formula/compiler.h"
 #include "formula/evaluator.h"
 #include "formula/format_number.h"
@@ -161,14 +162,18 @@ void ArcLengthCommand() {
   ui::ShowHint(ui::Msg(M::kCounting));
   objects::SetGraphViewPort();
   Real total = 0;
+  std::vector<PassBlock> blocks;  // for the method window
   for (const objects::GraphObject* o : marked) {
     if (!HasArc(*o)) continue;
     if (o->Plotted) HighlightArc(a, b, *o);
     ui::ProgressHint hint(ui::ProgressUnit::kPasses);
-    const Real L = objects::ArcLength(
+    PassBlock& block = blocks.emplace_back();
+    block.caption = o->Caption();
+    block.result = objects::MeasureArc(
         a, b, *o, [] { return StopRequested(); },
-        [&hint](double done, double total) { hint.Report(done, total); });
+        [&hint](double done, double total) { hint.Report(done, total); }, &block.steps);
     hint.Finish();
+    const Real L = block.result.value;
     if (Undefined(L)) {
       ui::MessageBox(ui::Msg(M::kInvalidValue), "");
       return;
@@ -179,8 +184,17 @@ void ArcLengthCommand() {
     ui::MessageBox(ui::Msg(M::kInvalidValue), "");
     return;
   }
+  // Nothing with an arc marked: the box shows 0 and has no steps to explain.
+  const ui::Method method{[&] {
+                            ui::MethodText text;
+                            text.lines =
+                                PassLines(blocks, 0, ui::Msg(M::kResultLetterL), Combination::kSum,
+                                          Factor::kOne, ui::Msg(M::kResultLetterL), total);
+                            return text;
+                          },
+                          ui::kHelpMethodArc};
   ui::ShowResultBox(440, 14 * ui::CellHeight(), a, b, total, ui::Msg(M::kArcResultTitle),
-                    ui::Msg(M::kResultLetterL));
+                    ui::Msg(M::kResultLetterL), blocks.empty() ? nullptr : &method);
 }
 
 void DistanceCommand() {

@@ -1,5 +1,8 @@
 #include "analysis/cursor_commands.h"
 
+#include <string>
+
+#include "objects/curve_trace.h"
 #include "objects/graph_cursor.h"
 #include "objects/kinds.h"
 #include "objects/scale.h"
@@ -24,18 +27,48 @@ void ReadCoordinates(int column, int row) {
                        ui::kHelpGraphCursor, key, false);
 }
 
+// The cursor's hint with the line of Tab before its last one (Esc).
+std::string CoordinatesHint() {
+  std::string hint(ui::Msg(M::kCursorHint));
+  const size_t last = hint.rfind('\r');
+  const std::string line = std::string(ui::Msg(M::kCursorTraceLine)) + '\r';
+  hint.insert(last == std::string::npos ? 0 : last + 1, line);
+  return hint;
+}
+
+// The same, where Tab runs the point along the current object and back
+// (the trace ends the command only by a click outside).
+void ReadCoordinatesOrTrace(int column, int row) {
+  std::string hint = CoordinatesHint();
+  for (;;) {
+    ui::ShowHint(hint);
+    objects::SetGraphViewPort();
+    uint8_t key = 0;
+    objects::GraphCursor(column, row,
+                         ui::MakeByteSet({ui::kStopLeftOutside, ui::kStopEsc, ui::kCharTab}),
+                         ui::kHelpGraphCursor, key, false);
+    if (key != ui::kCharTab) return;
+    if (objects::SteppingOf(objects::CurrentSlotObject()) == objects::TraceStepping::kNone) {
+      hint = ui::Msg(M::kTraceNoCurveHint);
+      continue;
+    }
+    hint = CoordinatesHint();
+    if (objects::TraceCurve(column, row, ui::kHelpGraphCursor) == ui::kStopLeftOutside) return;
+  }
+}
+
 }  // namespace
 
 void CoordinatesCommand() {
   objects::SetGraphViewPort();
   const objects::ScaleState& s = objects::Scale();
-  ReadCoordinates(s.W / 2, s.H / 2);
+  ReadCoordinatesOrTrace(s.W / 2, s.H / 2);
 }
 
 void CoordinatesAtCommand(int screen_x, int screen_y) {
   objects::SetGraphViewPort();
   const ui::Rect plot = ui::Layout().PlotArea;
-  ReadCoordinates(screen_x - plot.x1, screen_y - plot.y1);
+  ReadCoordinatesOrTrace(screen_x - plot.x1, screen_y - plot.y1);
 }
 
 void RelationValueCommand() {
@@ -58,7 +91,8 @@ void ZoomCommand() {
   objects::PickRectangle(rectangle, cancelled);
   if (cancelled) return;
   objects::ScaleState& s = objects::Scale();
-  if (rectangle.MinX < rectangle.MaxX && rectangle.MinY < rectangle.MaxY) s.window = rectangle;
+  if (rectangle.MinX < rectangle.MaxX && rectangle.MinY < rectangle.MaxY)
+    objects::SetWindow(rectangle);
   // RedrawAll takes the plotted objects before it clears the picture (which
   // forgets them); the picked window is kept by holding the automatic scale off.
   const bool auto_scale = s.AutoScale;

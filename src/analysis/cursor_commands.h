@@ -5,7 +5,9 @@
 
 namespace analysis {
 
-// "Координаты   F9": the cursor from the centre until Esc or a click outside.
+// "Координаты   F9": the cursor from the centre until Esc or a click outside;
+// Tab switches to running the point along the current object and back
+// (curve_trace.h).
 void CoordinatesCommand();
 // The left click in the graph area from the idle main menu: the same from the
 // clicked screen point.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 
+#include "analysis/method_lines.h"
 #include "formula/evaluator.h"
 #include "formula/format_number.h"
 #include "formula/grid_point.h"
@@ -16,6 +17,7 @@
 #include "objects/slots.h"
 #include "platform/graphics.h"
 #include "ui/formula_window.h"
+#include "ui/help_context.h"
 #include "ui/input.h"
 #include "ui/look.h"
 #include "ui/messages.h"
@@ -63,9 +65,23 @@ void TellSteps(const ProgressReport& progress, size_t k, int steps) {
   if (progress && k % kReportSteps == 0) progress(static_cast<double>(k), steps);
 }
 
+// The method's entry beside a report just added.
+void NoteReport(ScanSteps* method, ReportOrigin origin, Real lo, Real hi) {
+  if (!method) return;
+  ReportSteps r;
+  r.origin = origin;
+  r.lo = lo;
+  r.hi = hi;
+  method->reports.push_back(std::move(r));
+}
+
 // Adds the report of an undefined step once per run of such steps.
-void ReportUndefinedStep(bool undefined, bool& in_run, InequalityScan& scan, Real x) {
-  if (undefined && !in_run) scan.reports.push_back({ScanReport::kAsymptote, x});
+void ReportUndefinedStep(bool undefined, bool& in_run, InequalityScan& scan, Real x, Real x_next,
+                         ScanSteps* method) {
+  if (undefined && !in_run) {
+    scan.reports.push_back({ScanReport::kAsymptote, x});
+    NoteReport(method, ReportOrigin::kUndefinedStep, x, x_next);
+  }
   in_run = undefined;
 }
 
@@ -77,13 +93,15 @@ struct Bisection {
 
 // Bisects the sign change of f - a on [lo, hi] (f(lo) given) until the
 // bracket is narrower than kBisectionWidth, f(mid) = a, or the midpoint no
-// longer falls between the ends.
-Bisection Bisect(const RowFunction& f, Real a, Real lo, Real hi, Real f_lo, const StopPoll& stop) {
+// longer falls between the ends. `record`, when given, receives every step.
+Bisection Bisect(const RowFunction& f, Real a, Real lo, Real hi, Real f_lo, const StopPoll& stop,
+                 BisectionSteps* record = nullptr) {
   Bisection b;
   const int lo_class = formula::SignClass(f_lo - a);
   for (;;) {
     b.mid = (lo + hi) / 2;
     b.value = ValueAt(f, b.mid);
+    if (record) record->steps.push_back({lo, hi, b.mid, b.value});
     if (!Defined(b.value)) b.undefined_mid = true;
     const bool stuck = b.mid == lo || b.mid == hi;
     if (lo_class == formula::SignClass(b.value - a))
@@ -92,32 +110,52 @@ Bisection Bisect(const RowFunction& f, Real a, Real lo, Real hi, Real f_lo, cons
       hi = b.mid;
     if (Stopped(stop)) {
       b.stopped = true;
+      if (record) record->end = BisectionEnd::kStopped;
       return b;
     }
-    if (stuck || hi - lo < kBisectionWidth || b.value - a == 0) return b;
+    if (stuck || hi - lo < kBisectionWidth || b.value - a == 0) {
+      if (record)
+        record->end = b.value - a == 0 ? BisectionEnd::kExact
+                      : stuck          ? BisectionEnd::kStuck
+                                       : BisectionEnd::kNarrow;
+      return b;
+    }
   }
 }
 
 // A bisection ended at a root (rather than at a jump through infinity) when
 // f(mid) is no farther from a than f at the end of the step nearer to a, or
 // when mid lies right beside that end (the root is then at the sample).
+// `rule`, when given, says which of these decided.
 bool IsRoot(const Bisection& b, Real a, Real x_left, Real f_left, Real x_right, Real f_right,
-            Real h) {
-  if (b.undefined_mid || !Defined(b.value)) return false;
+            Real h, RootRule* rule = nullptr) {
+  RootRule unused = RootRule::kNone;
+  RootRule& r = rule ? *rule : unused;
+  if (b.undefined_mid || !Defined(b.value)) {
+    r = RootRule::kUndefinedMid;
+    return false;
+  }
   const Real d_left = std::fabs(f_left - a), d_right = std::fabs(f_right - a);
   const Real near_x = d_left <= d_right ? x_left : x_right;
   const Real near_d = d_left <= d_right ? d_left : d_right;
-  if (std::fabs(b.value - a) <= near_d) return true;
+  if (std::fabs(b.value - a) <= near_d) {
+    r = RootRule::kNearer;
+    return true;
+  }
   const Real beside = h / 4 < 2 * kBisectionWidth ? h / 4 : 2 * kBisectionWidth;
-  return std::fabs(b.mid - near_x) <= beside;
+  const bool root = std::fabs(b.mid - near_x) <= beside;
+  r = root ? RootRule::kBeside : RootRule::kFarther;
+  return root;
 }
 
 }  // namespace
 
 // --- The scan of one inequality -------------------------------------------------------
 InequalityScan ScanInequality(const RowFunction& f, Real a, int sign, Real x0, Real x1, int steps,
-                              const StopPoll& stop, const ProgressReport& progress) {
+                              const StopPoll& stop, const ProgressReport& progress,
+                              ScanSteps* method) {
   InequalityScan scan;
+  if (method) *method = ScanSteps{};
   if (!(x0 < x1) || steps < 1) return scan;
   std::vector<Real> xs, ys;
   EvaluateRow(f, x0, x1, steps, xs, ys);
@@ -126,6 +164,7 @@ InequalityScan ScanInequality(const RowFunction& f, Real a, int sign, Real x0, R
   scan.last = xs.back();
   scan.inside.reserve(xs.size());
   const Real h = (x1 - x0) / steps;
+  if (method) method->step = h;
   bool in_undefined_run = false;
   // Each sample's class and definedness once, carried to the next step.
   bool defined_p = Defined(ys[0]);
@@ -136,18 +175,33 @@ InequalityScan ScanInequality(const RowFunction& f, Real a, int sign, Real x0, R
     const int cx = formula::SignClass(y - a);
     if (x != xp) {  // else a step too small to advance x
       if (defined_p && (sign == kSignGreater ? yp > a : yp < a)) scan.inside.push_back(xp);
-      ReportUndefinedStep(!defined_p || !defined, in_undefined_run, scan, xp);
-      if (yp == a) scan.reports.push_back({ScanReport::kRoot, xp});
+      ReportUndefinedStep(!defined_p || !defined, in_undefined_run, scan, xp, x, method);
+      if (yp == a) {
+        scan.reports.push_back({ScanReport::kRoot, xp});
+        NoteReport(method, ReportOrigin::kSampleEqual, xp, x);
+      }
       // A sign change between defined values: the boundary lies in the step.
       // (A step to an undefined value is the edge of the domain, reported above.)
       if (defined_p && defined && cp != 0 && cx != 0 && cp != cx) {
-        const Bisection b = Bisect(f, a, xp, x, yp, stop);
+        BisectionSteps record;
+        const Bisection b = Bisect(f, a, xp, x, yp, stop, method ? &record : nullptr);
         if (b.stopped) {
           scan.stopped = true;
           return scan;
         }
-        const bool root = IsRoot(b, a, xp, yp, x, y, h);
+        RootRule rule = RootRule::kNone;
+        const bool root = IsRoot(b, a, xp, yp, x, y, h, &rule);
         scan.reports.push_back({root ? ScanReport::kRoot : ScanReport::kAsymptote, b.mid});
+        if (method) {
+          NoteReport(method, ReportOrigin::kSignChange, xp, x);
+          ReportSteps& r = method->reports.back();
+          r.f_lo = yp;
+          r.f_hi = y;
+          r.rule = rule;
+          record.f_lo = yp;
+          record.f_hi = y;
+          r.bisections.push_back(std::move(record));
+        }
       }
       if (Stopped(stop)) {
         scan.stopped = true;
@@ -163,9 +217,11 @@ InequalityScan ScanInequality(const RowFunction& f, Real a, int sign, Real x0, R
 
 // --- The scan of the system -----------------------------------------------------------
 InequalityScan ScanSystem(std::span<const RowFunction> functions, Real x0, Real x1, int steps,
-                          const StopPoll& stop, const ProgressReport& progress) {
+                          const StopPoll& stop, const ProgressReport& progress, ScanSteps* method) {
   InequalityScan scan;
+  if (method) *method = ScanSteps{};
   if (functions.empty() || !(x0 < x1) || steps < 1) return scan;
+  if (method) method->step = (x1 - x0) / steps;
   const size_t n = functions.size();
   std::vector<std::vector<Real>> ys(n);
   std::vector<Real> xs;
@@ -191,39 +247,64 @@ InequalityScan ScanSystem(std::span<const RowFunction> functions, Real x0, Real 
     const bool in_next = holds(k);
     if (x == xn) continue;
     if (in_prev) scan.inside.push_back(x);
-    ReportUndefinedStep(!all_defined(k - 1) || !all_defined(k), in_undefined_run, scan, x);
+    ReportUndefinedStep(!all_defined(k - 1) || !all_defined(k), in_undefined_run, scan, x, xn,
+                        method);
     bool all_zero = true;
     for (size_t i = 0; i < n; ++i) all_zero = all_zero && ys[i][k - 1] == 0;
-    if (all_zero) scan.reports.push_back({ScanReport::kRoot, x});
+    if (all_zero) {
+      scan.reports.push_back({ScanReport::kRoot, x});
+      NoteReport(method, ReportOrigin::kAllZero, x, xn);
+    }
     if (in_next != in_prev) {
       // Entering: where the last function becomes non-negative; leaving:
       // where the first one turns negative.
       Real w = in_next ? -formula::UndefinedValue : formula::UndefinedValue;
       bool found = false;
+      std::vector<BisectionSteps> records;  // the method's, of the functions that gave w
       for (size_t i = 0; i < n; ++i) {
         const Real fa = ys[i][k - 1], fb = ys[i][k];
         const int ca = formula::SignClass(fa), cb = formula::SignClass(fb);
         if (!Defined(fa) || !Defined(fb) || ca == cb) continue;
+        BisectionSteps record;
+        record.function = static_cast<int>(i);
+        record.f_lo = fa;
+        record.f_hi = fb;
         // A function that is 0 at an end of the step changes sign there.
         if (ca == 0 || cb == 0) {
           const Real r = ca == 0 ? x : xn;
           if (in_next ? r > w : r < w) w = r;
           found = true;
+          if (method) {
+            record.zero_at_end = true;
+            records.push_back(std::move(record));
+          }
           continue;
         }
-        const Bisection b = Bisect(functions[i], 0, x, xn, fa, stop);
+        const Bisection b = Bisect(functions[i], 0, x, xn, fa, stop, method ? &record : nullptr);
         if (b.stopped) {
           scan.stopped = true;
           return scan;
         }
         if (b.undefined_mid) {
           scan.reports.push_back({ScanReport::kAsymptote, b.mid});
+          if (method) {
+            NoteReport(method, ReportOrigin::kUndefinedMid, x, xn);
+            method->reports.back().bisections.push_back(std::move(record));
+          }
           continue;
         }
         if (in_next ? b.mid > w : b.mid < w) w = b.mid;
         found = true;
+        if (method) records.push_back(std::move(record));
       }
-      if (found) scan.reports.push_back({ScanReport::kRoot, w});
+      if (found) {
+        scan.reports.push_back({ScanReport::kRoot, w});
+        if (method) {
+          NoteReport(method, ReportOrigin::kBoundary, x, xn);
+          method->reports.back().entering = in_next;
+          method->reports.back().bisections = std::move(records);
+        }
+      }
     }
     in_prev = in_next;
     if (Stopped(stop)) {
@@ -236,7 +317,8 @@ InequalityScan ScanSystem(std::span<const RowFunction> functions, Real x0, Real 
 }
 
 // --- Drawing and the root box -----------------------------------------------------------
-void ShowRootBox(Real x, bool with_line, const objects::GraphObject* object) {
+void ShowRootBox(Real x, bool with_line, const objects::GraphObject* object,
+                 const ui::Method* method) {
   const platform::ScopedDrawState saved;
   if (with_line && object && object->Plotted) {
     objects::SetGraphViewPort();
@@ -245,12 +327,14 @@ void ShowRootBox(Real x, bool with_line, const objects::GraphObject* object) {
     platform::Line(c, objects::ScreenY(object->PointY(x)), c, objects::ScreenY(0));
   }
   const int h = ui::CellHeight();
-  ui::OpenWindow(400, 11 * h, 580, 15 * h, ui::Colours().ResultWindow, ui::Msg(M::kRootTitle));
+  ui::OpenWindow(400, 11 * h, 580, (method ? 16 : 15) * h, ui::Colours().ResultWindow,
+                 ui::Msg(M::kRootTitle));
   platform::SetTextStyle(platform::kDefaultFont, platform::kHorizDir, 1);
   platform::SetTextJustify(platform::kLeftText, platform::kTopText);
   platform::SetColor(ui::Colours().WindowText);
   platform::OutTextXY(8, h, std::string(ui::Msg(M::kStripX)) + formula::FormatNumber(x));
-  ui::WaitEnterOrEsc();
+  if (method) platform::OutTextXY(8, 2 * h, ui::MethodKeyLine());
+  ui::WaitResultKey(method);
   ui::CloseWindow();
 }
 
@@ -268,13 +352,18 @@ void MarkSolution(const InequalityScan& scan) {
   for (Real x : scan.inside) platform::Circle(objects::ScreenX(x), row, 2);
 }
 
-// Shows the reports in order; false when there were none to show.
-void ShowReports(const InequalityScan& scan, bool with_line, const objects::GraphObject* object) {
-  for (const ScanReport& r : scan.reports) {
+// Shows the reports in order, each offering the method window (opened on
+// its own report) when the scan recorded its steps.
+void ShowReports(const InequalityScan& scan, bool with_line, const objects::GraphObject* object,
+                 const ScanSteps& steps, Real a, bool system, int help_context) {
+  for (size_t k = 0; k < scan.reports.size(); ++k) {
+    const ScanReport& r = scan.reports[k];
+    const ui::Method method{[&, k] { return ScanLines(scan, steps, a, system, k); }, help_context};
+    const ui::Method* offered = k < steps.reports.size() ? &method : nullptr;
     if (r.kind == ScanReport::kRoot)
-      ShowRootBox(r.x, with_line, object);
+      ShowRootBox(r.x, with_line, object, offered);
     else
-      ui::MessageBox(ui::Msg(M::kAsymptote), "");
+      ui::MessageBox(ui::Msg(M::kAsymptote), offered ? ui::MethodKeyLine() : "", offered);
   }
 }
 
@@ -290,9 +379,10 @@ bool SolveInequality(Real a, int sign, objects::GraphObject& object) {
     objects::EvaluatePoints(object, xs, scratch, ys);
   };
   ui::ProgressHint hint(ui::ProgressUnit::kShare);
-  const InequalityScan scan =
-      ScanInequality(f, a, sign, x0, x1, objects::Scale().PlotPoints, kPollStop,
-                     [&hint](double done, double total) { hint.Report(done, total); });
+  ScanSteps steps;
+  const InequalityScan scan = ScanInequality(
+      f, a, sign, x0, x1, objects::Scale().PlotPoints, kPollStop,
+      [&hint](double done, double total) { hint.Report(done, total); }, &steps);
   hint.Finish();
   {
     const platform::ScopedDrawState saved;
@@ -304,7 +394,7 @@ bool SolveInequality(Real a, int sign, objects::GraphObject& object) {
     }
     MarkSolution(scan);
   }
-  ShowReports(scan, true, &object);
+  ShowReports(scan, true, &object, steps, a, false, ui::kHelpMethodInequality);
   return !scan.stopped;
 }
 
@@ -363,12 +453,13 @@ void SystemInequalityCommand() {
     });
   for (const auto& b : bodies) functions.emplace_back(b);
   ui::ProgressHint hint(ui::ProgressUnit::kShare);
-  const InequalityScan scan =
-      ScanSystem(functions, lo, hi, objects::Scale().PlotPoints, kPollStop,
-                 [&hint](double done, double total) { hint.Report(done, total); });
+  ScanSteps steps;
+  const InequalityScan scan = ScanSystem(
+      functions, lo, hi, objects::Scale().PlotPoints, kPollStop,
+      [&hint](double done, double total) { hint.Report(done, total); }, &steps);
   hint.Finish();
   MarkSolution(scan);
-  ShowReports(scan, false, nullptr);
+  ShowReports(scan, false, nullptr, steps, 0, true, ui::kHelpMethodSystem);
 }
 
 }  // namespace analysis

@@ -5,10 +5,12 @@
 
 #include "analysis/command_util.h"
 #include "analysis/hatch.h"
+#include "analysis/method_lines.h"
 #include "objects/integrate.h"
 #include "objects/scale.h"
 #include "objects/slots.h"
 #include "ui/calculator.h"
+#include "ui/help_context.h"
 #include "ui/look.h"
 #include "ui/messages.h"
 #include "ui/progress.h"
@@ -25,18 +27,19 @@ struct KindLook {
   Real factor;
   M title;
   M letter;
+  Factor method_factor;  // the factor as the method window writes it
 };
 
 KindLook LookOf(int kind, bool two_functions) {
   constexpr Real pi = std::numbers::pi_v<Real>;
   switch (kind) {
     case objects::kVolumeOx:
-      return {pi, M::kResultVolumeTitle, M::kResultLetterV};
+      return {pi, M::kResultVolumeTitle, M::kResultLetterV, Factor::kPi};
     case objects::kVolumeOy:
-      return {2 * pi, M::kResultVolumeTitle, M::kResultLetterV};
+      return {2 * pi, M::kResultVolumeTitle, M::kResultLetterV, Factor::kTwoPi};
     default:
-      return two_functions ? KindLook{1, M::kResultAreaTitle, M::kResultLetterS}
-                           : KindLook{1, M::kResultIntegralTitle, M::kResultLetterI};
+      return two_functions ? KindLook{1, M::kResultAreaTitle, M::kResultLetterS, Factor::kOne}
+                           : KindLook{1, M::kResultIntegralTitle, M::kResultLetterI, Factor::kOne};
   }
 }
 
@@ -61,16 +64,29 @@ bool RefusedAboutOy(int kind, Real a, Real b, const std::vector<objects::GraphOb
   return false;
 }
 
-Real IntegrateStoppable(Real a, Real b, int kind, const objects::GraphObject& o) {
+// The integral of one object, its passes kept for the method window.
+PassBlock IntegrateStoppable(Real a, Real b, int kind, const objects::GraphObject& o) {
   ui::ProgressHint hint(ui::ProgressUnit::kPasses);
-  return objects::IntegrateObject(
+  PassBlock block;
+  block.caption = o.Caption();
+  block.result = objects::Integrate(
       a, b, kind, o, [] { return StopRequested(); },
-      [&hint](double done, double total) { hint.Report(done, total); });
+      [&hint](double done, double total) { hint.Report(done, total); }, &block.steps);
+  return block;
 }
 
-void ShowResult(Real a, Real b, Real value, const KindLook& look) {
+void ShowResult(Real a, Real b, Real value, const KindLook& look, int kind,
+                const std::vector<PassBlock>& blocks, Combination combination) {
+  const ui::Method method{[&] {
+                            ui::MethodText text;
+                            text.lines =
+                                PassLines(blocks, kind, ui::Msg(M::kResultLetterI), combination,
+                                          look.method_factor, ui::Msg(look.letter), value);
+                            return text;
+                          },
+                          ui::kHelpMethodPasses};
   ui::ShowResultBox(440, 14 * ui::CellHeight(), a, b, value, ui::Msg(look.title),
-                    ui::Msg(look.letter));
+                    ui::Msg(look.letter), &method);
 }
 
 void InvalidValue() {
@@ -94,9 +110,11 @@ void IntegralCommand(int kind) {
   ui::ShowHint(ui::Msg(M::kCounting));
   objects::SetGraphViewPort();
   Real total = 0;
+  std::vector<PassBlock> blocks;
   for (const objects::GraphObject* o : functions) {
     if (o->Plotted) HatchIntegralRegion(a, b, kind, *o);
-    const Real I = IntegrateStoppable(a, b, kind, *o);
+    blocks.push_back(IntegrateStoppable(a, b, kind, *o));
+    const Real I = blocks.back().result.value;
     if (Undefined(I)) {
       InvalidValue();
       return;
@@ -107,7 +125,7 @@ void IntegralCommand(int kind) {
     InvalidValue();
     return;
   }
-  ShowResult(a, b, total, look);
+  ShowResult(a, b, total, look, kind, blocks, Combination::kSum);
 }
 
 void TwoFunctionCommand(int kind) {
@@ -135,8 +153,10 @@ void TwoFunctionCommand(int kind) {
     HatchIntegralRegion(a, b, kind, f1);
     HatchIntegralRegion(a, b, kind, f2);
   }
-  const Real I1 = IntegrateStoppable(a, b, kind, f1);
-  const Real I2 = IntegrateStoppable(a, b, kind, f2);
+  const std::vector<PassBlock> blocks = {IntegrateStoppable(a, b, kind, f1),
+                                         IntegrateStoppable(a, b, kind, f2)};
+  const Real I1 = blocks[0].result.value;
+  const Real I2 = blocks[1].result.value;
   // An undefined integral would show as a difference near 0 or near 1E+100.
   if (Undefined(I1) || Undefined(I2)) {
     InvalidValue();
@@ -147,7 +167,7 @@ void TwoFunctionCommand(int kind) {
     InvalidValue();
     return;
   }
-  ShowResult(a, b, result, look);
+  ShowResult(a, b, result, look, kind, blocks, Combination::kDifference);
 }
 
 }  // namespace analysis

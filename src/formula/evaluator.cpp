@@ -1,5 +1,6 @@
 // The formula evaluator: the per-thread translations and their look-up, the
-// one-point and batch calls, and the companions. Its other files:
+// one-point call's way out of line and the batch calls, and the companions
+// (the one-point call itself is inline in evaluator.h). Its other files:
 //
 //   evaluator_faults.h       module state, fault flags and the final check,
 //                            the operations both ways of running code share
@@ -12,7 +13,7 @@
 // This file:
 //   1. The per-thread translations and their look-up
 //   2. How an entry runs
-//   3. EvaluateFormula: one point, many points
+//   3. EvaluateFormula: a formula not evaluated last, many points
 //   4. Companions: derivative, sign class, number fields, copies
 #include "formula/evaluator.h"
 
@@ -67,8 +68,11 @@ thread_local EvaluatorCache t_cache;
 // Stands for "no entry used yet": its generation is one that no formula
 // reaches and it has no key, so no formula is held by it.
 constinit const TranslationHead g_no_entry{kNoGeneration, nullptr};
+}  // namespace
 // The entry used last (g_no_entry before the first).
-constinit thread_local const TranslationHead* t_last = &g_no_entry;
+constinit thread_local const TranslationHead* detail::t_last = &g_no_entry;
+namespace {
+using detail::t_last;
 
 void AddPiece(CacheEntry& e, const FormulaCode& f, size_t offset, int bytes) {
   Piece& piece = e.pieces[e.piece_count];
@@ -155,14 +159,6 @@ decltype(TranslationHead::run) ChooseRun(CacheEntry& e);
   return &e;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TALX1_CHECK_GENERATIONS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TALX1_CHECK_GENERATIONS 1
-#endif
-#endif
-
 // The translation of the formula as it is now. (In the sanitizer builds a
 // translation found by its generation is also held against the bytes: bytes
 // changed other than through a FormulaWriter stop the tests there.)
@@ -205,35 +201,24 @@ Real RunDirect(const Real& x, const Real& y, const FormulaCode& formula, const T
 
 RunFunction ChooseRun(CacheEntry& e) {
   const Program& p = e.program;
+  e.tiny.many = nullptr;
   if (p.mode == kModeUndefined) return RunUndefined;
   if (p.mode != kModeRun) return RunDirect;
   const RunFunction tiny = MatchTiny(p, e.tiny);
-  e.tiny.used = tiny != nullptr;
   if (tiny != nullptr) return tiny;
   if (p.uses_shared) return p.uses_y ? RunOne<true, true> : RunOne<false, true>;
   return p.uses_y ? RunOne<true, false> : RunOne<false, false>;
 }
 
-[[gnu::noinline]] Real LookUpAndRun(const Real& x, const Real& y, const FormulaCode& formula) {
-  const CacheEntry& e = Lookup(formula);
-  return e.run(x, y, formula, e);
-}
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // 3. EvaluateFormula
 
-// The formula evaluated last is found by one load and one comparison; any
-// other is looked up out of line. (The sanitizer builds always look up, and
-// there a translation found by its generation is also held against the
-// formula's bytes.)
-Real EvaluateFormula(Real x, Real y, const FormulaCode& formula) {
-#if !defined(TALX1_CHECK_GENERATIONS)
-  const TranslationHead* last = t_last;
-  if (last->generation == formula.Generation()) [[likely]]
-    return last->run(x, y, formula, *last);
-#endif
-  return LookUpAndRun(x, y, formula);
+// A formula other than the one evaluated last (evaluator.h's inline call).
+Real detail::LookUpAndRun(const Real& x, const Real& y, const FormulaCode& formula) {
+  const CacheEntry& e = Lookup(formula);
+  return e.run(x, y, formula, e);
 }
 
 namespace {
@@ -249,10 +234,9 @@ void EvaluateMany(const Real* xs, const Real* ys, size_t n, const FormulaCode& f
   if (n == 0) return;
   const CacheEntry& entry = Lookup(formula);
   const Program& p = entry.program;
-  if (entry.tiny.used) {
-    // A short program's own function, point by point, does more than a run
-    // of the general one over them.
-    for (size_t i = 0; i < n; ++i) out[i] = entry.run(xs[i], ys[kOneY ? 0 : i], formula, entry);
+  if (entry.tiny.many != nullptr) {
+    // A short program's own function, in a loop of its own.
+    entry.tiny.many(xs, ys, kOneY ? 0 : 1, n, formula, entry, out);
     return;
   }
   if (p.mode == kModeUndefined) {

@@ -22,6 +22,7 @@
 // definition of the results: all ways give the same bits.
 #pragma once
 
+#include <cstdint>
 #include <span>
 
 #include "formula/formula_code.h"
@@ -38,7 +39,9 @@ void InitEvaluator();
 
 // The value of the formula at x (the argument byte: X, T or F) and y (Y), or
 // UndefinedResult. A value v with |v| >= UndefinedValue is UndefinedResult.
-Real EvaluateFormula(Real x, Real y, const FormulaCode& formula);
+// (Inline below: the formula evaluated last runs by one call, which reads x
+// and y where they lie.)
+inline Real EvaluateFormula(const Real& x, const Real& y, const FormulaCode& formula);
 // The same for many points, where they are known ahead: out[i] gets the value
 // at (xs[i], ys[i]), or at (xs[i], y), with the bits of one call per point.
 // The translation is looked up once and its program runs over all the
@@ -71,5 +74,49 @@ void CopyFormula(const FormulaCode& source, FormulaCode& destination);
 void CopyFormula(const FormulaCode& source, ValuedFormula& destination);
 // Copies source into destination and stores its value at x = 0, y = 0.
 void EvaluateConstant(const FormulaCode& source, ValuedFormula& destination);
+
+// ---------------------------------------------------------------------------
+// The one-point call's way in, inline in its callers: the translation used
+// last on this thread is found by one load and one comparison of the
+// formula's generation, and runs by one indirect call, as a function of the
+// formula compiled ahead would; any other is looked up out of line. (The
+// sanitizer builds always look up, and there a translation found by its
+// generation is also held against the formula's bytes.)
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TALX1_CHECK_GENERATIONS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TALX1_CHECK_GENERATIONS 1
+#endif
+#endif
+
+namespace detail {
+
+// The head of a translation: the generation of the formula it was made from
+// (or one that no formula has) and the function that runs it. x and y are
+// passed by address: no 80-bit value is copied on the way.
+struct TranslationHead {
+  uint64_t generation;
+  Real (*run)(const Real& x, const Real& y, const FormulaCode& formula,
+              const TranslationHead& head);
+};
+
+// The translation used last on this thread (never null; before the first,
+// one that holds no formula).
+extern constinit thread_local const TranslationHead* t_last;
+
+Real LookUpAndRun(const Real& x, const Real& y, const FormulaCode& formula);
+
+}  // namespace detail
+
+inline Real EvaluateFormula(const Real& x, const Real& y, const FormulaCode& formula) {
+#if !defined(TALX1_CHECK_GENERATIONS)
+  const detail::TranslationHead* last = detail::t_last;
+  if (last->generation == formula.Generation()) [[likely]]
+    return last->run(x, y, formula, *last);
+#endif
+  return detail::LookUpAndRun(x, y, formula);
+}
 
 }  // namespace formula

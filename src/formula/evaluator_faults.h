@@ -94,13 +94,14 @@ inline bool IsFinite(Real v) {
   return UndefinedResult;
 }
 
+// Below the largest double under 1e100 a value is defined: a double bound
+// loads faster than an extended one, and only the values near it need both.
+constexpr double kSurelyDefined = 9.999999999999997e99;
+static_assert(kSurelyDefined < UndefinedValue);
+
 // The final result: a non-finite one is a fault (also a value pushed and never
 // operated on); from UndefinedValue on it is undefined.
 inline Real Finish(Real r) {
-  // Below the largest double under 1e100 a value is defined: a double bound
-  // loads faster than an extended one, and only the values near it need both.
-  constexpr double kSurelyDefined = 9.999999999999997e99;
-  static_assert(kSurelyDefined < UndefinedValue);
   if (std::fabs(r) < kSurelyDefined) [[likely]]
     return r;
   if (!IsFinite(r)) return Fault();

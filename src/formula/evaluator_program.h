@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "formula/evaluator.h"
 #include "formula/evaluator_faults.h"
 
 namespace formula {
@@ -110,31 +111,31 @@ struct Piece {
 };
 constexpr int kMaxPieces = 256 / 16 + kConstantCount;
 
-// The head of an entry: what the one-point call looks at. `generation` is the
-// formula's when it was translated, or kNoGeneration for a formula of
-// generation 0 (unknown contents), whose entry is found by its address and
-// its bytes; `run` runs the program (chosen when it is made). x and y are
-// passed by address: the one-point call hands on the places its caller put
-// them in, and no 80-bit value is copied.
+// The head of an entry (evaluator.h): what the one-point call looks at.
+// `generation` is the formula's when it was translated, or kNoGeneration for
+// a formula of generation 0 (unknown contents), whose entry is found by its
+// address and its bytes; `run` runs the program (chosen when it is made). x
+// and y are passed by address: the one-point call hands on the places its
+// caller put them in, and no 80-bit value is copied.
 constexpr uint64_t kNoGeneration = ~uint64_t{0};
-struct TranslationHead {
-  uint64_t generation;
-  Real (*run)(const Real& x, const Real& y, const FormulaCode& formula,
-              const TranslationHead& head);
-};
+using detail::TranslationHead;
 
 // A short program of a common shape runs in a small function of its own
 // (chosen when the translation is made, see ChooseRun), with its leaves here,
 // next to the head: leaf i is x, y or the constant c[i] (d[i] when a double
 // holds it exactly: it loads faster).
+// The same function also comes as a loop over many points (`many`: out[i]
+// gets the value at xs[i] and ys[i * y_step]), which the batch call runs.
 enum TinyLeaf : uint8_t { kTinyConstant, kTinyX, kTinyY, kTinyDouble };
+using ManyFunction = void (*)(const Real* xs, const Real* ys, size_t y_step, size_t n,
+                              const FormulaCode& formula, const TranslationHead& head, Real* out);
 struct TinyProgram {
   Real c[5];
   double d[5];
   uint32_t n[5];  // the exponent of an integer power whose base is leaf i
   uint8_t leaf[5];
-  uint8_t repeat;  // how many times the shared value is taken
-  bool used;       // the program has such a function (the entry's run)
+  uint8_t repeat;     // how many times the shared value is taken
+  ManyFunction many;  // the loop, when the program has such a function (the entry's run)
 };
 
 struct CacheEntry : TranslationHead {
@@ -154,7 +155,8 @@ using RunFunction = decltype(TranslationHead::run);
 // Translates the code and constants of the formula into p.
 void Translate(const FormulaCode& formula, Program& p);
 // The small function of a program of a common short shape, with its leaves
-// put into t; nullptr when the program has no such shape.
+// and its loop put into t; nullptr (and no loop) when the program has no such
+// shape.
 RunFunction MatchTiny(const Program& p, TinyProgram& t);
 
 }  // namespace formula

@@ -23,30 +23,12 @@ using M = ui::MsgId;
 
 GraphCursorState g_cursor;
 
-// The strip above the graph area where the coordinates are written, in
-// screen coordinates.
-ui::Rect StripRect() {
-  const int h = ui::CellHeight();
-  return {49, h + 16, 410, h + 24};
-}
-
 struct Position {
   int column = 0, row = 0;
 };
 
-// In display mode 1 the line to the anchor; otherwise in Cartesian
-// coordinates the lines to both axes, in polar ones the line to the origin.
-// XOR: drawing them twice removes them.
 void DrawGuides(Position p, Position anchor) {
-  const ScaleState& s = Scale();
-  if (g_cursor.CursorDisplayMode == kDisplayDistance) {
-    platform::Line(p.column, p.row, anchor.column, anchor.row);
-  } else if (!s.PolarCoordinates) {
-    platform::Line(p.column, p.row, p.column, ScreenY(0));
-    platform::Line(p.column, p.row, ScreenX(0), p.row);
-  } else {
-    platform::Line(p.column, p.row, ScreenX(0), ScreenY(0));
-  }
+  DrawGuideLines(p.column, p.row, anchor.column, anchor.row);
 }
 
 void DrawRubberBox(Position p, Position anchor) {
@@ -70,8 +52,17 @@ void WriteStrip(Position p) {
   Real value = 0;
   if ((mode == kDisplayRelationValue || mode == kDisplayDistance) && !StripValue(w.x, w.y, value))
     mode = kDisplayPlain;
-  const std::string text = CoordinateText(w.x, w.y, s.PolarCoordinates, mode, value);
+  WriteStripText(CoordinateText(w.x, w.y, s.PolarCoordinates, mode, value));
+}
 
+}  // namespace
+
+ui::Rect StripRect() {
+  const int h = ui::CellHeight();
+  return {49, h + 16, 410, h + 24};
+}
+
+void WriteStripText(std::string_view text) {
   ui::SetViewPortTo(StripRect());
   platform::SetFillStyle(platform::kSolidFill, 15);
   platform::Bar(0, 0, 361, 8);
@@ -81,7 +72,17 @@ void WriteStrip(Position p) {
   platform::OutTextXY(1, 1, text);
 }
 
-}  // namespace
+void DrawGuideLines(int column, int row, int anchor_column, int anchor_row) {
+  const ScaleState& s = Scale();
+  if (g_cursor.CursorDisplayMode == kDisplayDistance) {
+    platform::Line(column, row, anchor_column, anchor_row);
+  } else if (!s.PolarCoordinates) {
+    platform::Line(column, row, column, ScreenY(0));
+    platform::Line(column, row, ScreenX(0), row);
+  } else {
+    platform::Line(column, row, ScreenX(0), ScreenY(0));
+  }
+}
 
 void InitGraphCursor() {
   g_cursor = GraphCursorState{};

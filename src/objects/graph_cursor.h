@@ -18,10 +18,12 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "formula/formula_code.h"
 #include "objects/pointing.h"
 #include "ui/input.h"
+#include "ui/screen_layout.h"
 
 namespace objects {
 
@@ -53,6 +55,15 @@ std::string CoordinateText(Real x, Real y, bool polar, int display_mode, Real va
 void DrawArrowCursor(int column, int row);
 // A 7 x 7 square around the point in the marking colour, in XOR mode.
 void MarkPoint(int column, int row);
+// The guide lines of a position in the current write mode (XOR inside the
+// cursor): in display mode 1 the line to the anchor; otherwise in Cartesian
+// coordinates the lines to both axes, in polar ones the line to the origin.
+void DrawGuideLines(int column, int row, int anchor_column, int anchor_row);
+// The strip above the graph area where the coordinates are written (screen
+// coordinates), and a text written into it, filling it first. Leaves the
+// strip as the viewport.
+ui::Rect StripRect();
+void WriteStripText(std::string_view text);
 
 // --- The cursor ----------------------------------------------------------------
 // Runs until a character of `stop_keys` is read; returns it in key, with the

@@ -9,6 +9,7 @@
 // LoadKind give nullptr for a kind nobody registered.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -89,6 +90,14 @@ class GraphObject {
   // The kind's own fields for the state dump, as keys and values
   // of the object being written.
   virtual void StateFields(platform::JsonWriter&) const {}
+  // The full path of the scratch file the object keeps its data lines in
+  // ("" for the kinds without one).
+  virtual std::string ScratchName() const { return {}; }
+  // An object read back from its record takes a fresh scratch name; called
+  // on such an object before anything wrote its file, this gives it back the
+  // name it had in place of the fresh one, when no live object holds that
+  // name and no file lies there. False when it kept its own.
+  virtual bool TakeScratchName(const std::string&) { return false; }
 
   Real DomainMin() const { return DomainMinExpr.value; }
   Real DomainMax() const { return DomainMaxExpr.value; }
@@ -135,6 +144,11 @@ void DescribeBaseRecord(Io& io, Object& o, int kind) {
   io.Bool(o.Plotted);
   io.Marker(ValidKind(kind) ? kKindMarker[static_cast<size_t>(kind)] : 0);
 }
+
+// Where the mark and the plotted flag lie in every record (the common part's
+// Marked and Plotted above).
+inline constexpr size_t kMarkedOffset = 2469;
+inline constexpr size_t kPlottedOffset = 2471;
 
 // Writes an object's record through its kind's description `DescribeRecord`
 // (a static member template of the kind), and reads it back.

@@ -249,12 +249,24 @@ PassResult SimpsonPassOf(const GraphObject& o, Real a, Real b, int n, Real h, co
   return r;
 }
 
+// The method's record of the passes: each pass as it ends, then the reason
+// the driver stopped and the pass that stands as the result.
+void NotePass(PassSteps* steps, int n, const PassResult& p) {
+  if (steps) steps->passes.push_back({n, p.value, 0, !p.interrupted, false});
+}
+void NoteEnd(PassSteps* steps, PassEnd end, int result_pass) {
+  if (!steps) return;
+  steps->end = end;
+  steps->result_pass = result_pass;
+}
+
 // The doubling rule shared by integrals and arc lengths; `pass(a, b, n)` runs one
 // pass over the clipped interval.
 template <typename Pass>
 Integration Drive(Real a, Real b, const GraphObject& o, const StopPoll& stop,
-                  const ProgressReport& progress, Pass&& pass) {
+                  const ProgressReport& progress, PassSteps* steps, Pass&& pass) {
   Integration r;
+  if (steps) *steps = PassSteps{};
   if (b < o.DomainMin() || a > o.DomainMax()) return r;
   a = Max(a, o.DomainMin());
   b = Min(b, o.DomainMax());
@@ -264,13 +276,16 @@ Integration Drive(Real a, Real b, const GraphObject& o, const StopPoll& stop,
   PassResult p = pass(a, b, n);
   r.passes = 1;
   r.subintervals = n;
+  NotePass(steps, n, p);
   if (!Defined(p.value)) {
     r.value = kUndefined;
+    NoteEnd(steps, PassEnd::kUndefined, -1);
     return r;
   }
   r.value = p.value;
   if (p.interrupted) {
     r.interrupted = true;
+    NoteEnd(steps, PassEnd::kStopped, 0);
     return r;
   }
   if (progress) progress(r.passes, kMostPasses);
@@ -280,24 +295,40 @@ Integration Drive(Real a, Real b, const GraphObject& o, const StopPoll& stop,
     p = pass(a, b, n);
     ++r.passes;
     r.subintervals = n;
+    NotePass(steps, n, p);
     if (p.interrupted) {
       // The stopped pass is incomplete: the last whole one stands.
       r.interrupted = true;
       r.value = previous;
+      NoteEnd(steps, PassEnd::kStopped, r.passes - 2);
       return r;
     }
     if (!Defined(p.value)) {
       r.value = kUndefined;
+      NoteEnd(steps, PassEnd::kUndefined, -1);
       return r;
     }
     r.value = p.value;
+    const Real difference = std::fabs(previous - p.value);
+    if (steps) {
+      steps->passes.back().difference = difference;
+      steps->passes.back().compared = true;
+    }
     if (progress) progress(r.passes, kMostPasses);
     if (stop && stop()) {
       r.interrupted = true;
       r.value = previous;
+      NoteEnd(steps, PassEnd::kStopped, r.passes - 2);
       return r;
     }
-    if (std::fabs(previous - p.value) < kAgreement || n > kLastPassAbove) return r;
+    if (difference < kAgreement) {
+      NoteEnd(steps, PassEnd::kAgreed, r.passes - 1);
+      return r;
+    }
+    if (n > kLastPassAbove) {
+      NoteEnd(steps, PassEnd::kPassLimit, r.passes - 1);
+      return r;
+    }
   }
 }
 
@@ -405,16 +436,18 @@ bool CrossesYAxis(Real a, Real b, const GraphObject& o) {
 }
 
 Integration Integrate(Real a, Real b, int kind, const GraphObject& o, const StopPoll& stop,
-                      const ProgressReport& progress) {
+                      const ProgressReport& progress, PassSteps* steps) {
   if (kind == kVolumeOy && CrossesYAxis(a, b, o)) {
     Integration r;
     r.value = kUndefined;
     r.crosses_axis = true;
+    if (steps) *steps = PassSteps{};
+    NoteEnd(steps, PassEnd::kCrossesAxis, -1);
     return r;
   }
   PassScratch scratch;
   scratch.Reserve(LastPassPoints());
-  return Drive(a, b, o, stop, progress, [&](Real from, Real to, int n) {
+  return Drive(a, b, o, stop, progress, steps, [&](Real from, Real to, int n) {
     return SimpsonPass(o, from, to, n, kind, stop, scratch);
   });
 }
@@ -425,10 +458,10 @@ Real IntegrateObject(Real a, Real b, int kind, const GraphObject& o, const StopP
 }
 
 Integration MeasureArc(Real a, Real b, const GraphObject& o, const StopPoll& stop,
-                       const ProgressReport& progress) {
+                       const ProgressReport& progress, PassSteps* steps) {
   PassScratch scratch;
   scratch.Reserve(LastPassPoints());
-  return Drive(a, b, o, stop, progress,
+  return Drive(a, b, o, stop, progress, steps,
                [&](Real from, Real to, int n) { return ChordPass(o, from, to, n, stop, scratch); });
 }
 

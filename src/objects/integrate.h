@@ -11,6 +11,7 @@
 // the whole result UndefinedValue.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <utility>
@@ -113,6 +114,29 @@ PassResult SimpsonPass(const GraphObject& o, Real a, Real b, int n, int kind, co
 PassResult ChordPass(const GraphObject& o, Real a, Real b, int n, const StopPoll& stop,
                      PassScratch& scratch);
 
+// What the method window lists of one integration: every pass run, in order,
+// with its value as the stopping test saw it, and why the passes ended.
+struct PassRecord {
+  int subintervals = 0;
+  Real value = 0;         // the pass's value (of a stopped pass: its sum so far)
+  Real difference = 0;    // |previous - value|, from the second whole pass on
+  bool complete = true;   // false: `stop` ended the pass
+  bool compared = false;  // difference holds the stopping test's figure
+};
+enum class PassEnd : uint8_t {
+  kOutside,    // [a, b] misses the domain: no pass, the result is 0
+  kAgreed,     // two passes differ by less than kAgreement
+  kPassLimit,  // the count passed kLastPassAbove
+  kStopped,    // `stop` (Esc): the last whole pass stands (the first pass's partial sum)
+  kUndefined,  // a sum reached UndefinedValue
+  kCrossesAxis,
+};
+struct PassSteps {
+  std::vector<PassRecord> passes;
+  PassEnd end = PassEnd::kOutside;
+  int result_pass = -1;  // the pass whose value is the result; -1 when none is
+};
+
 // The whole computation for one object.
 struct Integration {
   Real value = 0;
@@ -129,16 +153,17 @@ struct Integration {
 // partial sum if the first pass was stopped). A volume about Oy whose clipped
 // interval has x < 0 and x > 0 is refused (UndefinedValue, crosses_axis set):
 // the formula measures no solid there. `progress` is told the passes done
-// (of kMostPasses) after each.
+// (of kMostPasses) after each. `steps`, when given, receives every pass as
+// the driver saw it (nothing is recorded without it).
 Integration Integrate(Real a, Real b, int kind, const GraphObject& o, const StopPoll& stop = {},
-                      const ProgressReport& progress = {});
+                      const ProgressReport& progress = {}, PassSteps* steps = nullptr);
 Real IntegrateObject(Real a, Real b, int kind, const GraphObject& o, const StopPoll& stop = {},
                      const ProgressReport& progress = {});
 
 // The length of the object's arc for t in [a, b] clipped to its domain, by the
 // same doubling rule with chord passes.
 Integration MeasureArc(Real a, Real b, const GraphObject& o, const StopPoll& stop = {},
-                       const ProgressReport& progress = {});
+                       const ProgressReport& progress = {}, PassSteps* steps = nullptr);
 Real ArcLength(Real a, Real b, const GraphObject& o, const StopPoll& stop = {},
                const ProgressReport& progress = {});
 

@@ -66,7 +66,8 @@ WalkEnd Sample(const GraphObject& o, const CurvePlan& plan, Stop&& stop, Emit&& 
                Progress&& progress) {
   if (const FormulaCode* f = o.PointYFormula()) {
     return sampling::SampleCurve(
-        o, plan, stop, emit, [f](Real t) { return formula::EvaluateFormula(t, 0, *f); }, progress);
+        o, plan, stop, emit, [f](const Real& t) { return formula::EvaluateFormula(t, 0, *f); },
+        progress);
   }
   return sampling::SampleCurve(
       o, plan, stop, emit, [&o](Real t) { return o.PointY(t); }, progress);

@@ -236,11 +236,11 @@ WalkEnd SampleCurve(const GraphObject& o, const CurvePlan& plan, Stop&& stop, Em
 
 template <typename Emit>
 void RefineEdge(const GraphObject& o, Real t, Real h, Real x0, Real y0, Real height, Emit&& emit) {
-  RefineEdge(o, t, h, x0, y0, height, emit, [&o](Real s) { return o.PointY(s); });
+  RefineEdge(o, t, h, x0, y0, height, emit, [&o](const Real& s) { return o.PointY(s); });
 }
 template <typename Stop, typename Emit>
 WalkEnd SampleCurve(const GraphObject& o, const CurvePlan& plan, Stop&& stop, Emit&& emit) {
-  return SampleCurve(o, plan, stop, emit, [&o](Real t) { return o.PointY(t); });
+  return SampleCurve(o, plan, stop, emit, [&o](const Real& t) { return o.PointY(t); });
 }
 
 }  // namespace objects::sampling

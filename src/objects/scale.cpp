@@ -58,6 +58,17 @@ int16_t ScreenY(Real y) {
   return ScreenY(g_scale.window, g_scale.H, y);
 }
 
+// --- The window ------------------------------------------------------------------------
+void SetWindow(const Window& w) {
+  if (w == g_scale.window) return;
+  g_scale.history.Push(g_scale.window);
+  g_scale.window = w;
+}
+
+bool PreviousWindow() {
+  return g_scale.history.Pop(g_scale.window);
+}
+
 // --- Automatic scale ---------------------------------------------------------------------
 namespace {
 // 10^e: a positive power by multiplying integers (exact up to 10^27 in the
@@ -153,7 +164,7 @@ void ScaleFromObjects(std::span<const int> slots) {
   for (int n : slots)
     if (const GraphObject* o = SlotObject(n)) extents.push_back(o->GetExtent());
   if (extents.empty()) return;
-  g_scale.window = ScaleFromExtents(extents, g_scale.W, g_scale.H);
+  SetWindow(ScaleFromExtents(extents, g_scale.W, g_scale.H));
 }
 
 namespace {
@@ -206,7 +217,7 @@ void DefineUserScale() {
   for (const Real v : {w.MinX, w.MaxX, w.MinY, w.MaxY})
     if (!formula::IsDefined(v)) return;
   if (!(w.MinX < w.MaxX) || !(w.MinY < w.MaxY)) return;
-  g_scale.window = w;
+  SetWindow(w);
   if (g_scale.PictureShown)
     RedrawAll();
   else
@@ -284,7 +295,7 @@ std::string ScaleJson() {
   j.Key("MinY").Real(s.window.MinY).Key("MaxY").Real(s.window.MaxY);
   j.Key("AutoScale").Flag(s.AutoScale).Key("PlotPoints").Int(s.PlotPoints);
   j.Key("PictureShown").Flag(s.PictureShown).Key("PolarCoordinates").Flag(s.PolarCoordinates);
-  j.Key("W").Int(s.W).Key("H").Int(s.H).EndObject();
+  j.Key("W").Int(s.W).Key("H").Int(s.H).Key("History").Int(s.history.Size()).EndObject();
   return j.Text();
 }
 

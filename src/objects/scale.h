@@ -17,8 +17,19 @@
 #include "formula/formula_code.h"
 #include "objects/graph_object.h"
 #include "objects/pointing.h"
+#include "objects/window_moves.h"
 
 namespace objects {
+
+// The texts of the scale labels and of the unit marks of a window, made
+// again only when the window changes: formatting the six numbers takes
+// longer than drawing the texts, and a redraw mostly shows the window drawn
+// before.
+struct AxisTexts {
+  Window window;      // the window they were made for
+  bool made = false;  // false until the first axes are drawn
+  std::string top, bottom, dx, dy;
+};
 
 struct ScaleState {
   Window window;
@@ -32,6 +43,9 @@ struct ScaleState {
   uint8_t (*poll)() = nullptr;
   // The desktop name last shown under the scale mode in the hint panel.
   std::string shown_file_name;
+  // The windows shown before this one, whatever changed it (SetWindow).
+  WindowHistory history;
+  AxisTexts axis_texts;  // the labels last drawn by DrawAxes
 };
 
 // The initial window -5..5 both ways, automatic scale, 100 steps, W and H
@@ -43,6 +57,14 @@ ScaleState& Scale();
 // ScreenX and ScreenY (pointing.h) on the current window and graph area.
 int16_t ScreenX(Real x);
 int16_t ScreenY(Real y);
+
+// --- The window ----------------------------------------------------------------
+// Every change of the window goes through here: the window becomes w, and
+// the one before is kept in the history when w differs from it.
+void SetWindow(const Window& w);
+// The window before the current one, taken off the history (nothing is
+// drawn); false when the history is empty.
+bool PreviousWindow();
 
 // --- Automatic scale -----------------------------------------------------------
 // The step of the dot grid for a range: the largest power of ten not above

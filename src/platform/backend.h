@@ -32,6 +32,9 @@ Backend& SdlBackend();              // defined in sdl_backend.cpp, the only file
 bool SdlPushKeyEvent(int scancode, int32_t keycode, uint16_t mod, const char* text);
 bool SdlPushTextEvent(const char* text);
 bool SdlPushCloseEvent();
+// A wheel event of whole notches (positive away from the user; flipped: the
+// window system's "natural" direction, reported the other way round).
+bool SdlPushWheelEvent(int notches, bool flipped);
 // The SDL window's size and its minimum size in window points (false without
 // a window); and the window shrunk to w x h past its minimum, as a window
 // manager that takes no notice of the minimum would (false when it did not).
@@ -43,9 +46,13 @@ void PostKey(uint16_t key_word);
 void PostShiftState(uint8_t shift_state);
 void PostMouseMove(int x, int y);                           // screen pixels
 void PostMouseButton(int button, bool down, int x, int y);  // button 0 left, 1 right
+// Wheel notches at the pointer's position, positive turned away from the user.
+void PostMouseWheel(int notches);
 void PostPrintScreen();
 void PostQuit();
-bool EventPending();  // a key, press, Print-Screen or quit waits to be taken
+// A key, press, wheel notch, Print-Screen or quit (or, while the mouse is
+// tracked, a move or a release) waits to be taken.
+bool EventPending();
 // Clears all input state (tests and program start).
 void ResetInput();
 

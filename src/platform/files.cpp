@@ -2,8 +2,9 @@
 // program expects: error codes instead of errno, names found without regard to
 // case, and a current directory of the module's own.
 //
-// Index: path helpers (normalise, resolve with case lookup) - handles - TextFile -
-// FindFiles (its masks in file_mask.cpp) - directories - time.
+// Index: path helpers (normalise, confinement to a root, resolve with case
+// lookup) - handles - TextFile - FindFiles (its masks in file_mask.cpp) -
+// directories - time.
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -105,6 +106,82 @@ bool IsDirectory(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+std::string ParentOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos || slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// --- Confinement ----------------------------------------------------------------
+
+struct RootState {
+  std::string root;                   // links followed; "" when not confined
+  std::vector<std::string> readable;  // links followed
+};
+RootState g_root;
+
+enum class RootAccess { kChange, kRead };
+
+// The absolute path as the system reaches it: every symbolic link followed
+// (a dangling one too, to the name it would create) and ".." taken after the
+// link before it, as the kernel does. "" for a loop of links.
+std::string ReachedPath(const std::string& absolute) {
+  std::vector<std::string> todo = SplitPath(absolute), done;
+  std::reverse(todo.begin(), todo.end());
+  int links = 0;
+  while (!todo.empty()) {
+    std::string part = std::move(todo.back());
+    todo.pop_back();
+    if (part == ".") continue;
+    if (part == "..") {
+      if (!done.empty()) done.pop_back();
+      continue;
+    }
+    std::string path;
+    for (const std::string& d : done) path += "/" + d;
+    path += "/" + part;
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      done.push_back(std::move(part));
+      continue;
+    }
+    char target[PATH_MAX];
+    const ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
+    if (n <= 0 || ++links > 40) return "";
+    const std::string link(target, size_t(n));
+    if (link[0] == '/') done.clear();
+    std::vector<std::string> parts = SplitPath(link);
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it) todo.push_back(std::move(*it));
+  }
+  std::string result;
+  for (const std::string& d : done) result += "/" + d;
+  return result.empty() ? "/" : result;
+}
+
+bool LiesBelow(const std::string& path, const std::string& dir) {
+  if (dir == "/") return path != "/";
+  return path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0 &&
+         path[dir.size()] == '/';
+}
+
+// Whether the root lets the host path be used: the file it reaches and the
+// directory holding its entry lie inside the root (or it is the root), or,
+// to read it, the file lies below a readable directory.
+bool AllowedByRoot(const std::string& path, RootAccess access) {
+  if (g_root.root.empty()) return true;
+  const std::string target = ReachedPath(path);
+  if (target.empty()) return false;
+  if (target == g_root.root) return true;
+  const std::string holder = ReachedPath(ParentOf(path));
+  if (LiesBelow(target, g_root.root) && (holder == g_root.root || LiesBelow(holder, g_root.root)))
+    return true;
+  if (access == RootAccess::kRead) {
+    for (const std::string& dir : g_root.readable)
+      if (LiesBelow(target, dir)) return true;
+  }
+  return false;
+}
+
 // The entry of dir whose name equals part without regard to case (the first
 // in byte order when several do); "" when none.
 std::string FindNoCase(const std::string& dir, const std::string& part) {
@@ -122,7 +199,8 @@ std::string FindNoCase(const std::string& dir, const std::string& part) {
 // The host path of a name: absolute, normalised, and with every part that does
 // not exist as written replaced by an entry that matches it without regard to
 // case. Parts with no match stay as written (a file about to be created).
-std::string Resolve(const std::string& name) {
+// "" when there is no current directory or the root refuses the name.
+std::string Resolve(const std::string& name, RootAccess access = RootAccess::kChange) {
   const std::string normalised = Normalise(name);
   if (normalised.empty()) return "";
   std::string path;
@@ -134,13 +212,8 @@ std::string Resolve(const std::string& name) {
     }
     path = std::move(candidate);
   }
-  return path.empty() ? "/" : path;
-}
-
-std::string ParentOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos || slash == 0) return "/";
-  return path.substr(0, slash);
+  if (path.empty()) path = "/";
+  return AllowedByRoot(path, access) ? path : "";
 }
 
 // The file a host path names once symbolic links are followed (each relative
@@ -206,7 +279,8 @@ int OpenPath(const std::string& name, int flags, FileHandle& handle) {
   int slot = 0;
   while (slot < kMaxHandles && g_files.fds[slot] >= 0) ++slot;
   if (slot == kMaxHandles) return 4;
-  const std::string path = Resolve(name);
+  const std::string path =
+      Resolve(name, (flags & O_ACCMODE) == O_RDONLY ? RootAccess::kRead : RootAccess::kChange);
   if (path.empty()) return 3;
   if (SpecialFile(path)) return 5;
   int fd = open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
@@ -254,6 +328,28 @@ bool InitFiles() {
 
 void SetStartDirectory(const std::string& absolute_dir) {
   g_files.start_dir = absolute_dir;
+}
+
+bool SetRootDirectory(const std::string& root, const std::vector<std::string>& readable) {
+  g_root = RootState{};
+  if (root.empty()) return true;
+  const std::string followed = ReachedPath(Normalise(root));
+  if (followed.empty() || !IsDirectory(followed)) return false;
+  for (const std::string& dir : readable) {
+    const std::string d = ReachedPath(Normalise(dir));
+    if (!d.empty()) g_root.readable.push_back(d);
+  }
+  g_root.root = followed;
+  return true;
+}
+
+std::string RootDirectory() {
+  return g_root.root;
+}
+
+bool IsTopDirectory(const std::string& dir) {
+  const std::string path = Normalise(dir);
+  return path == "/" || (!g_root.root.empty() && ReachedPath(path) == g_root.root);
 }
 
 int FileCreate(const std::string& name, FileHandle& handle) {
@@ -333,7 +429,7 @@ int FileDelete(const std::string& name) {
 
 bool FileExists(const std::string& name) {
   if (name.empty()) return false;
-  const std::string path = Resolve(name);
+  const std::string path = Resolve(name, RootAccess::kRead);
   struct stat st;
   // Only a regular file (or a link to one): opening a FIFO or a device to
   // read it would block or read for ever.
@@ -477,8 +573,9 @@ int FindFiles(const std::string& mask, uint8_t attr, std::vector<FoundFile>& fou
     pattern = mask.substr(slash + 1);
   }
   if (pattern.empty()) pattern.push_back('*');
-  const std::string dir = dir_name.empty() ? g_files.cwd : Resolve(dir_name);
+  const std::string dir = Resolve(dir_name.empty() ? g_files.cwd : dir_name);
   if (dir.empty()) return 3;
+  const bool top = IsTopDirectory(dir);
   if (Faulted(FileFault::kReadDirectory, dir)) return 5;
   DIR* d = opendir(dir.c_str());
   if (!d) return errno == EACCES ? 5 : 3;
@@ -487,7 +584,7 @@ int FindFiles(const std::string& mask, uint8_t attr, std::vector<FoundFile>& fou
   while (dirent* e = readdir(d)) {
     std::string n = e->d_name;
     if (n == ".") continue;
-    if (n == ".." && dir == "/") continue;
+    if (n == ".." && top) continue;
     if (!MatchDosMask(pattern, n)) continue;
     struct stat st;
     if (stat((dir + "/" + n).c_str(), &st) != 0) continue;  // a dangling link
@@ -547,6 +644,7 @@ std::string LinkedPath(const std::string& name) {
 int FileRename(const std::string& from, const std::string& to) {
   if (from.empty() || to.empty()) return 2;
   const std::string source = Resolve(from), target = Resolve(to);
+  if (source.empty() || target.empty()) return 3;
   if (Faulted(FileFault::kRename, target)) return 5;
   if (rename(source.c_str(), target.c_str()) != 0) return ErrorOf(errno, target);
   return 0;
@@ -576,11 +674,25 @@ namespace {
 constexpr std::string_view kTemporaryPrefix = ".talx1-";
 constexpr time_t kOldTemporaryAge = 3600;  // seconds
 
+// Flushes what was written to a file (or a directory's entries) to the disk.
+// In the page there is no disk beneath the files: there the call would copy
+// the whole stored directory into the browser's storage, which only the page
+// does, and only when it may (one tab keeps the storage, and a lesson opened
+// from a link stays out of it until the learner saves).
+bool FlushToDisk(int fd) {
+#ifdef TALX1_WEB_PAGE
+  (void)fd;
+  return true;
+#else
+  return fsync(fd) == 0;
+#endif
+}
+
 // Flushes a directory's entries to the disk (a rename is only kept once they are).
 void SyncDirectory(const std::string& dir) {
   const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
-  fsync(fd);  // some file systems cannot: the rename is done all the same
+  FlushToDisk(fd);  // some file systems cannot: the rename is done all the same
   close(fd);
 }
 
@@ -656,7 +768,7 @@ int WriteFileReplacing(const std::string& name, const std::string& bytes) {
   int error = FileWrite(slot, bytes.data(), bytes.size(), written);
   // On the disk before the rename: else a crash soon after could leave the
   // new name on an empty file.
-  if (error == 0 && (HandleFaulted(FileFault::kSync, slot) || fsync(fd) != 0)) error = 101;
+  if (error == 0 && (HandleFaulted(FileFault::kSync, slot) || !FlushToDisk(fd))) error = 101;
   const int close_error = FileClose(slot);
   if (error == 0) error = close_error;
   if (error == 0) {

@@ -30,6 +30,21 @@ bool InitFiles();
 // driver runs each program in a directory of its own this way.
 void SetStartDirectory(const std::string& absolute_dir);
 
+// --- Confinement ------------------------------------------------------------
+// A root directory confines the program to it: every name whose file lies
+// outside the root is refused as a name that cannot be found (error 3,
+// FileExists false), "..", case lookup and every symbolic link (also one that
+// leads nowhere yet) taken into account, for the file itself and for the
+// directory that holds its entry. The root has no parent entry (FindFiles)
+// and cannot be left (ChangeDir). Files below the readable directories may
+// still be read (the program's own help file and title picture), nothing
+// there is written, listed or entered. An empty root confines nothing; false
+// (and nothing confined) when root is no directory.
+bool SetRootDirectory(const std::string& root, const std::vector<std::string>& readable = {});
+std::string RootDirectory();  // links followed; "" when not confined
+// "/" or the root: a directory without a parent to go up to.
+bool IsTopDirectory(const std::string& dir);
+
 // --- Handles ----------------------------------------------------------------
 using FileHandle = int;  // -1 is no file
 enum OpenMode : int { kOpenRead = 0, kOpenWrite = 1, kOpenReadWrite = 2 };
@@ -116,8 +131,8 @@ struct FoundFile {
 // when attr has kAttrDirectory; files always; names starting with a point
 // (other than "..") only when attr has kAttrHidden. A file without the owner's
 // write permission has kAttrReadOnly. Sorted by name (byte order); "." omitted,
-// ".." kept below the root. Error 3 when the directory does not exist; no
-// match is no error (found stays empty).
+// ".." kept except in a top directory (IsTopDirectory). Error 3 when the directory does not exist;
+// no match is no error (found stays empty).
 int FindFiles(const std::string& mask, uint8_t attr, std::vector<FoundFile>& found);
 
 std::string CurrentDir();                       // absolute path

@@ -14,9 +14,12 @@ namespace gfx {
 GraphState g;
 
 Rect ClipRect() {
+  return ClipRectOf(g.ds.viewport);
+}
+
+Rect ClipRectOf(const ViewPort& vp) {
   Rect r;
   if (!g.active) return r;
-  const ViewPort& vp = g.ds.viewport;
   if (vp.clip) {
     r.left = std::max(vp.left, 0);
     r.top = std::max(vp.top, 0);
@@ -88,6 +91,7 @@ bool InitGraph(int16_t driver, int16_t mode) {
   }
   if (!info) return false;
   if (g.active) CloseGraph();
+  gfx::StopRecorder();
   g.driver = driver;
   g.mode = mode;
   g.width = info->width;
@@ -114,6 +118,7 @@ bool InitGraph(int16_t driver, int16_t mode) {
 
 void CloseGraph() {
   if (!g.active) return;
+  gfx::StopRecorder();
   CurrentBackend().Close();
   g.active = false;
   g.fb.clear();
@@ -188,6 +193,7 @@ void ClearViewPort() {
   }
   g.ds.cp_x = g.ds.cp_y = 0;
   gfx::Touch();
+  if (g.record) gfx::NoteClear(gfx::Rect{v.left, v.top, v.right, v.bottom});
 }
 
 void ClearDevice() {
@@ -195,6 +201,7 @@ void ClearDevice() {
   std::fill(g.fb.begin(), g.fb.end(), 0);
   g.ds.cp_x = g.ds.cp_y = 0;
   gfx::Touch();
+  if (g.record) gfx::NoteClear(gfx::Rect{0, 0, g.width - 1, g.height - 1});
 }
 
 void SetColor(int color) {
@@ -323,6 +330,7 @@ std::vector<DrawnText> TranscriptSince(size_t mark) {
 
 namespace gfx {
 void RecordText(int x, int y, std::string_view text) {
+  if (g.quiet) return;
   if (g.transcript.size() >= kTranscriptLimit) {
     size_t drop = kTranscriptLimit / 2;
     g.transcript.erase(g.transcript.begin(),

@@ -24,6 +24,10 @@ struct MouseState {
   int presses[2] = {0, 0};
   int press_x[2] = {0, 0};
   int press_y[2] = {0, 0};
+  int wheel = 0;  // notches not yet taken
+  int wheel_x = 0, wheel_y = 0;
+  bool tracking = false;
+  bool changed = false;  // a tracked move or release not yet taken
 };
 
 // A key of the type-ahead buffer, and whether it came in while the program
@@ -157,6 +161,7 @@ bool MouseReset() {
   m.show_count = -1;
   m.held = 0;
   m.presses[0] = m.presses[1] = 0;
+  m.wheel = 0;
   // The driver puts the pointer in the middle of the screen.
   m.x = std::max(ScreenWidth(), 0) / 2;
   m.y = std::max(ScreenHeight(), 0) / 2;
@@ -203,6 +208,26 @@ int MouseButtons(int& x, int& y) {
   return g_input.mouse.held;
 }
 
+int MouseWheel(int& x, int& y) {
+  MouseState& m = g_input.mouse;
+  const int n = m.wheel;
+  x = m.wheel_x;
+  y = m.wheel_y;
+  m.wheel = 0;
+  return n;
+}
+
+void TrackMouse(bool on) {
+  g_input.mouse.tracking = on;
+  g_input.mouse.changed = false;
+}
+
+bool TakeMouseChange() {
+  const bool changed = g_input.mouse.changed;
+  g_input.mouse.changed = false;
+  return changed;
+}
+
 // --- Print-Screen and quit -------------------------------------------------------
 bool TakePrintScreen() {
   if (g_input.print_screens == 0) return false;
@@ -244,8 +269,11 @@ void PostShiftState(uint8_t shift_state) {
 }
 
 void PostMouseMove(int x, int y) {
-  g_input.mouse.x = ClampCoord(x, ScreenWidth());
-  g_input.mouse.y = ClampCoord(y, ScreenHeight());
+  MouseState& m = g_input.mouse;
+  const int cx = ClampCoord(x, ScreenWidth()), cy = ClampCoord(y, ScreenHeight());
+  if (m.tracking && (cx != m.x || cy != m.y)) m.changed = true;
+  m.x = cx;
+  m.y = cy;
 }
 
 void PostMouseButton(int button, bool down, int x, int y) {
@@ -259,8 +287,18 @@ void PostMouseButton(int button, bool down, int x, int y) {
     m.press_x[button] = m.x;
     m.press_y[button] = m.y;
   } else {
+    if (m.tracking && (m.held & bit)) m.changed = true;
     m.held &= ~bit;
   }
+}
+
+void PostMouseWheel(int notches) {
+  MouseState& m = g_input.mouse;
+  // A bound like the type-ahead buffer's: nobody turns a wheel further.
+  constexpr int kLimit = 1000;
+  m.wheel = std::clamp(m.wheel + std::clamp(notches, -kLimit, kLimit), -kLimit, kLimit);
+  m.wheel_x = m.x;
+  m.wheel_y = m.y;
 }
 
 void PostPrintScreen() {
@@ -272,8 +310,9 @@ void PostQuit() {
 }
 
 bool EventPending() {
-  return !g_input.keys.empty() || g_input.mouse.presses[0] > 0 || g_input.mouse.presses[1] > 0 ||
-         g_input.print_screens > 0 || g_input.quit;
+  const MouseState& m = g_input.mouse;
+  return !g_input.keys.empty() || m.presses[0] > 0 || m.presses[1] > 0 || m.wheel != 0 ||
+         (m.tracking && m.changed) || g_input.print_screens > 0 || g_input.quit;
 }
 
 void ResetInput() {

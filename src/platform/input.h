@@ -105,6 +105,15 @@ int MousePresses(int button, int& x, int& y);
 void MouseClearPresses();
 // Button state: bit 0 left held, bit 1 right held; x, y receive the pointer position.
 int MouseButtons(int& x, int& y);
+// Wheel notches since the last query, positive turned away from the user;
+// x, y receive the pointer's position at the last notch. Querying clears them.
+int MouseWheel(int& x, int& y);
+// While tracking is on, the pointer's moves and the buttons' releases count
+// as events: WaitForInput returns on them, and TakeMouseChange tells of them.
+// Off, they only update the position and the button state, as before.
+void TrackMouse(bool on);
+// True once per batch of moves and releases since the last call (while tracked).
+bool TakeMouseChange();
 
 // --- Print-Screen -------------------------------------------------------------
 // True once per press of the Print-Screen key (its own event, never a key word).
@@ -121,7 +130,8 @@ void ClearQuitRequest();
 
 // --- Waiting and time -------------------------------------------------------
 // Shows the framebuffer and blocks until at least one event (key, button,
-// Print-Screen, quit) is pending. The one blocking point of the program.
+// wheel, Print-Screen, quit; a tracked move or release) is pending. The one blocking point of the
+// program.
 void WaitForInput();
 // Shows the framebuffer and lets pending window events in without waiting;
 // the keys it lets in count as typed while the program was busy.

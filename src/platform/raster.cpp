@@ -42,8 +42,7 @@ constexpr int64_t kMaxImageSide = 2048;
 constexpr int64_t kMaxRadius = 16383;
 
 const uint8_t* CurrentFillPattern() {
-  const FillSettings& f = g.ds.fill;
-  return f.pattern == kUserFill ? f.user : kFillPatterns[f.pattern];
+  return gfx::FillPatternOf(g.ds.fill);
 }
 
 // Fills pixels x0..x1 of row y (absolute, already clipped) with the pattern.
@@ -223,19 +222,29 @@ void EllipseArcAbs(int64_t cx, int64_t cy, int start, int end, int64_t rx, int64
     }
   }
   gfx::Touch();
+  if (g.record) gfx::NoteArc(cx, cy, start, end, rx, ry);
 }
 
 // A solid line in copy mode with both ends inside the clip rectangle (so
 // every pixel between is too): pixel i of n lies round(i * dmin / n) minor
 // steps off the start, halves away from it, as in LineAbs.
-void SolidLineInside(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t dx, int64_t dy,
-                     uint8_t c) {
+inline void SolidLineInside(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t dx, int64_t dy,
+                            uint8_t c) {
   const int64_t width = g.width;
   uint8_t* p = g.fb.data() + y1 * width + x1;
   const int64_t sx = x2 >= x1 ? 1 : -1, sy = y2 >= y1 ? width : -width;
   const bool xmajor = dx >= dy;
   const int64_t n = xmajor ? dx : dy, dmin = xmajor ? dy : dx;
   const int64_t step_major = xmajor ? sx : sy, step_minor = xmajor ? sy : sx;
+  if (dmin == 0) {
+    // Straight: a row at once, or a column with no minor steps.
+    if (xmajor) {
+      std::memset(g.fb.data() + y1 * width + std::min(x1, x2), c, static_cast<size_t>(n + 1));
+    } else {
+      for (int64_t i = 0; i <= n; ++i, p += step_major) *p = c;
+    }
+    return;
+  }
   const int64_t two_n = 2 * n, two_dmin = 2 * dmin;
   int64_t r = n;
   for (int64_t i = 0;; ++i) {
@@ -257,6 +266,10 @@ int64_t AspectRadius(int64_t r) {
 }  // namespace
 
 namespace gfx {
+
+const uint8_t* FillPatternOf(const FillSettings& f) {
+  return f.pattern == kUserFill ? f.user : kFillPatterns[f.pattern];
+}
 
 void LineAbs(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint16_t pattern, int color,
              bool xor_mode, const Rect& clip, bool skip_first, bool skip_last) {
@@ -374,21 +387,37 @@ void PutPixel(int x, int y, int color) {
   if (!clip.Contains(ax, ay)) return;
   g.fb[ay * g.width + ax] = static_cast<uint8_t>(gfx::MapColor(color));
   gfx::Touch();
+  if (g.record) gfx::NotePixel(ax, ay, gfx::MapColor(color));
 }
 
 void DrawStrokes(std::span<const Stroke> strokes, int dot_color) {
   const Rect clip = gfx::ClipRect();
   if (strokes.empty() || clip.Empty()) return;  // nothing could be drawn
   const uint8_t dot = static_cast<uint8_t>(gfx::MapColor(dot_color));
+  bool dots = false;
+  // Thin solid lines in copy mode with both ends inside the clip (most of a
+  // plot's) are stepped here at once, as LineAbs would step them.
+  const bool plain = g.ds.line.pattern == 0xFFFF && g.ds.line.thickness != kThickWidth &&
+                     g.ds.write_mode != kXorPut;
+  const uint8_t line_color = static_cast<uint8_t>(g.ds.color);
+  uint8_t* const fb = g.fb.data();
+  const int64_t width = g.width;
   for (const Stroke& s : strokes) {
+    const int64_t ax1 = AbsX(s.x1), ay1 = AbsY(s.y1);
     if (s.dot) {
-      const int64_t ax = AbsX(s.x1), ay = AbsY(s.y1);
-      if (clip.Contains(ax, ay)) g.fb[ay * g.width + ax] = dot;
+      dots = true;
+      if (clip.Contains(ax1, ay1)) fb[ay1 * width + ax1] = dot;
+      continue;
+    }
+    const int64_t ax0 = AbsX(s.x0), ay0 = AbsY(s.y0);
+    if (plain && clip.Contains(ax0, ay0) && clip.Contains(ax1, ay1)) {
+      SolidLineInside(ax0, ay0, ax1, ay1, std::abs(ax1 - ax0), std::abs(ay1 - ay0), line_color);
     } else {
-      StyledLineIn(clip, AbsX(s.x0), AbsY(s.y0), AbsX(s.x1), AbsY(s.y1), false, false);
+      StyledLineIn(clip, ax0, ay0, ax1, ay1, false, false);
     }
   }
   gfx::Touch();
+  if (g.record) gfx::NoteStrokes(strokes, dot_color, dots);
 }
 
 int GetPixel(int x, int y) {
@@ -403,10 +432,12 @@ int GetPixel(int x, int y) {
 
 void Line(int x1, int y1, int x2, int y2) {
   StyledLine(AbsX(x1), AbsY(y1), AbsX(x2), AbsY(y2));
+  if (g.record) gfx::NoteLine(x1, y1, x2, y2);
 }
 
 void LineTo(int x, int y) {
   StyledLine(AbsX(g.ds.cp_x), AbsY(g.ds.cp_y), AbsX(x), AbsY(y));
+  if (g.record) gfx::NoteLine(g.ds.cp_x, g.ds.cp_y, x, y);
   g.ds.cp_x = x;
   g.ds.cp_y = y;
 }
@@ -421,13 +452,14 @@ void Rectangle(int left, int top, int right, int bottom) {
   const int64_t l = AbsX(left), t = AbsY(top), r = AbsX(right), b = AbsY(bottom);
   if (l == r || t == b) {
     StyledLine(l, t, r, b);
-    return;
+  } else {
+    // Each corner pixel belongs to one side only, so XOR rectangles are closed.
+    StyledLine(l, t, r, t);
+    StyledLine(l, b, r, b);
+    StyledLine(l, t, l, b, true, true);
+    StyledLine(r, t, r, b, true, true);
   }
-  // Each corner pixel belongs to one side only, so XOR rectangles are closed.
-  StyledLine(l, t, r, t);
-  StyledLine(l, b, r, b);
-  StyledLine(l, t, l, b, true, true);
-  StyledLine(r, t, r, b, true, true);
+  if (g.record) gfx::NoteRectangle(left, top, right, bottom);
 }
 
 void Bar(int left, int top, int right, int bottom) {
@@ -446,6 +478,7 @@ void Bar(int left, int top, int right, int bottom) {
              g.ds.fill.color);
   }
   gfx::Touch();
+  if (g.record) gfx::NoteBar(left, top, right, bottom);
 }
 
 // --- Circles and arcs ----------------------------------------------------------
@@ -481,10 +514,7 @@ void FloodFill(int x, int y, int border) {
     return fb[py * width + px] != b &&
            !seen[static_cast<size_t>(py - clip.top) * cw + px - clip.left];
   };
-  struct Span {
-    int y, x0, x1;
-  };
-  std::vector<Span> spans;
+  std::vector<gfx::SpanRow> spans;
   std::vector<std::pair<int, int>> stack;
   stack.emplace_back(static_cast<int>(sx), static_cast<int>(sy));
   while (!stack.empty()) {
@@ -495,7 +525,7 @@ void FloodFill(int x, int y, int border) {
     while (l > clip.left && open(l - 1, py)) --l;
     while (r < clip.right && open(r + 1, py)) ++r;
     std::memset(&seen[static_cast<size_t>(py - clip.top) * cw + l - clip.left], 1, r - l + 1);
-    spans.push_back(Span{py, l, r});
+    spans.push_back(gfx::SpanRow{py, l, r});
     for (int ny : {py - 1, py + 1}) {
       if (ny < clip.top || ny > clip.bottom) continue;
       for (int qx = l; qx <= r; ++qx) {
@@ -504,8 +534,9 @@ void FloodFill(int x, int y, int border) {
     }
   }
   const uint8_t* pattern = CurrentFillPattern();
-  for (const Span& s : spans) FillSpan(s.y, s.x0, s.x1, pattern, g.ds.fill.color);
+  for (const gfx::SpanRow& s : spans) FillSpan(s.y, s.x0, s.x1, pattern, g.ds.fill.color);
   gfx::Touch();
+  if (g.record) gfx::NoteFlood(spans);
 }
 
 // --- Screen rectangles -------------------------------------------------------------
@@ -528,6 +559,7 @@ void GetImage(int left, int top, int right, int bottom, Image& image) {
     std::memcpy(&image.pixels[row * w + (x0 - ax)], &g.fb[sy * g.width + x0],
                 static_cast<size_t>(x1 - x0 + 1));
   }
+  if (g.record) gfx::NoteGetImage(ax, ay, image);
 }
 
 void PutImage(int left, int top, const Image& image, int op) {
@@ -565,6 +597,11 @@ void PutImage(int left, int top, const Image& image, int op) {
       break;
   }
   gfx::Touch();
+  if (g.record) {
+    gfx::NotePutImage(ax, ay, image, op,
+                      Rect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1),
+                           static_cast<int>(y1)});
+  }
 }
 
 }  // namespace platform

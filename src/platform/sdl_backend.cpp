@@ -127,6 +127,8 @@ struct SdlState {
   // handled was a press translated at once (its text, if any, is not typed).
   PendingKey pending;
   bool drop_next_text = false;
+  // The wheel's turn not yet a whole notch (a touchpad scrolls in parts).
+  float wheel_part = 0;
   std::string shown_title = "TALX1";
 };
 
@@ -368,6 +370,20 @@ bool SdlBackendImpl::HandleEvent(const SDL_Event& e) {
       PostMouseMove(x, y);
       break;
     }
+    case SDL_MOUSEWHEEL: {
+      // Whole notches, positive turned away from the user, as the window
+      // system means them (a "natural" direction is flipped back).
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+      s_.wheel_part += e.wheel.preciseY;
+#else
+      s_.wheel_part += float(e.wheel.y);
+#endif
+      int notches = int(s_.wheel_part);
+      s_.wheel_part -= float(notches);
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+      if (notches != 0) PostMouseWheel(notches);
+      break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       const int button = e.button.button == SDL_BUTTON_LEFT    ? 0
@@ -564,6 +580,18 @@ bool SdlPushTextEvent(const char* text) {
   std::memset(&e, 0, sizeof e);
   e.type = SDL_TEXTINPUT;
   std::strncpy(e.text.text, text, sizeof e.text.text - 1);
+  return SDL_PushEvent(&e) == 1;
+}
+
+bool SdlPushWheelEvent(int notches, bool flipped) {
+  SDL_Event e;
+  std::memset(&e, 0, sizeof e);
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.y = notches;
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+  e.wheel.preciseY = float(notches);
+#endif
+  e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
   return SDL_PushEvent(&e) == 1;
 }
 

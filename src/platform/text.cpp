@@ -244,6 +244,17 @@ void DrawText(int64_t x, int64_t y, std::string_view text) {
     DrawBitmapText(left, top, w, text);
   }
   gfx::Touch();
+  if (g.record) {
+    // Strokes may stick out of the block as far as the canvas reaches.
+    const bool vert = g.ds.text.direction == kVertDir;
+    const int64_t margin = Stroked() ? 2 + Px(8) : 0;
+    const int64_t bw = vert ? h : w, bh = vert ? w : h;
+    auto at = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, -1, 1 << 20)); };
+    gfx::NoteText(
+        x, y,
+        Rect{at(left - margin), at(top - margin), at(left + bw + margin), at(top + bh + margin)},
+        text);
+  }
 }
 
 int Saturate(int64_t v) {

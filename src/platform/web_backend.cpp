@@ -43,9 +43,10 @@ struct WebState {
   uint32_t shown_palette[16] = {};
   int cursor_shown = -1;
   double last_yield = 0;
-  double woke = 0;     // when the last wait ended
-  bool altgr = false;  // an AltGraph key is down
-  std::string title;   // the page's title as last set
+  double woke = 0;        // when the last wait ended
+  bool altgr = false;     // an AltGraph key is down
+  double wheel_part = 0;  // the wheel's turn not yet a whole notch
+  std::string title;      // the page's title as last set
 };
 WebState s;
 
@@ -199,6 +200,7 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
   ToScreen(e->targetX, e->targetY, x, y);
   if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
     PostMouseMove(x, y);
+    if (EventPending()) talx1_wake();  // a drag follows the pointer
     return EM_FALSE;
   }
   const int button = ButtonOf(e->button);
@@ -219,6 +221,27 @@ EM_BOOL OnMouseUpAnywhere(int, const EmscriptenMouseEvent* e, void*) {
   return EM_FALSE;
 }
 
+// The wheel over the canvas zooms the picture and never scrolls the page.
+// Browsers give its turn in pixels (about 100 a notch), lines (3 a notch) or
+// pages, positive towards the user; the parts of a notch (a touchpad's) add up.
+EM_BOOL OnWheel(int, const EmscriptenWheelEvent* e, void*) {
+  if (talx1_frozen()) return EM_TRUE;
+  const double per_notch = e->deltaMode == DOM_DELTA_PIXEL  ? 100
+                           : e->deltaMode == DOM_DELTA_LINE ? 3
+                                                            : 1;
+  s.wheel_part -= e->deltaY / per_notch;
+  const int notches = int(s.wheel_part);
+  s.wheel_part -= notches;
+  int x = 0, y = 0;
+  ToScreen(e->mouse.targetX, e->mouse.targetY, x, y);
+  PostMouseMove(x, y);
+  if (notches != 0) {
+    PostMouseWheel(notches);
+    talx1_wake();
+  }
+  return EM_TRUE;
+}
+
 void RegisterCallbacks() {
   if (s.callbacks) return;
   s.callbacks = true;
@@ -227,6 +250,7 @@ void RegisterCallbacks() {
   emscripten_set_keyup_callback(doc, nullptr, EM_TRUE, OnKey);
   emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, OnMouse);
   emscripten_set_mousemove_callback(kCanvas, nullptr, EM_TRUE, OnMouse);
+  emscripten_set_wheel_callback(kCanvas, nullptr, EM_TRUE, OnWheel);
   emscripten_set_mouseup_callback(doc, nullptr, EM_TRUE, OnMouseUpAnywhere);
 }
 

@@ -37,6 +37,7 @@ std::string HelpText() {
   t += "  " + ShippedFile(help_file, false) + "\n    " + Text(MsgId::kCliFileHelp) + "\n";
   t += "  " + ShippedFile("G.PCX", false) + "\n    " + Text(MsgId::kCliFilePicture) + "\n";
   t += Text(MsgId::kCliKeys);
+  t += Text(MsgId::kCliGraph);
   return t;
 }
 

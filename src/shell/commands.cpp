@@ -15,6 +15,7 @@
 #include "analysis/inequality.h"
 #include "analysis/integral_commands.h"
 #include "analysis/regions.h"
+#include "analysis/view_commands.h"
 #include "geometry/circles.h"
 #include "geometry/transform.h"
 #include "objects/object_commands.h"
@@ -22,12 +23,14 @@
 #include "objects/selection.h"
 #include "objects/slots.h"
 #include "objects/tangent.h"
+#include "objects/undo.h"
 #include "platform/input.h"
 #include "shell/desktop.h"
 #include "shell/main_screen.h"
 #include "shell/menus.h"
 #include "shell/shell_state.h"
 #include "shell/title_screen.h"
+#include "stats/fit_window.h"
 #include "stats/pearson.h"
 #include "stats/polyline.h"
 #include "stats/sample_charts.h"
@@ -123,6 +126,10 @@ bool SomeSample(const SelectionState& s) {
 }
 bool CurrentSample(const SelectionState& s) {
   return CurrentIs(s, objects::kKindSample);
+}
+// The characteristics of a sample, or the fit of a value table.
+bool CurrentSampleOrTable(const SelectionState& s) {
+  return CurrentIs(s, objects::kKindSample) || CurrentIs(s, objects::kKindTable);
 }
 // A sample with a model (either order): an explicit function, a value
 // table's polynomial or a second sample.
@@ -285,7 +292,9 @@ void FrequencyTable(int, int) {
   stats::ShowFrequencyTableCommand();
 }
 void Characteristics(int, int) {
-  stats::ShowCharacteristicsCommand();
+  objects::RecordNoChange();            // the means it fills in are no change of the sample
+  stats::ShowCharacteristicsCommand();  // each does nothing for the other kind
+  stats::ShowFitCommand();
 }
 void Pearson(int, int) {
   stats::PearsonTest();
@@ -306,9 +315,6 @@ void KindUnderMouse(int x, int) {
 }
 
 // Pointing at the graph.
-void CoordinatesAt(int x, int y) {
-  analysis::CoordinatesAtCommand(x, y);
-}
 void Coordinates(int, int) {
   analysis::CoordinatesCommand();
 }
@@ -332,6 +338,28 @@ void RelationSystem(int, int) {
 }
 void Circle(int, int) {
   geometry::CircleCommand();
+}
+
+// Taking back the last change to the slots; the bar shows what was taken
+// back until the next key.
+void UndoSlotChange(int, int) {
+  Shell().hint_once = objects::UndoCommand();
+}
+// Exploring the picture: a press in the graph area (a drag, or the graph
+// cursor where it was let go), the wheel, the zoom keys, back.
+void PressOnGraph(int x, int y) {
+  analysis::PressOnGraphCommand(x, y);
+}
+void WheelZoom(int x, int y) {
+  int notches = 0;
+  if (ui::TakeWheel(notches)) analysis::WheelZoomCommand(x, y, notches);  // not Ctrl-C
+}
+template <int Notches>
+void CentreZoom(int, int) {
+  analysis::CentreZoomCommand(Notches);
+}
+void PreviousWindow(int, int) {
+  analysis::PreviousWindowCommand();
 }
 
 // --- The table ------------------------------------------------------------------
@@ -387,7 +415,7 @@ constexpr CommandRow kCommands[] = {
   // "Стат."
   {200,              5,   0,  -1,    0,                0,                     M::kMenuChartType,      kNone,          SomeSample,                 kNone,              D,    ChartType},
   {201,              5,   1,  -1,    0,                0,                     M::kMenuFrequencyTable, kNone,          CurrentSample,              kNone,              W,    FrequencyTable},
-  {202,              5,   2,  -1,    0,                0,                     M::kMenuStatInfo,       kNone,          CurrentSample,              kNone,              W,    Characteristics},
+  {202,              5,   2,  -1,    0,                0,                     M::kMenuStatInfo,       kNone,          CurrentSampleOrTable,       kNone,              W,    Characteristics},
   {203,              5,   3,  -1,    0,                0,                     M::kMenuPearson,        kNone,          PearsonPair,                kNone,              W,    Pearson},
   // "Другое"
   {210,              6,   0,  8,     0,                0,                     M::kMenuHelp,           kNone,          Always,                     kNone,              W,    HelpContents},
@@ -395,7 +423,7 @@ constexpr CommandRow kCommands[] = {
   {212,              6,   2,  -1,    0,                0,                     M::kMenuExit,           kNone,          Always,                     kNone,              D,    Exit},
   // Without a menu item: the toolbar's about box, keys and screen zones.
   {213,              -1,  -1, 9,     0,                0,                     kNoText,                kNone,          Always,                     kNone,              D,    AboutBox},
-  {17,               -1,  -1, -1,    0,                ui::kZoneGraph,        kNoText,                kNone,          Always,                     kNone,              D,    CoordinatesAt},  // graph cursor at the point
+  {17,               -1,  -1, -1,    0,                ui::kZoneGraph,        kNoText,                kNone,          Always,                     kNone,              D,    PressOnGraph},  // drag, or the graph cursor at the point
   {18,               -1,  -1, -1,    0,                ui::kZoneMarkRow,      kNoText,                kNone,          Always,                     kNone,              D,    ToggleMarkUnderMouse},
   {19,               -1,  -1, -1,    0,                ui::kZoneSlotRow,      kNoText,                kNone,          Always,                     kNone,              D,    SelectSlotUnderMouse},
   {29,               -1,  -1, -1,    0,                ui::kZoneKindSelector, kNoText,                kNone,          Always,                     kNone,              D,    KindUnderMouse},
@@ -418,9 +446,16 @@ constexpr CommandRow kCommands[] = {
   {scan::kScanAlt3,  -1,  -1, -1,    scan::kScanAlt3,  0,                     kNoText,                kNone,          Always,                     kNone,              C,    SelectSlot<3>},
   {scan::kScanAlt4,  -1,  -1, -1,    scan::kScanAlt4,  0,                     kNoText,                kNone,          Always,                     kNone,              C,    SelectSlot<4>},
   {scan::kScanAlt5,  -1,  -1, -1,    scan::kScanAlt5,  0,                     kNoText,                kNone,          Always,                     kNone,              C,    SelectSlot<5>},
+  {kScanAltBackspace, -1,  -1, -1,    kScanAltBackspace, 0,                     kNoText,                kNone,          Always,                     kNone,              W,    UndoSlotChange},  // take back
+  // Exploring the picture from the menu bar (the last column: the character that starts it).
+  {kCodeWheelZoom,   -1,  -1, -1,    0,                0,                     kNoText,                kNone,          Always,                     kNone,              D,    WheelZoom,          ui::kCharWheel},
+  {kCodeZoomIn,      -1,  -1, -1,    0,                0,                     kNoText,                kNone,          Always,                     kNone,              D,    CentreZoom<1>,      '+'},
+  {kCodeZoomOut,     -1,  -1, -1,    0,                0,                     kNoText,                kNone,          Always,                     kNone,              D,    CentreZoom<-1>,     '-'},
+  {kCodePreviousWindow, -1, -1, -1,  0,                0,                     kNoText,                kNone,          Always,                     kNone,              D,    PreviousWindow,     ui::kCharBackspace},
 };
 // clang-format on
 constexpr size_t kRowCount = std::size(kCommands);
+static_assert(int{kScanAltBackspace} == int{platform::kScanBackspace});
 
 constexpr bool EveryRowHasAHandler() {
   for (const CommandRow& c : kCommands)
@@ -479,6 +514,8 @@ int KeyToCode(int column, int row, uint8_t character, uint8_t scan) {
   if (character == 0) return scan;
   if (character == ui::kCharEnter) return ItemCode(column, row);
   if (character == ui::kCharEsc) return 0;
+  for (const CommandRow& c : kCommands)
+    if (c.character == character) return c.code;
   return character;
 }
 
@@ -511,6 +548,9 @@ void StartCommand(const CommandRow& row, int x, int y) {
   // unavailable menu item never gets here, a key, zone or toolbar button of
   // an unavailable command does what its row says for that case.
   void (*const handler)(int, int) = row.available(objects::Selection()) ? row.run : row.unavailable;
+  // And the one place where what a command did to the slots is recorded, so
+  // that it can be taken back.
+  const objects::SlotChangeScope journal;
   if (handler) handler(x, y);
 }
 

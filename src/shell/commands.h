@@ -26,6 +26,7 @@ enum : uint8_t {
   kScanAltX = 45,
   kScanAltC = 46,
   kScanAltB = 48,
+  kScanAltBackspace = 14,  // the Backspace key's, with the character 0 that Alt gives
 };
 
 // The code of pull-down item (menu, row).
@@ -35,6 +36,15 @@ constexpr int ItemCode(int menu, int row) {
 
 // The toolbar's buttons, top to bottom; each is the button of one row.
 inline constexpr int kToolbarButtons = 10;
+
+// Codes of the commands that explore the picture from the menu bar: the
+// wheel, the zoom keys and going back to the window before.
+enum : int {
+  kCodeWheelZoom = 240,
+  kCodeZoomIn = 241,
+  kCodeZoomOut = 242,
+  kCodePreviousWindow = 243,
+};
 
 // How a command starts when it is dispatched.
 enum class Start : uint8_t {
@@ -46,6 +56,8 @@ enum class Start : uint8_t {
 // One command. A pull-down item's code is ItemCode(menu, row); a command
 // without an item has the code of its key or zone. key and zone are further
 // codes that start the same command (0: none). No two rows share a code.
+// `character` is a character typed on the menu bar that starts it (0: none;
+// the wheel arrives as the character ui::kCharWheel).
 //
 // The rule `available` says whether the command may run now, by whichever
 // road it comes: an unavailable menu item cannot be chosen, and a key, zone
@@ -65,6 +77,7 @@ struct CommandRow {
   void (*unavailable)(int x, int y);
   Start start;
   void (*run)(int x, int y);
+  uint8_t character = 0;
 };
 
 // All rows, in menu order first.
@@ -83,7 +96,8 @@ bool (*RowAvailability(size_t index))();
 
 // A key from a selection loop turned into a code: an extended key gives its
 // scan code, Enter the code of row `row` of the pull-down under bar column
-// `column`, Esc 0, any other character or zone code itself.
+// `column`, Esc 0, the character of a row that row's code, any other
+// character or zone code itself.
 int KeyToCode(int column, int row, uint8_t character, uint8_t scan);
 
 // Performs the command. A pull-down's window may still be the topmost window:

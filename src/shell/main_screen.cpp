@@ -6,6 +6,7 @@
 #include "objects/slots.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/svg_picture.h"
 #include "shell/commands.h"
 #include "shell/desktop.h"
 #include "shell/shell_state.h"
@@ -102,6 +103,8 @@ void BuildMainScreen() {
   const ui::ColourRoles& c = ui::Colours();
   const ui::ScreenLayout& l = ui::Layout();
 
+  // The picture of the graph window is recorded from now on, for Print-Screen.
+  platform::RecordArea(l.LabelFrame.x1, l.LabelFrame.y1, l.LabelFrame.x2, l.LabelFrame.y2);
   platform::SetViewPort(0, 0, platform::GetMaxX(), platform::GetMaxY(), true);
   Fill(0, 0, platform::GetMaxX(), platform::GetMaxY(), c.ScreenBack);
   platform::SetBkColor(0);

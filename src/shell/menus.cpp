@@ -99,12 +99,14 @@ void UpdateMenuTexts() {
 }
 
 // The menu bar's loop ends on Enter, a click on the bar or the toolbar, and
-// every key and zone of a command.
+// every key, zone and character of a command.
 const ui::ByteSet& BarExitCharacters() {
   static const ui::ByteSet set = [] {
     ui::ByteSet s = ui::MakeByteSet({ui::kCharEnter, ui::kZoneMenuBar, ui::kZoneToolbar});
-    for (const CommandRow& c : CommandTable())
+    for (const CommandRow& c : CommandTable()) {
       if (c.zone) s.set(c.zone);
+      if (c.character) s.set(c.character);
+    }
     return s;
   }();
   return set;

@@ -5,6 +5,7 @@
 
 #include "platform/files.h"
 #include "platform/graphics.h"
+#include "platform/svg_picture.h"
 #include "platform/window_title.h"
 #include "ui/input.h"
 #include "ui/look.h"
@@ -93,7 +94,7 @@ std::string FreePrintScreenBaseName(const std::tm& t,
   for (int counter = 1; counter <= kMaxCounter; ++counter) {
     base = PrintScreenBaseName(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min,
                                t.tm_sec, counter);
-    if (!taken(base + ".prn") && !taken(base + ".png")) break;
+    if (!taken(base + ".prn") && !taken(base + ".png") && !taken(base + ".svg")) break;
   }
   return base;
 }
@@ -107,15 +108,23 @@ std::string PrintScreenTitle(const PrintScreenResult& r) {
     title = std::string(ui::MsgUtf8(MsgId::kPrintWrittenToFile)) + r.stream_file;
   else
     title = ui::MsgUtf8(MsgId::kPrintFailed);
-  if (r.png_file.empty()) return title + std::string(ui::MsgUtf8(MsgId::kPrintPictureNotSaved));
-  // Beside the stream's file the picture's own name says enough (a window
-  // manager cuts a long title at its end).
-  std::string png = r.png_file;
-  const size_t slash = png.rfind('/');
-  if (slash != std::string::npos && r.stream_file.compare(0, slash + 1, png, 0, slash + 1) == 0 &&
-      r.stream_file.find('/', slash + 1) == std::string::npos)
-    png.erase(0, slash + 1);
-  return title + std::string(ui::MsgUtf8(MsgId::kPrintPictureSaved)) + png;
+  if (r.png_file.empty() && r.svg_file.empty())
+    return title + std::string(ui::MsgUtf8(MsgId::kPrintPictureNotSaved));
+  // Beside the file named before it a picture's own name says enough (a
+  // window manager cuts a long title at its end).
+  auto shown = [](std::string name, const std::string& before) {
+    const size_t slash = name.rfind('/');
+    if (slash != std::string::npos && before.compare(0, slash + 1, name, 0, slash + 1) == 0 &&
+        before.find('/', slash + 1) == std::string::npos)
+      name.erase(0, slash + 1);
+    return name;
+  };
+  title += ui::MsgUtf8(MsgId::kPrintPictureSaved);
+  if (!r.png_file.empty()) title += shown(r.png_file, r.stream_file);
+  if (!r.png_file.empty() && !r.svg_file.empty()) title += ", ";
+  if (!r.svg_file.empty())
+    title += shown(r.svg_file, r.png_file.empty() ? r.stream_file : r.png_file);
+  return title;
 }
 
 void SetPrinterSink(PrinterSink sink) {
@@ -139,7 +148,11 @@ PrintScreenResult PrintScreenNow() {
 #ifdef TALX1_WEB_PAGE
   return OfferPrintScreenDownloads(base);  // the page: downloads, no printer file
 #endif
-  r.printed = g_sink ? g_sink(bytes) : SystemSpooler(bytes);
+  // A program confined to a directory sends nothing out of it: the stream
+  // then goes to the file.
+  r.printed = g_sink                              ? g_sink(bytes)
+              : platform::RootDirectory().empty() ? SystemSpooler(bytes)
+                                                  : false;
   if (!r.printed &&
       platform::WriteFileReplacing(base + ".prn", std::string(bytes.begin(), bytes.end())) == 0)
     r.stream_file = platform::FullPath(base + ".prn");
@@ -148,6 +161,10 @@ PrintScreenResult PrintScreenNow() {
   // name would wait for ever for a reader, and a device would take the bytes.
   const bool writable = !platform::NameTaken(png) || platform::FileExists(png);
   if (writable && platform::SavePng(png)) r.png_file = png;
+  // The graph window as vector graphics; the file layer refuses special files.
+  const std::string svg = platform::RecordedSvg();
+  if (!svg.empty() && platform::WriteFileReplacing(base + ".svg", svg) == 0)
+    r.svg_file = platform::FullPath(base + ".svg");
   const std::string title = PrintScreenTitle(r);
   platform::ShowWindowTitle(title, kTitleShownMs);
   return r;

@@ -17,6 +17,7 @@
 #include "objects/graph_cursor.h"
 #include "objects/selection.h"
 #include "objects/slots.h"
+#include "objects/undo.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -38,6 +39,7 @@
 #include "ui/input.h"
 #include "ui/look.h"
 #include "ui/messages.h"
+#include "ui/method_window.h"
 #include "ui/screen_layout.h"
 #include "ui/windows.h"
 #ifdef TALX1_WEB_PAGE
@@ -58,9 +60,11 @@ bool InitModules() {
   ui::InitInput();
   ui::InitFormulaWindow();
   ui::InitHelp();
+  ui::InitMethodWindow();
   formula::InitEvaluator();
   objects::InitSelection();
   objects::InitGraphCursor();
+  objects::InitUndo();
   analysis::InitArithmetic();
   analysis::InitInequality();
   stats::InitStats();
@@ -170,7 +174,8 @@ void RunMenuBar() {
     KeepDesktopInBrowser();  // in a page, a reload runs no shutdown
 #endif
     UpdateMenuTexts();
-    ui::ShowHint(ui::Msg(ui::MsgId::kMenuHintBar));
+    ui::ShowHint(s.hint_once.empty() ? ui::Msg(ui::MsgId::kMenuHintBar) : s.hint_once);
+    s.hint_once.clear();
     ui::SetMenuBarViewPort();
     ui::SetMouseZoneMode(ui::kZoneModeNormal);
     ui::SetHelpContext(ui::kHelpMenuBar);
@@ -178,8 +183,10 @@ void RunMenuBar() {
     s.open_menu = 0;
 
     ui::GridCursor& bar = s.cursors[0];
+    ui::SetWheelEvents(true);  // the menu bar zooms with the wheel; its commands do not
     ui::SelectInGrid(80, kMenuCount - 1, 0, exit_characters, BarExitScans(), bar, x, y, character,
                      scan, false);
+    ui::SetWheelEvents(false);
     SetHighlightedBarCell(bar.column);
     if (platform::QuitRequested()) {
       RestoreBarCell();

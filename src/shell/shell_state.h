@@ -40,6 +40,9 @@ struct ShellState {
   std::array<platform::Image, kMenuCount> bar_cells{};
   int highlighted_cell = 0;
 
+  // A hint the menu bar shows once in place of its own (what Alt-Backspace took back).
+  std::string hint_once;
+
   int last_command = -1;  // last code handed to DispatchCommand (0 excluded)
   int dispatch_count = 0;
   int title_screen_calls = 0;

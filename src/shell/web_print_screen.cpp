@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/graphics.h"
+#include "platform/svg_picture.h"
 #include "platform/web_backend.h"
 #include "platform/window_title.h"
 #include "ui/messages.h"
@@ -26,8 +28,13 @@ PrintScreenResult OfferPrintScreenDownloads(const std::string& base) {
     r.png_file = png;
     offered.push_back(png);
   }
-  // The screen as an SVG picture, once the program draws one, is offered here
-  // in the same way: one more name in `offered`, and so in the title.
+  const std::string svg = base + ".svg";
+  const std::string text = platform::RecordedSvg();
+  if (!text.empty() && platform::WriteFileReplacing(kScratchDir + svg, text) == 0 &&
+      platform::OfferDownload(kScratchDir + svg, svg)) {
+    r.svg_file = svg;
+    offered.push_back(svg);
+  }
 
   std::string title;
   if (offered.empty()) {

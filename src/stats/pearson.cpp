@@ -9,9 +9,11 @@
 #include "objects/kinds.h"
 #include "objects/slots.h"
 #include "stats/sample_charts.h"
+#include "ui/help_context.h"
 #include "ui/input.h"
 #include "ui/look.h"
 #include "ui/messages.h"
+#include "ui/method_window.h"
 #include "ui/windows.h"
 
 namespace stats {
@@ -76,19 +78,24 @@ Real ExpectedCount(Real e) {
 }
 
 Real PearsonSum(const CountArray& cum, int k, Real a, Real b,
-                const std::function<Real(Real midpoint)>& expected) {
+                const std::function<Real(Real midpoint)>& expected,
+                std::vector<PearsonTerm>* terms) {
   Real chi2 = 0;
   k = std::clamp(k, 0, kMaxIntervals);
+  if (terms) terms->clear();
   for (int i = 1; i <= k; ++i) {
     const Real observed = cum[static_cast<size_t>(i)] - cum[static_cast<size_t>(i) - 1];
     const Real mid = (Boundary(a, b, i - 1, k) + Boundary(a, b, i, k)) / 2;
     const Real e = ExpectedCount(expected(mid));
-    chi2 += (observed - e) * (observed - e) / e;
+    const Real term = (observed - e) * (observed - e) / e;
+    chi2 += term;
+    if (terms) terms->push_back({observed, e, term});
   }
   return chi2;
 }
 
-PearsonOutcome PearsonStatistic(const SampleObject& sample, const GraphObject& model) {
+PearsonOutcome PearsonStatistic(const SampleObject& sample, const GraphObject& model,
+                                std::vector<PearsonTerm>* terms) {
   PearsonOutcome out;
   if (sample.DomainMin() < model.DomainMin() || sample.DomainMax() > model.DomainMax()) {
     out.refusal = PearsonRefusal::kDomains;
@@ -106,12 +113,40 @@ PearsonOutcome PearsonStatistic(const SampleObject& sample, const GraphObject& m
   // The expected count of the tested sample's interval: the model's density
   // times that interval's own width, whatever the width of the model's.
   const Real h = sample.intervalWidth;
-  out.chi2 = PearsonSum(sample.cumCounts, sample.intervalCount, sample.DomainMin(),
-                        sample.DomainMax(), [&](Real x) -> Real {
-                          if (model_sample) return model_sample->DensityAt(x) * h * n;
-                          return model.PointY(x) * h * n;
-                        });
+  out.chi2 = PearsonSum(
+      sample.cumCounts, sample.intervalCount, sample.DomainMin(), sample.DomainMax(),
+      [&](Real x) -> Real {
+        if (model_sample) return model_sample->DensityAt(x) * h * n;
+        return model.PointY(x) * h * n;
+      },
+      terms);
   out.df = sample.intervalCount - 1;
+  return out;
+}
+
+std::vector<std::string> PearsonLines(const std::vector<PearsonTerm>& terms, Real n, Real h,
+                                      Real chi2, int df, Real alpha, Real critical) {
+  auto f = [](Real v) { return formula::FormatNumber(v); };
+  auto pad = [](std::string text, size_t width) {
+    if (text.size() < width) text.resize(width, ' ');
+    return text;
+  };
+  std::vector<std::string> out;
+  out.push_back(Text(M::kMethodPearsonHead) + std::to_string(terms.size()) + " n=" + f(n) +
+                " h=" + f(h));
+  out.push_back(Text(M::kMethodPearsonColumns));
+  int i = 0;
+  for (const PearsonTerm& t : terms) {
+    std::string line = " " + pad(std::to_string(++i), 3) + pad(f(t.observed), 6) +
+                       pad(f(t.expected), 18) + f(t.term);
+    if (line.size() > 42) line.resize(42);
+    while (line.back() == ' ') line.pop_back();
+    out.push_back(std::move(line));
+  }
+  out.push_back(Text(M::kMethodPearsonSum) + f(chi2));
+  out.push_back(Text(M::kMethodPearsonDf) + std::to_string(df));
+  out.push_back(Text(M::kPearsonAlpha) + f(alpha) + ", " + Text(M::kPearsonCritical) + f(critical));
+  out.push_back(Text(chi2 < critical ? M::kPearsonConfirmed : M::kPearsonRefuted));
   return out;
 }
 
@@ -150,7 +185,8 @@ void PearsonTest() {
     ui::MessageBox(ui::Msg(M::kPearsonOneSample), ui::Msg(M::kPearsonBeSample));
     return;
   }
-  const PearsonOutcome r = PearsonStatistic(*sample, *model);
+  std::vector<PearsonTerm> terms;  // for the method window
+  const PearsonOutcome r = PearsonStatistic(*sample, *model, &terms);
   switch (r.refusal) {
     case PearsonRefusal::kDomains:
       ui::MessageBox(ui::Msg(M::kPearsonDomains), "");
@@ -163,11 +199,20 @@ void PearsonTest() {
   }
   const Real critical = AskAlphaLevel(r.df, sample->alpha, sample->alphaIndex);
   const int h = ui::CellHeight();
+  const Real alpha = sample->alpha;
+  const ui::Method method{[&] {
+                            ui::MethodText text;
+                            text.lines = PearsonLines(terms, sample->count, sample->intervalWidth,
+                                                      r.chi2, r.df, alpha, critical);
+                            return text;
+                          },
+                          ui::kHelpMethodPearson};
   ui::ShowTextWindow(400, 12 * h, 620, 18 * h, ui::Msg(M::kPearsonTitle),
-                     {Text(M::kPearsonAlpha) + formula::FormatNumber(sample->alpha),
+                     {Text(M::kPearsonAlpha) + formula::FormatNumber(alpha),
                       Text(M::kPearsonObserved) + formula::FormatNumber(r.chi2),
                       Text(M::kPearsonCritical) + formula::FormatNumber(critical),
-                      Text(r.chi2 < critical ? M::kPearsonConfirmed : M::kPearsonRefuted)});
+                      Text(r.chi2 < critical ? M::kPearsonConfirmed : M::kPearsonRefuted)},
+                     &method);
 }
 
 }  // namespace stats

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "objects/graph_object.h"
 #include "stats/sample.h"
@@ -33,8 +35,15 @@ Real ExpectedCount(Real e);
 // The sum of (O - E)^2 / E over the k intervals of the grouping: O from the
 // cumulative counts cum[0..k], E = expected(midpoint of interval i) passed
 // through ExpectedCount; the midpoints lie on the sample's one grid.
+// The method window's list of the sum: each interval's observed count O, the
+// expected count E as the sum took it, and its term (O - E)^2 / E.
+struct PearsonTerm {
+  Real observed = 0, expected = 0, term = 0;
+};
+// `terms`, when given, receives the k terms in the order they were added.
 Real PearsonSum(const CountArray& cum, int k, Real a, Real b,
-                const std::function<Real(Real midpoint)>& expected);
+                const std::function<Real(Real midpoint)>& expected,
+                std::vector<PearsonTerm>* terms = nullptr);
 
 enum class PearsonRefusal {
   kNone,
@@ -51,7 +60,15 @@ struct PearsonOutcome {
 // Steps after the pair is known: the domains, the model's integral over its
 // domain (objects::IntegrateObject of kind 1, 0.9..1.1) and the sum; model
 // may be a second sample (its own density and width).
-PearsonOutcome PearsonStatistic(const SampleObject& sample, const GraphObject& model);
+PearsonOutcome PearsonStatistic(const SampleObject& sample, const GraphObject& model,
+                                std::vector<PearsonTerm>* terms = nullptr);
+
+// The method window's lines: the number of intervals k, the sample size n
+// and the width h; per interval its number, O, E and term; their sum (the
+// statistic), the degrees of freedom, the level, the critical value and the
+// verdict.
+std::vector<std::string> PearsonLines(const std::vector<PearsonTerm>& terms, Real n, Real h,
+                                      Real chi2, int df, Real alpha, Real critical);
 
 // Asks the level (pre-filled with alpha, 0.01..0.99; Esc keeps it), snaps it
 // to the table, stores level and index, and returns the critical value.

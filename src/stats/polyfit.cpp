@@ -211,6 +211,42 @@ bool FitPolynomial(std::span<const TablePoint> points, int degree, Coefficients&
   return true;
 }
 
+FitQuality MeasureFit(std::span<const TablePoint> points, const ShiftedPolynomial& p) {
+  FitQuality q;
+  q.degree = p.degree;
+  q.fitted = q.defined = true;
+  for (const TablePoint& point : points) {
+    const Real v = EvaluateShifted(p, point.x);
+    const Real r = v - point.y;
+    if (!(std::fabs(v) < formula::UndefinedValue) || !std::isfinite(r)) {
+      q.defined = false;
+      q.squares = q.largest = 0;
+      return q;
+    }
+    q.squares += r * r;
+    q.largest = std::max(q.largest, std::fabs(r));
+  }
+  return q;
+}
+
+std::vector<FitQuality> DegreeSweep(std::span<const TablePoint> points, const FitQuality& chosen) {
+  std::vector<FitQuality> rows;
+  if (points.empty()) return rows;
+  const int top = std::min(kMaxDegree, static_cast<int>(points.size()) - 1);
+  for (int d = 0; d <= top; ++d) {
+    if (d == chosen.degree) {
+      rows.push_back(chosen);
+      continue;
+    }
+    PolynomialFit fit;
+    FitQuality q;
+    q.degree = d;
+    if (FitPolynomial(points, d, fit)) q = MeasureFit(points, fit.shifted);
+    rows.push_back(q);
+  }
+  return rows;
+}
+
 Real EvaluateShifted(const ShiftedPolynomial& p, Real x) {
   if (p.degree < 0 || p.degree > kMaxDegree) return formula::UndefinedResult;
   const Real t = (x - p.mid) * p.scale;

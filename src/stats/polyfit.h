@@ -58,6 +58,21 @@ bool FitPolynomial(std::span<const TablePoint> points, int degree, PolynomialFit
 // failure).
 bool FitPolynomial(std::span<const TablePoint> points, int degree, Coefficients& c);
 
+// How closely a polynomial meets the table's points: the sum of the squared
+// residuals p(x) - y and the largest |p(x) - y|.
+struct FitQuality {
+  int degree = 0;
+  bool fitted = false;   // false: FitPolynomial refused the degree
+  bool defined = false;  // false: the polynomial has no value at some point
+  Real squares = 0, largest = 0;
+};
+// The residuals of p at the points (as the table evaluates it, EvaluateShifted).
+FitQuality MeasureFit(std::span<const TablePoint> points, const ShiftedPolynomial& p);
+// Every degree 0 .. min(7, m - 1) fitted to the points by FitPolynomial and
+// measured, but the degree of `chosen`, whose row is `chosen` itself (the
+// table's own fit, measured by the caller): where more degree stops helping.
+std::vector<FitQuality> DegreeSweep(std::span<const TablePoint> points, const FitQuality& chosen);
+
 // The shifted polynomial at x by Horner's rule in t; UndefinedResult as soon
 // as a partial value reaches 1e100 in magnitude (or is not a number).
 Real EvaluateShifted(const ShiftedPolynomial& p, Real x);

@@ -67,6 +67,15 @@ SampleObject::~SampleObject() {
   ReleaseScratchName(tempFileName);
 }
 
+bool SampleObject::TakeScratchName(const std::string& name) {
+  if (name == tempFileName) return true;
+  if (!HoldScratchName(name)) return false;
+  // The fresh name was never written: there is no file of it to delete.
+  ReleaseScratchName(tempFileName);
+  tempFileName = name;
+  return true;
+}
+
 void SampleObject::Save(formula::RecordWriter& out) const {
   formula::RecordSaver saver(out);
   DescribeRecord(saver, *this);

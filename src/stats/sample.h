@@ -101,6 +101,8 @@ class SampleObject : public GraphObject {
   bool EditDefinition() override;  // the entry dialog
   std::string Describe(int width) const override;
   void ShowInfo() override;
+  std::string ScratchName() const override { return tempFileName; }
+  bool TakeScratchName(const std::string& name) override;
 
   // --- The sample's own: entry from the keyboard and from files ----------------------
   bool EnterFrequenciesFromKeyboard();

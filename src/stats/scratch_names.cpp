@@ -49,6 +49,12 @@ std::string NewScratchName(std::string_view extension, platform::TimeOfDay t) {
   return path;
 }
 
+bool HoldScratchName(const std::string& path) {
+  if (path.empty() || g_names.held.count(path) || platform::NameTaken(path)) return false;
+  g_names.held.insert(path);
+  return true;
+}
+
 void ReleaseScratchName(const std::string& path) {
   g_names.held.erase(path);
 }

@@ -25,6 +25,9 @@ platform::TimeOfDay NextHundredth(platform::TimeOfDay t);
 // until ReleaseScratchName: neither held already nor an existing file.
 std::string NewScratchName(std::string_view extension);
 std::string NewScratchName(std::string_view extension, platform::TimeOfDay t);
+// Holds a given full path when it is neither held already nor an existing
+// file (an object read back takes the name it had); false otherwise.
+bool HoldScratchName(const std::string& path);
 // Gives a name back (the object that held it is destroyed).
 void ReleaseScratchName(const std::string& path);
 bool ScratchNameHeld(const std::string& path);

@@ -99,6 +99,20 @@ TableObject::~TableObject() {
   ReleaseScratchName(name);
 }
 
+bool TableObject::TakeScratchName(const std::string& name) {
+  const std::string own(tempFileName.View());
+  if (name == own) return true;
+  if (name.size() > 255 || !HoldScratchName(name)) return false;
+  // The fresh name was never written: there is no file of it to delete.
+  ReleaseScratchName(own);
+  // A whole new field: a fresh name longer than this one would otherwise
+  // leave its last bytes behind the length, and the record would differ.
+  formula::ShortString taken;
+  taken.Assign(name);
+  tempFileName = taken;
+  return true;
+}
+
 void TableObject::Save(formula::RecordWriter& out) const {
   formula::RecordSaver saver(out);
   DescribeRecord(saver, *this);

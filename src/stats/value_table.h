@@ -76,6 +76,8 @@ class TableObject : public objects::GraphObject, public objects::PointTable {
   bool EditParameters() override;
   bool EditDefinition() override;
   void ShowInfo() override;
+  std::string ScratchName() const override { return std::string(tempFileName.View()); }
+  bool TakeScratchName(const std::string& name) override;
 
   // The three ways into the table; true when a table was taken.
   virtual bool EnterTableFromKeyboard();

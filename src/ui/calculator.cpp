@@ -8,6 +8,7 @@
 #include "ui/formula_window.h"
 #include "ui/look.h"
 #include "ui/messages.h"
+#include "ui/method_window.h"
 #include "ui/windows.h"
 
 namespace ui {
@@ -27,16 +28,18 @@ void CalculatorCommand() {
 }
 
 void ShowResultBox(int x, int y, formula::Real a, formula::Real b, formula::Real value,
-                   std::string_view title, std::string_view letter) {
+                   std::string_view title, std::string_view letter, const Method* method) {
   const platform::ScopedDrawState before;
-  OpenWindow(x, y, x + 160, y + 5 * CellHeight() + 5, Colours().ResultWindow, title);
+  const int rows = method ? 6 : 5;
+  OpenWindow(x, y, x + 160, y + rows * CellHeight() + 5, Colours().ResultWindow, title);
   platform::SetTextStyle(platform::kDefaultFont, platform::kHorizDir, 1);
   platform::SetTextJustify(platform::kLeftText, platform::kTopText);
   platform::SetColor(Colours().WindowText);
   WriteTextAt(1, 1, std::string(Msg(MsgId::kResultA)) + formula::FormatNumber(a));
   WriteTextAt(1, 2, std::string(Msg(MsgId::kResultB)) + formula::FormatNumber(b));
   WriteTextAt(1, 3, std::string(letter) + "=" + formula::FormatNumber(value));
-  WaitEnterOrEsc();
+  if (method) WriteTextAt(1, 4, MethodKeyLine());
+  WaitResultKey(method);
   CloseWindow();
 }
 

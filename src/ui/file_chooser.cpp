@@ -82,7 +82,7 @@ ChooserEntry TitleEntry(std::string_view title) {
 // typed, and the parent entry leads out.
 std::vector<ChooserEntry> FallbackEntries(std::string_view title) {
   std::vector<ChooserEntry> entries{TitleEntry(title)};
-  if (platform::CurrentDir() != "/" && !IsTop(platform::CurrentDir())) {
+  if (!platform::IsTopDirectory(platform::CurrentDir()) && !IsTop(platform::CurrentDir())) {
     ChooserEntry up;
     up.name = "..";
     up.text = EntryText(up.name, true);

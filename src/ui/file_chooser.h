@@ -32,10 +32,11 @@ std::string EntryTextUncut(const std::string& stored, bool directory);
 
 // The listing of directory dir (absolute or relative to the current one):
 // the title entry in front, then the directories (the parent entry "\.." too,
-// except at the root and at the top directory) and the normal and read-only
-// files, in ascending order of their shown texts by plain comparison (two
-// names shown alike in the order of their stored names). False when the
-// directory cannot be read: entries are then left as they were.
+// except at the root, at the root the program is confined to and at the top
+// directory) and the normal and read-only files, in ascending order of their
+// shown texts by plain comparison (two names shown alike in the order of their
+// stored names). False when the directory cannot be read: entries are then
+// left as they were.
 bool ReadDirectory(const std::string& dir, std::string_view title,
                    std::vector<ChooserEntry>& entries);
 

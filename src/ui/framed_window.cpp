@@ -1,12 +1,32 @@
 #include "ui/framed_window.h"
 
+#include <algorithm>
+
 #include "platform/graphics.h"
+#include "platform/input.h"
+#include "ui/help_file.h"
 #include "ui/input.h"
 #include "ui/look.h"
 #include "ui/messages.h"
 #include "ui/windows.h"
 
 namespace ui {
+namespace {
+
+void ShowFramedPage(const FramedWindow& f, const std::vector<std::string>& lines, int page) {
+  const int h = CellHeight();
+  const int w = f.window.x2 - f.window.x1;
+  platform::SetFillStyle(platform::kSolidFill, Colours().HelpBack);
+  platform::Bar(1, 1, w - 1, 11 * h);
+  platform::SetTextStyle(platform::kDefaultFont, platform::kHorizDir, 1);
+  platform::SetTextJustify(platform::kLeftText, platform::kTopText);
+  platform::SetColor(Colours().WindowText);
+  const int first = 10 * page;
+  const int end = std::min(static_cast<int>(lines.size()), first + 10);
+  for (int i = first; i < end; ++i) WriteTextAt(1, 1 + i - first, lines[static_cast<size_t>(i)]);
+}
+
+}  // namespace
 
 FramedWindow FramedWindowPlace() {
   const int h = CellHeight();
@@ -52,6 +72,37 @@ void SetFramedWindowZones(const FramedWindow& frame, const Rect& zone30, const R
   const Rect zones[5] = {frame.next_button, frame.previous_button, frame.close_button, zone30,
                          zone31};
   SetViewerZones(zones);
+}
+
+}  // namespace ui
+
+namespace ui {
+
+void PageFramedLines(const FramedWindow& frame, const std::vector<std::string>& lines, int page,
+                     const std::function<void(int page, int pages)>& shown) {
+  const int pages = HelpPageCount(static_cast<int>(lines.size()));
+  page = std::clamp(page, 0, pages - 1);
+  for (;;) {
+    if (shown) shown(page, pages);
+    const platform::ScopedDrawState inside;  // every page starts inside the window
+    ShowFramedPage(frame, lines, page);
+    GridCursor cursor{0, 0};
+    int x = 0, y = 0;
+    uint8_t character = 0, scan = 0;
+    int action = 0;  // 1 next, -1 previous, 2 close
+    do {
+      ReadInputStep(cursor, x, y, character, scan);
+      if (character == kCharLeftClick) character = static_cast<uint8_t>(MouseZoneOf(x, y));
+      if (character == kCharEsc || character == kZoneChooser3 || platform::QuitRequested())
+        action = 2;
+      else if (scan == platform::kScanPgDn || character == kZoneChooser1)
+        action = 1;
+      else if (scan == platform::kScanPgUp || character == kZoneChooser2)
+        action = -1;
+    } while (action == 0);
+    if (action == 2) return;
+    page = std::clamp(page + action, 0, pages - 1);
+  }
 }
 
 }  // namespace ui

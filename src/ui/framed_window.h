@@ -4,7 +4,10 @@
 // paging line. Clicks on the buttons are zones of mouse zone mode 3.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/screen_layout.h"
 
@@ -27,5 +30,14 @@ FramedWindow OpenFramedWindow(std::string_view title);
 // (23) buttons and the caller's own two (30 and 31; an empty rectangle,
 // x2 < x1, for none).
 void SetFramedWindowZones(const FramedWindow& frame, const Rect& zone30, const Rect& zone31);
+
+// Pages `lines` in the open frame, ten a page (the last page the rest),
+// starting on page `page` (kept within the pages): PgDn or the next button
+// and PgUp or the previous one move by a page without wrapping around; Esc,
+// the close button or the program's window closing end it. `shown(page,
+// pages)` is told each page as it is drawn. The caller has set mouse zone
+// mode 3 and the frame's zones.
+void PageFramedLines(const FramedWindow& frame, const std::vector<std::string>& lines, int page,
+                     const std::function<void(int page, int pages)>& shown);
 
 }  // namespace ui

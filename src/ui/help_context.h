@@ -35,6 +35,13 @@ enum HelpContextId : int {
   kHelpTransformChoice = 21,  // polyline transformation pop-up
   kHelpFileChooser = 22,      // the file chooser and its name field
   kHelpCircle = 23,           // the circle's pop-up and its prompts
+  // The method window of a result: the topic of the command whose result it explains.
+  kHelpMethodPasses = 40,      // integrals, areas and volumes: Simpson passes
+  kHelpMethodArc = 41,         // arc length: chord passes
+  kHelpMethodInequality = 42,  // one inequality: scan and bisection
+  kHelpMethodSystem = 43,      // the system y(x) >= 0
+  kHelpMethodPearson = 44,     // the chi-square terms
+  kHelpMethodFit = 45,         // the value table's degree sweep
 };
 
 }  // namespace ui

@@ -47,19 +47,6 @@ class Busy {
   Busy& operator=(const Busy&) = delete;
 };
 
-void ShowTopicPage(const FramedWindow& f, const std::vector<std::string>& lines, int page) {
-  const int h = CellHeight();
-  const int w = f.window.x2 - f.window.x1;
-  platform::SetFillStyle(platform::kSolidFill, Colours().HelpBack);
-  platform::Bar(1, 1, w - 1, 11 * h);
-  platform::SetTextStyle(platform::kDefaultFont, platform::kHorizDir, 1);
-  platform::SetTextJustify(platform::kLeftText, platform::kTopText);
-  platform::SetColor(Colours().WindowText);
-  const int first = 10 * page;
-  const int end = std::min(static_cast<int>(lines.size()), first + 10);
-  for (int i = first; i < end; ++i) WriteTextAt(1, 1 + i - first, lines[static_cast<size_t>(i)]);
-}
-
 }  // namespace
 
 void InitHelp() {
@@ -125,31 +112,11 @@ void ShowHelpTopic(int n) {
   SetFramedWindowZones(f, Rect{0, 0, -1, -1}, Rect{0, 0, -1, -1});
   SetHelpContext(kHelpNone);
 
-  const int pages = HelpPageCount(static_cast<int>(lines.size()));
-  int page = 0;
   state.log.shown_topic = n;
-  state.log.pages = pages;
-  for (;;) {
+  PageFramedLines(f, lines, 0, [](int page, int pages) {
     state.log.page = page;
-    const platform::ScopedDrawState inside;  // every page starts inside the window
-    ShowTopicPage(f, lines, page);
-    GridCursor cursor{0, 0};
-    int x = 0, y = 0;
-    uint8_t character = 0, scan = 0;
-    int action = 0;  // 1 next, -1 previous, 2 close
-    do {
-      ReadInputStep(cursor, x, y, character, scan);
-      if (character == kCharLeftClick) character = static_cast<uint8_t>(MouseZoneOf(x, y));
-      if (character == kCharEsc || character == kZoneChooser3 || platform::QuitRequested())
-        action = 2;
-      else if (scan == platform::kScanPgDn || character == kZoneChooser1)
-        action = 1;
-      else if (scan == platform::kScanPgUp || character == kZoneChooser2)
-        action = -1;
-    } while (action == 0);
-    if (action == 2) break;
-    page = std::clamp(page + action, 0, pages - 1);
-  }
+    state.log.pages = pages;
+  });
   state.log.shown_topic = 0;
   state.log.page = state.log.pages = 0;
   CloseWindow();

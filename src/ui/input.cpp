@@ -5,6 +5,8 @@
 // GraphTextInput.
 #include "ui/input.h"
 
+#include <cstdlib>
+
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "ui/help.h"
@@ -34,6 +36,9 @@ struct InputState {
   uint32_t last_clock = 0;
   int clock_interval = 1;  // polls from one read of the clock to the next
   int polls_to_clock = 0;  // polls left until the next read
+  // The notches of the wheel event ReadKeyOrClick returned last, until taken.
+  int wheel_notches = 0;
+  bool wheel_fresh = false;
 };
 constexpr int kMaxClockSkip = 32;
 InputState state;
@@ -139,6 +144,12 @@ InputSettings SaveInputSettings() {
 void RestoreInputSettings(const InputSettings& settings) {
   state.settings = settings;
 }
+void SetWheelEvents(bool on) {
+  state.settings.wheel = on;
+}
+bool WheelEvents() {
+  return state.settings.wheel;
+}
 void SetPrintScreenHandler(void (*handler)()) {
   state.print_screen = handler;
 }
@@ -152,9 +163,11 @@ uint16_t ReadKeyOrClick(int& x, int& y) {
   // Keys pressed while a computation ran are dropped; keys that came while
   // the program waited are the user's typing and stay.
   platform::DropKeysTypedWhileBusy();
+  state.wheel_fresh = false;
   if (state.mouse_present) {
     int px = 0, py = 0;
     platform::MousePresses(0, px, py);
+    platform::MouseWheel(px, py);  // turned while the program was busy
   }
   state.waiting = true;
   uint16_t word = kEscWord;
@@ -174,8 +187,20 @@ uint16_t ReadKeyOrClick(int& x, int& y) {
         word = kCharRightClick;
         break;
       }
+      int wx = 0, wy = 0;
+      const int notches = platform::MouseWheel(wx, wy);  // dropped where nobody asks for it
+      if (notches != 0 && state.settings.wheel) {
+        x = wx;
+        y = wy;
+        state.wheel_notches = notches;
+        state.wheel_fresh = true;
+        word = kCharWheel;
+        break;
+      }
     } else {
       platform::MouseClearPresses();  // no mouse driver: presses mean nothing
+      int wx = 0, wy = 0;
+      platform::MouseWheel(wx, wy);
     }
     platform::WaitForInput();
   }
@@ -225,6 +250,57 @@ void ReadKeyCode(uint8_t& character, uint8_t& scan) {
   } while (word == kCharLeftClick || word == kCharRightClick);
   character = platform::KeyChar(word);
   scan = character == 0 ? platform::KeyScan(word) : 0;
+}
+
+bool TakeWheel(int& notches) {
+  if (!state.wheel_fresh) return false;
+  state.wheel_fresh = false;
+  notches = state.wheel_notches;
+  return true;
+}
+
+// --- Pressing and dragging -----------------------------------------------------
+PressEnd FollowPress(int x, int y, const std::function<void(int x, int y)>& moved) {
+  PressEnd end;
+  end.x = x;
+  end.y = y;
+  int last_x = x, last_y = y;
+  platform::TrackMouse(true);
+  state.waiting = true;
+  for (;;) {
+    TakePrintScreen();
+    bool cancel = platform::QuitRequested();
+    while (platform::KeyAvailable())
+      if (platform::KeyChar(platform::ReadKey()) == kCharEsc) cancel = true;
+    int px = 0, py = 0;
+    if (platform::MousePresses(1, px, py) > 0) cancel = true;
+    platform::MousePresses(0, px, py);  // a second press cannot come before a release
+    platform::MouseWheel(px, py);       // the wheel means nothing while dragging
+    const int held = platform::MouseButtons(px, py);
+    if (cancel) {
+      end.cancelled = true;
+      break;
+    }
+    // Moves and the release may come in one batch: the position is taken
+    // before the release is looked at.
+    if (!end.dragged && (std::abs(px - x) > kDragSlop || std::abs(py - y) > kDragSlop))
+      end.dragged = true;
+    if (end.dragged && (px != last_x || py != last_y)) {
+      moved(px, py);
+      last_x = px;
+      last_y = py;
+    }
+    if (!(held & 1)) {
+      end.x = px;
+      end.y = py;
+      break;
+    }
+    platform::TakeMouseChange();
+    platform::WaitForInput();
+  }
+  state.waiting = false;
+  platform::TrackMouse(false);
+  return end;
 }
 
 // --- Mouse -----------------------------------------------------------------------
@@ -306,12 +382,17 @@ int HelpTopicOf(int context, int row, int current_menu, const int counts[7], int
       // Contexts with a fixed topic.
       static constexpr struct {
         int context, topic;
-      } kFixed[] = {{kHelpSlotChoice, 8},      {kHelpGraphCursor, 13},  {kHelpRectanglePicking, 11},
-                    {kHelpArithmetic, 14},     {kHelpKindSetting, 32},  {kHelpScaleSetting, 33},
-                    {kHelpReserved12, 39},     {kHelpTangent, 16},      {kHelpNewObject, 1},
-                    {kHelpEditObject, 2},      {kHelpAreaByPoints, 30}, {kHelpChartType, 36},
-                    {kHelpCoordinateType, 35}, {kHelpDistance, 22},     {kHelpTransformChoice, 23},
-                    {kHelpCircle, 9}};
+      } kFixed[] = {{kHelpSlotChoice, 8},        {kHelpGraphCursor, 13},
+                    {kHelpRectanglePicking, 11}, {kHelpArithmetic, 14},
+                    {kHelpKindSetting, 32},      {kHelpScaleSetting, 33},
+                    {kHelpReserved12, 39},       {kHelpTangent, 16},
+                    {kHelpNewObject, 1},         {kHelpEditObject, 2},
+                    {kHelpAreaByPoints, 30},     {kHelpChartType, 36},
+                    {kHelpCoordinateType, 35},   {kHelpDistance, 22},
+                    {kHelpTransformChoice, 23},  {kHelpCircle, 9},
+                    {kHelpMethodPasses, 24},     {kHelpMethodArc, 17},
+                    {kHelpMethodInequality, 15}, {kHelpMethodSystem, 19},
+                    {kHelpMethodPearson, 39},    {kHelpMethodFit, 38}};
       for (const auto& f : kFixed)
         if (f.context == context) topic = f.topic;
       break;
@@ -325,6 +406,8 @@ namespace {
 // F1: the topic of the current help context for the highlighted row (a
 // running command's item keeps its own row); Ctrl-F1: the contents.
 void ShowHelpKey(uint8_t scan, int row) {
+  const ScopedInputSettings outer;
+  SetWheelEvents(false);  // the viewer has no use for the wheel of the loop it opened in
   MouseHide();
   if (scan == platform::kScanCtrlF1) {
     ShowHelpContents();

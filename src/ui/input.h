@@ -12,6 +12,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -23,7 +24,11 @@ namespace ui {
 enum : uint8_t {
   kCharLeftClick = 1,
   kCharRightClick = 2,
+  // The wheel turned, where a loop asks for it (SetWheelEvents); TakeWheel
+  // tells it from the key that types the same character (Ctrl-C).
+  kCharWheel = 3,
   kCharBackspace = 8,
+  kCharTab = 9,
   kCharEnter = 13,
   kCharEsc = 27,
   kCharSpace = 32,
@@ -98,6 +103,24 @@ uint16_t ReadKeyOrClick(int& x, int& y);
 uint8_t PollKeyOrClick();
 // Reads one key (clicks are skipped); scan is set only for extended keys.
 void ReadKeyCode(uint8_t& character, uint8_t& scan);
+// The wheel's notches (positive turned away from the user) when the event
+// ReadKeyOrClick returned last was the wheel, once; false otherwise.
+bool TakeWheel(int& notches);
+
+// --- Pressing and dragging ---------------------------------------------------
+// The pointer moved further than this along either axis, with the left button
+// held, makes the press a drag.
+inline constexpr int kDragSlop = 3;
+struct PressEnd {
+  bool dragged = false;    // the pointer went further than kDragSlop
+  bool cancelled = false;  // Esc or the right button (or the window closed) while held
+  int x = 0, y = 0;        // where the button was let go (screen pixels)
+};
+// Follows the left button pressed at screen point (x, y), which ReadKeyOrClick
+// returned, until it is let go: once the press is a drag, `moved` gets every
+// new position of the pointer as it comes (screen pixels). Keys typed and
+// the wheel turned meanwhile are dropped. Waits as ReadKeyOrClick does.
+PressEnd FollowPress(int x, int y, const std::function<void(int x, int y)>& moved);
 // True while ReadKeyOrClick waits.
 bool Waiting();
 
@@ -165,12 +188,18 @@ int CurrentMenu();
 void SetMenuItemHelp(int menu, int row);
 // Item counts of the seven pull-downs (help topics of context 2).
 void SetMenuItemCounts(const int counts[7]);
+// Whether ReadKeyOrClick returns the wheel's notches (kCharWheel) or drops
+// them (off, the normal setting): only the loop that has a use for the wheel
+// asks for it.
+void SetWheelEvents(bool on);
+bool WheelEvents();
 // Called when the Print-Screen key was pressed while input is read or polled
 // (the key never arrives as a key word).
 void SetPrintScreenHandler(void (*handler)());
 
 // The settings a modal loop may change: zone mode, page steps, help context,
-// exit-on-keys-only, the save button, the mode 3 zones and the current menu.
+// exit-on-keys-only, the save button, the mode 3 zones, the current menu and
+// the wheel.
 struct InputSettings {
   int zone_mode = kZoneModeNormal;
   int column_step = 8, row_step = 8;
@@ -181,6 +210,7 @@ struct InputSettings {
       {0, 0, -1, -1}, {0, 0, -1, -1}, {0, 0, -1, -1}, {0, 0, -1, -1}, {0, 0, -1, -1}};
   int current_menu = 0;
   int item_row = 0;  // the row of kHelpMenuItem's item
+  bool wheel = false;
   bool operator==(const InputSettings&) const = default;
 };
 InputSettings SaveInputSettings();

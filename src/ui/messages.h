@@ -25,6 +25,7 @@ enum class MsgId : int {
 #include "ui/messages_stats.def"
 #include "ui/messages_tables.def"
 #include "ui/messages_desktop.def"
+#include "ui/messages_method.def"
 // clang-format on
 #undef TALX1_MSG
   kCount

@@ -22,6 +22,7 @@ ScreenLayout ComputeLayout(int max_x, int max_y, int h) {
   l.GraphFrame = {46, h + 14, 413, max_y - 12};
   l.PlotArea = {49, h + 38, 410, max_y - 26};
   l.GraphZone = {49, h + 37, 410, max_y - 25};
+  l.LabelFrame = {49, h + 27, 410, max_y - 15};
 
   l.SelectionFrame = {429, h + 14, max_x - 11, 3 * h + 30};
   l.SlotRowZone = {431, h + 26, 626, 2 * h + 26};

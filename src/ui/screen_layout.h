@@ -24,6 +24,7 @@ struct ScreenLayout {
   Rect GraphFrame;  // titled frame
   Rect PlotArea;    // plotting area
   Rect GraphZone;   // zone 17
+  Rect LabelFrame;  // the plotting area with its scale labels, 11 rows more above and below
 
   Rect SelectionFrame;  // titled frame
   Rect SlotRowZone;     // zone 19

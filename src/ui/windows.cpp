@@ -14,6 +14,7 @@
 #include "ui/input.h"
 #include "ui/look.h"
 #include "ui/messages.h"
+#include "ui/method_window.h"
 #include "ui/screen_layout.h"
 
 namespace ui {
@@ -246,28 +247,30 @@ void PostHintNotice(std::string_view text) {
 }
 
 void ShowTextWindow(int x1, int y1, int x2, int y2, std::string_view title,
-                    const std::vector<std::string>& lines) {
+                    const std::vector<std::string>& lines, const Method* method) {
   const platform::ScopedDrawState saved;
-  OpenWindow(x1, y1, x2, y2, Colours().ResultWindow, title);
+  OpenWindow(x1, y1, x2, method ? y2 + CellHeight() : y2, Colours().ResultWindow, title);
   platform::SetTextStyle(platform::kDefaultFont, platform::kHorizDir, 1);
   platform::SetTextJustify(platform::kLeftText, platform::kTopText);
   platform::SetColor(Colours().WindowText);
   int row = 1;
   for (const std::string& line : lines) WriteTextAt(1, row++, line);
-  WaitEnterOrEsc();
+  if (method) WriteTextAt(1, row, MethodKeyLine());
+  WaitResultKey(method);
   CloseWindow();
 }
 
-void WaitEnterOrEsc() {
+uint16_t WaitEnterOrEsc() {
   const platform::ScopedDrawState before;
   ShowHint(Msg(MsgId::kPressEnterOrEsc));
   MouseShow();
   int x = 0, y = 0;
-  ReadKeyOrClick(x, y);
+  const uint16_t word = ReadKeyOrClick(x, y);
   MouseHide();
+  return word;
 }
 
-void MessageBox(std::string_view line1, std::string_view line2) {
+void MessageBox(std::string_view line1, std::string_view line2, const Method* method) {
   const platform::ScopedDrawState before;
   const int h = CellHeight();
   OpenWindow(160, 12 * h, 160 + 8 * static_cast<int>(line1.size()) + 16, 17 * h,
@@ -279,7 +282,7 @@ void MessageBox(std::string_view line1, std::string_view line2) {
   platform::OutTextXY(centre, h, line1);
   platform::OutTextXY(centre, 2 * h, line2);
   platform::SetTextJustify(platform::kLeftText, platform::kTopText);
-  WaitEnterOrEsc();
+  WaitResultKey(method);
   CloseWindow();
 }
 

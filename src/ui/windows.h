@@ -19,6 +19,7 @@
 namespace ui {
 
 using formula::Real;
+struct Method;
 
 // A menu item: its text (at most 30 characters, the shortcut key at its right
 // end) and whether it may be chosen now.
@@ -62,15 +63,19 @@ void PostHintNotice(std::string_view text);
 // Writes text in the current viewport from text column/row (8 pixels by
 // CellHeight), wrapping at the viewport width; 13 starts a new line.
 void WriteTextAt(int column, int row, std::string_view text);
-// "Press Enter or Esc" in the hint panel, then waits for any key or button.
-void WaitEnterOrEsc();
+// "Press Enter or Esc" in the hint panel, then waits for any key or button;
+// returns the key word (ReadKeyOrClick's).
+uint16_t WaitEnterOrEsc();
 // A result window with a title and lines from row 1, column 1 in the window
 // text colour; waits for Enter or Esc and closes it. Drawing state is kept.
+// With a method (method_window.h) the window is one line taller and shows
+// the method's key on that line; the key opens the method's window.
 void ShowTextWindow(int x1, int y1, int x2, int y2, std::string_view title,
-                    const std::vector<std::string>& lines);
+                    const std::vector<std::string>& lines, const Method* method = nullptr);
 // The warning box titled "Внимание!" with two centred lines; waits for any
-// key or button. Its width follows line1 (pad it when line2 is longer).
-void MessageBox(std::string_view line1, std::string_view line2);
+// key or button. Its width follows line1 (pad it when line2 is longer). With
+// a method, the method's key opens its window (line2 names the key).
+void MessageBox(std::string_view line1, std::string_view line2, const Method* method = nullptr);
 
 // Opens the menu window at (x, y), items 0..last_index written in the panel
 // text colour when available, otherwise in the disabled colour. The shell's

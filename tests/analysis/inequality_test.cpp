@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 #include <string>
@@ -151,6 +152,176 @@ TEST(Inequality, SystemWithAnUndefinedMember) {
   ASSERT_EQ(s.inside.size(), 50u);
   EXPECT_EQ(s.inside.front(), 0);
   EXPECT_EQ(Count(s, ScanReport::kAsymptote), 1);
+}
+
+// The steps of one bisection are each the halving of the one before, from
+// the scan step to the reported midpoint, and end as their record says.
+void ExpectBisection(const analysis::BisectionSteps& b, Real lo, Real hi, Real x, Real a,
+                     const analysis::RowFunction& f) {
+  ASSERT_FALSE(b.steps.empty());
+  for (size_t k = 0; k < b.steps.size(); ++k) {
+    const analysis::BisectionStep& s = b.steps[k];
+    EXPECT_EQ(s.lo, lo);
+    EXPECT_EQ(s.hi, hi);
+    EXPECT_EQ(s.mid, (lo + hi) / 2);
+    Real y = 0, at = s.mid;
+    f({&at, 1}, {&y, 1});
+    EXPECT_EQ(s.value, y);
+    if (formula::SignClass(b.f_lo - a) == formula::SignClass(s.value - a))
+      lo = s.mid;
+    else
+      hi = s.mid;
+  }
+  const analysis::BisectionStep& last = b.steps.back();
+  EXPECT_EQ(last.mid, x) << "the last midpoint is what was reported";
+  switch (b.end) {
+    case analysis::BisectionEnd::kNarrow:
+      EXPECT_LT(hi - lo, analysis::kBisectionWidth);
+      break;
+    case analysis::BisectionEnd::kExact:
+      EXPECT_EQ(last.value, a);
+      break;
+    default:
+      ADD_FAILURE() << "ended by " << static_cast<int>(b.end);
+  }
+}
+
+TEST(Inequality, TheRecordedStepsAreThoseTheReportsCameFrom) {
+  struct StepsCase {
+    const char* formula;
+    int sign;
+    Real a;
+    std::vector<analysis::ReportOrigin> origins;
+  };
+  using O = analysis::ReportOrigin;
+  const StepsCase cases[] = {
+      {"X*X-2", analysis::kSignLess, 0, {O::kSignChange, O::kSignChange}},    // bisected roots
+      {"X*X-1", analysis::kSignLess, 0, {O::kSampleEqual, O::kSampleEqual}},  // on samples
+      {"1/(X-0.05)", analysis::kSignGreater, 0, {O::kSignChange}},  // a jump between samples
+      {"SQRT(X)-1", analysis::kSignGreater, 0, {O::kUndefinedStep, O::kSampleEqual}},
+      {"X", analysis::kSignGreater, 0.333, {O::kSignChange}},  // a comparison value
+  };
+  for (const StepsCase& c : cases) {
+    SCOPED_TRACE(c.formula);
+    const formula::FormulaCode code = Compile(c.formula);
+    auto rows = FormulaRows(code);
+    const analysis::RowFunction f = rows;
+    analysis::ScanSteps steps;
+    const InequalityScan plain = analysis::ScanInequality(f, c.a, c.sign, -5, 5, 100);
+    const InequalityScan s = analysis::ScanInequality(f, c.a, c.sign, -5, 5, 100, {}, {}, &steps);
+    EXPECT_EQ(s.reports, plain.reports);
+    EXPECT_EQ(s.inside, plain.inside);
+    EXPECT_EQ(steps.step, Real(10) / 100);
+    ASSERT_EQ(steps.reports.size(), s.reports.size());
+    ASSERT_EQ(steps.reports.size(), c.origins.size());
+    for (size_t k = 0; k < s.reports.size(); ++k) {
+      const analysis::ReportSteps& r = steps.reports[k];
+      const ScanReport& report = s.reports[k];
+      EXPECT_EQ(r.origin, c.origins[k]);
+      switch (r.origin) {
+        case O::kSignChange: {
+          ASSERT_EQ(r.bisections.size(), 1u);
+          const analysis::BisectionSteps& b = r.bisections[0];
+          EXPECT_EQ(b.f_lo, r.f_lo);
+          EXPECT_NE(formula::SignClass(r.f_lo - c.a), formula::SignClass(r.f_hi - c.a));
+          ExpectBisection(b, r.lo, r.hi, report.x, c.a, f);
+          const bool root_rule =
+              r.rule == analysis::RootRule::kNearer || r.rule == analysis::RootRule::kBeside;
+          EXPECT_EQ(root_rule, report.kind == ScanReport::kRoot);
+          break;
+        }
+        case O::kSampleEqual:
+          EXPECT_EQ(report.kind, ScanReport::kRoot);
+          EXPECT_EQ(report.x, r.lo);
+          break;
+        default:
+          EXPECT_EQ(report.kind, ScanReport::kAsymptote);
+          EXPECT_EQ(report.x, r.lo);
+          break;
+      }
+    }
+  }
+  // y = 1/(x - 0.05) jumps through infinity: farther from 0 at the end.
+  const formula::FormulaCode pole = Compile("1/(X-0.05)");
+  auto rows = FormulaRows(pole);
+  analysis::ScanSteps steps;
+  analysis::ScanInequality(rows, 0, analysis::kSignGreater, -5, 5, 100, {}, {}, &steps);
+  ASSERT_EQ(steps.reports.size(), 1u);
+  EXPECT_EQ(steps.reports[0].rule, analysis::RootRule::kFarther);
+}
+
+TEST(Inequality, EscInABisectionKeepsTheStepsOfTheReportsBeforeIt) {
+  const formula::FormulaCode f = Compile("X*X-2");
+  auto rows = FormulaRows(f);
+  // The stop is asked after every bisection step and every scan step: the
+  // first root's bisection and the scan steps before the second one go by,
+  // and a stop inside the second bisection ends the scan.
+  analysis::ScanSteps all;
+  analysis::ScanInequality(rows, 0, analysis::kSignLess, -5, 5, 100, {}, {}, &all);
+  ASSERT_EQ(all.reports.size(), 2u);
+  const int scan_steps_before = static_cast<int>(std::lround((all.reports[1].lo + 5) * 10));
+  const int asks_to_second =
+      static_cast<int>(all.reports[0].bisections[0].steps.size()) + scan_steps_before;
+  int asked = 0;
+  analysis::ScanSteps steps;
+  const InequalityScan s = analysis::ScanInequality(
+      rows, 0, analysis::kSignLess, -5, 5, 100, [&] { return ++asked == asks_to_second + 1; }, {},
+      &steps);
+  EXPECT_TRUE(s.stopped);
+  ASSERT_EQ(s.reports.size(), 1u);
+  EXPECT_EQ(steps.reports.size(), 1u);
+}
+
+TEST(Inequality, TheSystemsStepsNameTheFunctionThatDecided) {
+  struct SystemCase {
+    const char* f1;
+    const char* f2;
+    std::vector<analysis::ReportOrigin> origins;
+  };
+  using O = analysis::ReportOrigin;
+  const SystemCase cases[] = {
+      {"X+1.05", "1-X/3", {O::kBoundary, O::kBoundary}},  // two bisections
+      {"X+1", "1-X", {O::kBoundary, O::kBoundary}},       // zeros at samples
+      {"SQRT(X)", "X*0+1", {O::kUndefinedStep}},          // an undefined half
+  };
+  for (const SystemCase& c : cases) {
+    SCOPED_TRACE(std::string(c.f1) + ", " + c.f2);
+    const formula::FormulaCode f1 = Compile(c.f1), f2 = Compile(c.f2);
+    auto g1 = FormulaRows(f1);
+    auto g2 = FormulaRows(f2);
+    const analysis::RowFunction fs[] = {g1, g2};
+    analysis::ScanSteps steps;
+    const InequalityScan plain = analysis::ScanSystem(fs, -5, 5, 100);
+    const InequalityScan s = analysis::ScanSystem(fs, -5, 5, 100, {}, {}, &steps);
+    EXPECT_EQ(s.reports, plain.reports);
+    ASSERT_EQ(steps.reports.size(), c.origins.size());
+    for (size_t k = 0; k < s.reports.size(); ++k) {
+      const analysis::ReportSteps& r = steps.reports[k];
+      EXPECT_EQ(r.origin, c.origins[k]);
+      if (r.origin != O::kBoundary) continue;
+      // Entering: the largest of the functions' crossings; leaving: the smallest.
+      ASSERT_FALSE(r.bisections.empty());
+      Real w = r.entering ? -formula::UndefinedValue : formula::UndefinedValue;
+      for (const analysis::BisectionSteps& b : r.bisections) {
+        const Real x = b.zero_at_end ? (b.f_lo == 0 ? r.lo : r.hi) : b.steps.back().mid;
+        if (!b.zero_at_end) ExpectBisection(b, r.lo, r.hi, x, 0, fs[b.function]);
+        w = r.entering ? std::max(w, x) : std::min(w, x);
+      }
+      EXPECT_EQ(s.reports[k].x, w);
+    }
+  }
+  // Entering where y1 = x + 1.05 turns non-negative, leaving where 1 - x/3 turns negative.
+  const formula::FormulaCode f1 = Compile("X+1.05"), f2 = Compile("1-X/3");
+  auto g1 = FormulaRows(f1);
+  auto g2 = FormulaRows(f2);
+  const analysis::RowFunction fs[] = {g1, g2};
+  analysis::ScanSteps steps;
+  analysis::ScanSystem(fs, -5, 5, 100, {}, {}, &steps);
+  ASSERT_EQ(steps.reports.size(), 2u);
+  EXPECT_TRUE(steps.reports[0].entering);
+  EXPECT_EQ(steps.reports[0].bisections[0].function, 0);
+  EXPECT_FALSE(steps.reports[1].entering);
+  EXPECT_EQ(steps.reports[1].bisections[0].function, 1);
 }
 
 }  // namespace

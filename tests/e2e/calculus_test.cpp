@@ -16,6 +16,7 @@
 #include "driver/driver.h"
 #include "e2e_util.h"
 #include "formula/format_number.h"
+#include "graph_picture.h"
 #include "objects/integrate.h"
 #include "objects/scale.h"
 #include "objects/slots.h"
@@ -270,6 +271,7 @@ TEST_F(Calculus, HatchedIntegralAreaAndSolidOfRevolution) {
   EXPECT_GT(strokes_in_column(4, 0.2L, 1), 0);       // under the parabola, in [3, 5]
   EXPECT_EQ(strokes_in_column(4, 1.5L, 2.5L), 0);    // above it
   EXPECT_TRUE(golden::MatchesGolden("calculus_" + kEdition));
+  e2e::ExpectGraphPictureMatches(d, dir_, "calculus");
 }
 
 // --- Arc length ------------------------------------------------------------------------------

@@ -93,8 +93,9 @@ TEST_F(Desk, SavedUnderANameAndLoadedBack) {
   EXPECT_EQ(shell::Desktop().current_name, dir_ + "/lesson.dsk");
   ASSERT_TRUE(d.Key("F8"));
   EXPECT_EQ(objects::SlotObject(1), nullptr);
-  ASSERT_TRUE(d.Key("F3"));  // entries: the name entry, \.., lesson.dsk, talx1.dsk
-  ASSERT_TRUE(d.Key("Right"));
+  // Entries: the name entry, lesson.dsk, talx1.dsk (no parent entry in the
+  // directory the program is confined to).
+  ASSERT_TRUE(d.Key("F3"));
   ASSERT_TRUE(d.Key("Right"));
   ASSERT_TRUE(d.Key("Enter"));
   EXPECT_EQ(Formula(1), "SIN(X)");

@@ -232,6 +232,45 @@ TEST(Driver, RefusesAWrongEditionAMissingDirectoryAndASecondProgram) {
   fs::remove_all(dir);
 }
 
+TEST(Driver, ConfinesTheProgramToItsRoot) {
+  const std::string dir = TempDir();
+  ASSERT_FALSE(dir.empty());
+  fs::create_directories(dir + "/root/sub");
+  std::string seen_dir, seen_root;
+  auto program = [&] {
+    InitFiles();
+    seen_dir = CurrentDir();
+    seen_root = RootDirectory();
+    WaitKey();
+    return 0;
+  };
+  driver::Driver d;
+  struct Case {
+    std::string root, dir;
+    bool starts;
+    std::string seen;
+  } cases[] = {
+      {dir + "/missing", "", false, ""},
+      {dir + "/root", dir, false, ""},  // the start directory lies outside
+      {dir + "/root", "", true, dir + "/root"},
+      {dir + "/root", dir + "/root/sub", true, dir + "/root/sub"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.root + " " + c.dir);
+    driver::DriverOptions options = OptionsFor(program);
+    options.root = c.root;
+    options.dir = c.dir;
+    EXPECT_EQ(d.Start(options), c.starts);
+    if (c.starts) {
+      EXPECT_EQ(seen_dir, c.seen);
+      EXPECT_EQ(seen_root, dir + "/root");
+      EXPECT_TRUE(d.Stop());
+    }
+    EXPECT_EQ(RootDirectory(), "");  // let go after the end and after a refusal
+  }
+  fs::remove_all(dir);
+}
+
 TEST(Driver, StateDumpCarriesRegisteredSections) {
   auto program = [&] {
     InitGraph(kDriverVGA, 2);

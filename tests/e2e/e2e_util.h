@@ -1,5 +1,6 @@
 // What the scenario tests share: a fresh working directory per test and the
-// program's options for the edition this test binary is built as.
+// program's options for the edition this test binary is built as, confined
+// to that directory (screenshots and other reports of a test go elsewhere).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -36,12 +37,14 @@ inline std::string WithEmptyDesktop(const std::string& dir) {
   return dir;
 }
 
-// The program's options: this edition, the command line and the directory.
+// The program's options: this edition, the command line, and the directory
+// it starts in and is confined to.
 inline driver::DriverOptions Options(std::vector<std::string> words, const std::string& dir) {
   driver::DriverOptions o;
   o.edition = std::string(ui::Edition());
   o.words = std::move(words);
   o.dir = dir;
+  o.root = dir;
   return o;
 }
 

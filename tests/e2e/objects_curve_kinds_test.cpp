@@ -14,6 +14,7 @@
 #include "../golden_util.h"
 #include "driver/driver.h"
 #include "e2e_util.h"
+#include "graph_picture.h"
 #include "objects/parametric_curve.h"
 #include "objects/relation.h"
 #include "objects/scale.h"
@@ -279,6 +280,7 @@ TEST_F(CurveKinds, OneOfEachKindPlottedTogether) {
   ASSERT_TRUE(d.Key("F5"));
   for (int n = 1; n <= 3; ++n) EXPECT_TRUE(Slot(n)->Plotted);
   EXPECT_TRUE(golden::MatchesGolden(std::string("curve_kinds_") + kEdition));
+  e2e::ExpectGraphPictureMatches(d, dir_, "curve_kinds");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "../golden_util.h"
 #include "driver/driver.h"
 #include "e2e_util.h"
+#include "graph_picture.h"
 #include "objects/scale.h"
 #include "objects/slots.h"
 #include "shell/shell_state.h"
@@ -348,6 +349,7 @@ TEST_F(Slots, ThreeFunctionsInAutomaticScale) {
   ASSERT_TRUE(d.Key("F5"));
   for (int n = 1; n <= 3; ++n) EXPECT_TRUE(Slot(n)->Plotted) << n;
   EXPECT_TRUE(golden::MatchesGolden(std::string("plot_") + kEdition));
+  e2e::ExpectGraphPictureMatches(d, dir_, "plot");
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST_F(CommandLine, HelpAndVersionAnswerAndEndAtOnce) {
   }
   // In the edition's language, with its words, files and keys.
   const std::string help = shell::HelpText();
-  for (M id : {M::kCliIntro, M::kCliWords, M::kCliFiles, M::kCliKeys})
+  for (M id : {M::kCliIntro, M::kCliWords, M::kCliFiles, M::kCliKeys, M::kCliGraph})
     EXPECT_NE(help.find(ui::MsgUtf8(id)), std::string::npos) << static_cast<int>(id);
   EXPECT_NE(help.find(std::string(ui::MsgUtf8(M::kCliCommand)) + " [EGA|CGA|VGA|HERC]"),
             std::string::npos);

@@ -16,6 +16,7 @@
 #include "driver/driver.h"
 #include "e2e_util.h"
 #include "formula/format_number.h"
+#include "graph_picture.h"
 #include "objects/slots.h"
 #include "shell/shell_state.h"
 #include "stats/sample.h"
@@ -404,6 +405,7 @@ TEST_F(Samples, TheFourChartsGolden) {
   ASSERT_TRUE(d.Key("F5"));
   Shot("charts_" + kEdition);
   EXPECT_TRUE(golden::MatchesGolden("charts_" + kEdition));
+  e2e::ExpectGraphPictureMatches(d, dir_, "charts");
 }
 
 }  // namespace

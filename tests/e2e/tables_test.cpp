@@ -130,7 +130,7 @@ TEST_F(Tables, KeyboardEntryAndTheDegreePrompt) {
 TEST_F(Tables, FileEntryAndRefusedTables) {
   std::ofstream(dir_ + "/a.txt") << "1 1\n1 2\n2 0\n";
   Keys({"Alt-P", "F4", "Down", "Enter"});
-  auto texts = After([&] { Keys({"Right", "Right", "Enter"}); });
+  auto texts = After([&] { Keys({"Right", "Enter"}); });  // the name entry, a.txt
   EXPECT_TRUE(Has(texts, Utf8(M::kTableDegreeTitle)));
   EXPECT_TRUE(Has(texts, "1"));  // two points remain: degrees 0 and 1
   Answer("");
@@ -139,14 +139,14 @@ TEST_F(Tables, FileEntryAndRefusedTables) {
   // All x equal: the message, and no new object.
   std::ofstream(dir_ + "/a.txt") << "5 1 5 2 5 3";
   Keys({"F4", "Down", "Enter"});
-  texts = After([&] { Keys({"Right", "Right", "Enter"}); });
+  texts = After([&] { Keys({"Right", "Enter"}); });
   EXPECT_TRUE(Has(texts, Utf8(M::kTableInvalid)));
   ASSERT_TRUE(d.Key("Enter"));
   EXPECT_EQ(objects::SlotObject(2), nullptr);
   EXPECT_EQ(objects::Selection().CurrentSlot, 1);
   // Re-entering the first table with that file keeps its points.
   Menu(0, 1);
-  Keys({"Down", "Enter", "Right", "Right", "Enter", "Enter"});
+  Keys({"Down", "Enter", "Right", "Enter", "Enter"});
   EXPECT_EQ(Points(1), (std::vector<TablePoint>{{1, 2}, {2, 0}}));
 }
 

@@ -224,6 +224,15 @@ TEST_F(EvaluatorTest, TheLastSquaringOfAnIntegerPowerFaultsExactly) {
   const FormulaCode circle = Compiled("X^2+Y^2-4");
   for (Real x : {below_4096, 0x1p4096L, Real(3)})
     EXPECT_TRUE(SameBits(Evaluate(x, below_4096, circle), U));
+  // A square past the bound that a last constant would bring back to 0, and
+  // one that a smaller constant leaves far above: both faults.
+  for (Real c : {0x1p8192L, 0x1p7999L}) {
+    const FormulaCode f = Raw("c0 X c1 ^ + Y c1 ^ + c2 -", {0, 2, c});
+    Real at[1] = {0x1p4096L}, batch[1];
+    EvaluateFormula(at, 0, f, batch);
+    EXPECT_TRUE(SameBits(Evaluate(0x1p4096L, 0, f), U)) << c;
+    EXPECT_TRUE(SameBits(batch[0], U)) << c;
+  }
 }
 
 // Code that the compiler never makes, as a damaged desktop file may hold.
@@ -273,21 +282,31 @@ std::string RandomFormula(std::mt19937& rng, int depth) {
   return l + op + r;
 }
 
+// Formulas of every shape the translation knows, with their faults (x = 0,
+// huge x, the last squaring) and signed zeros.
+const char* const kFixedFormulas[] = {
+    "X", "2*X-1", "SIN(X)/X", "X^2+Y^2-4", "SQRT(ABS(X))*EXP(-X*X)", "(X+1)*((X+1)*((X+1)*(X+1)))",
+    "(SIN(X)+COS(Y))*(LN(X)-EXP(Y))/(X^2-Y^3)", "((X-1)*(X-2))/((X-3)*(Y-4))-(X*Y)^(X-Y)", "2^X^Y",
+    "-X^2^0.5", "X^Y^(1/3)",
+    // values that occur more than once
+    "(X+1)*(X+1)-(X+1)/(1+X)", "(X^2+1)*(X^2-1)/X^2", "SIN(Y*2)*(Y*2)^(2*Y)", "(X/0)*(X/0)",
+    // signed zeros along the leading 0 + ...
+    "(-X)*0", "(-X)*0+(-X)*0", "(-X)*0-X*0", "(-X)*0*Y-0",
+    // short programs, each shape with its faults (x = 0, huge x, the last squaring)
+    "Y", "-X", "X/Y", "Y^3", "X^1", "1/X-1", "X^2/Y", "X^3/Y+1", "2-X^2", "X*X-Y*Y+2", "X^2-Y^4-1",
+    "X^2-Y*Y-1", "X*X+Y^2+0.5", "(X-Y)*(X-Y)", "(X/Y)+(X/Y)+(X/Y)", "(Y^2)*((Y^2)*(Y^2))",
+    "(X-1)*((X-1)*((X-1)*((X-1)*((X-1)*(X-1)))))",
+    // the leading 0 after a last + or - with a zero, another constant, x or y
+    "X+0", "X-0", "2*X-0", "X*Y+0", "X*Y-0.5", "X^2+Y^2-0", "X^2-Y^2+0", "Y-X", "X/3+Y",
+    "0.1*X-0.3", "PI*Y+1", "3-X", "(X-1)/3", "(X+Y)*2", "-X*0.5", "(Y+0.1)*(0.1+Y)",
+    // sums of squares with a last leaf small or not
+    "X^2+Y^2-1E4000", "X^2+Y^2+1E300", "X^2+Y^2-X", "X^2-Y^2-4", "Y^2+X^2*1"};
+
 TEST_F(EvaluatorTest, TranslationGivesTheBitsOfTheStoredCode) {
   std::mt19937 rng(12345);
-  const Real points[] = {0, 1, -1, 0.5L, -2.75L, 3, -8, 1e-3000L, -1e3000L, 1e40L, kPi / 2, 12.5L};
-  const char* const fixed[] = {
-      "X", "2*X-1", "SIN(X)/X", "X^2+Y^2-4", "SQRT(ABS(X))*EXP(-X*X)",
-      "(X+1)*((X+1)*((X+1)*(X+1)))", "(SIN(X)+COS(Y))*(LN(X)-EXP(Y))/(X^2-Y^3)",
-      "((X-1)*(X-2))/((X-3)*(Y-4))-(X*Y)^(X-Y)", "2^X^Y", "-X^2^0.5", "X^Y^(1/3)",
-      // values that occur more than once
-      "(X+1)*(X+1)-(X+1)/(1+X)", "(X^2+1)*(X^2-1)/X^2", "SIN(Y*2)*(Y*2)^(2*Y)", "(X/0)*(X/0)",
-      // signed zeros along the leading 0 + ...
-      "(-X)*0", "(-X)*0+(-X)*0", "(-X)*0-X*0", "(-X)*0*Y-0",
-      // short programs, each shape with its faults (x = 0, huge x, the last squaring)
-      "Y", "-X", "X/Y", "Y^3", "X^1", "1/X-1", "X^2/Y", "X^3/Y+1", "2-X^2", "X*X-Y*Y+2",
-      "X^2-Y^4-1", "X^2-Y*Y-1", "X*X+Y^2+0.5", "(X-Y)*(X-Y)", "(X/Y)+(X/Y)+(X/Y)",
-      "(Y^2)*((Y^2)*(Y^2))", "(X-1)*((X-1)*((X-1)*((X-1)*((X-1)*(X-1)))))"};
+  const Real points[] = {0,        -0.0L,    1,     -1,      0.5L,  -2.75L,    3,         -8,
+                         1e-3000L, -1e3000L, 1e40L, kPi / 2, 12.5L, 0x1p4096L, -0x1p4096L};
+  const auto& fixed = kFixedFormulas;
   int compiled = 0;
   for (int n = 0; n < 3000 + int(std::size(fixed)); ++n) {
     const std::string text = n < int(std::size(fixed)) ? fixed[n] : RandomFormula(rng, 5);
@@ -295,7 +314,7 @@ TEST_F(EvaluatorTest, TranslationGivesTheBitsOfTheStoredCode) {
     if (!CompileText(text, f)) continue;
     ++compiled;
     for (Real x : points) {
-      for (Real y : {Real(0), Real(-3), Real(2.5L)}) {
+      for (Real y : {Real(0), -Real(0), Real(-3), Real(2.5L), 0x1p4096L}) {
         const Real fast = EvaluateFormula(x, y, f), direct = EvaluateFormulaDirect(x, y, f);
         ASSERT_TRUE(SameBits(fast, direct))
             << text << " at " << x << ", " << y << ": " << fast << " vs " << direct;
@@ -314,8 +333,9 @@ TEST_F(EvaluatorTest, BatchGivesTheBitsOfOnePointCalls) {
   const Real special[] = {0, -0.0L, 1, -1, 0.5L, -8, 1e-3000L, -1e3000L, kPi / 2, kInf, kNaN};
   std::vector<Real> xs, ys, out, one_y, in_place;
   int compiled = 0;
-  for (int n = 0; n < 3000; ++n) {
-    const std::string text = RandomFormula(rng, 5);
+  const auto& fixed = kFixedFormulas;
+  for (int n = 0; n < 3000 + int(std::size(fixed)); ++n) {
+    const std::string text = n < int(std::size(fixed)) ? fixed[n] : RandomFormula(rng, 5);
     FormulaCode f;
     if (!CompileText(text, f)) continue;
     ++compiled;

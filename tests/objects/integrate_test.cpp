@@ -8,6 +8,7 @@
 #include <memory>
 #include <numbers>
 #include <span>
+#include <string>
 
 #include "formula/compiler.h"
 #include "formula/evaluator.h"
@@ -223,3 +224,74 @@ TEST(GridPoint, EvenPointsOfADoubledGridAreThePointsOfTheGridBefore) {
 }
 
 }  // namespace
+
+// The passes the method window lists are the ones the result was built from:
+// the same result with or without the record, a pass count that doubles, the
+// difference the stopping test saw, and the value of the pass that stands.
+struct StepsCase {
+  const char* y;
+  Real a, b;
+  int kind;  // 0: the arc length
+  int stop_at;
+  objects::PassEnd end;
+  int passes;
+  int result_pass;  // -1: the result is no pass's value
+};
+
+TEST(Integrate, TheRecordedPassesAreThoseTheResultCameFrom) {
+  using objects::PassEnd;
+  const StepsCase cases[] = {
+      {"X", 0, 1, 1, 0, PassEnd::kAgreed, 2, 1},                     // exact at once
+      {"SQRT(X)", 0, 1, 1, 0, PassEnd::kPassLimit, 5, 4},            // never within 1e-5
+      {"X*X", 0, 1, 2, 0, PassEnd::kAgreed, 2, 1},                   // a volume's kernel
+      {"X", 6, 7, 1, 0, PassEnd::kOutside, 0, -1},                   // beyond the domain: 0
+      {"1", -1, 1, 3, 0, PassEnd::kCrossesAxis, 0, -1},              // refused about Oy
+      {"1E+99", 0, 1, 1, 0, PassEnd::kUndefined, 1, -1},             // the sum overflows
+      {"SQRT(X)", 0, 1, 1, 1, PassEnd::kStopped, 1, 0},              // the first pass's partial sum
+      {"SQRT(X)", 0, 1, 1, Looks(19) + 2, PassEnd::kStopped, 2, 0},  // inside the second
+      {"SQRT(X)", 0, 1, 1, Looks(19) + Looks(39) + 1, PassEnd::kStopped, 2, 0},  // after it
+      {"X", 0, 1, 0, 0, PassEnd::kAgreed, 2, 1},                                 // chords of a line
+      {"SQRT(X)", 0, 1, 0, 0, PassEnd::kPassLimit, 5, 4},  // chords of a curve
+  };
+  for (const StepsCase& c : cases) {
+    SCOPED_TRACE(std::string(c.y) + " kind " + std::to_string(c.kind));
+    const auto f = Function(c.y);
+    StopAt stop{c.stop_at}, same_stop{c.stop_at};
+    objects::PassSteps steps;
+    const objects::Integration plain = c.kind ? objects::Integrate(c.a, c.b, c.kind, *f, same_stop)
+                                              : objects::MeasureArc(c.a, c.b, *f, same_stop);
+    const objects::Integration r = c.kind
+                                       ? objects::Integrate(c.a, c.b, c.kind, *f, stop, {}, &steps)
+                                       : objects::MeasureArc(c.a, c.b, *f, stop, {}, &steps);
+    EXPECT_EQ(r.value, plain.value);
+    EXPECT_EQ(r.passes, plain.passes);
+    EXPECT_EQ(steps.end, c.end);
+    ASSERT_EQ(static_cast<int>(steps.passes.size()), c.passes);
+    EXPECT_EQ(steps.result_pass, c.result_pass);
+    if (c.result_pass >= 0) {
+      const objects::PassRecord& p = steps.passes[static_cast<size_t>(c.result_pass)];
+      EXPECT_EQ(p.value, r.value);
+    }
+    if (c.end == PassEnd::kAgreed || c.end == PassEnd::kPassLimit) {
+      EXPECT_EQ(steps.passes.back().value, r.value) << "the last pass is the result";
+      EXPECT_EQ(steps.passes.back().subintervals, r.subintervals);
+    }
+    if (c.end == PassEnd::kUndefined) {
+      EXPECT_EQ(r.value, UndefinedValue);
+    }
+    for (size_t k = 0; k < steps.passes.size(); ++k) {
+      const objects::PassRecord& p = steps.passes[k];
+      EXPECT_EQ(p.subintervals, objects::kFirstPass << k);
+      EXPECT_EQ(p.compared, k > 0 && p.complete && c.end != PassEnd::kUndefined);
+      if (p.compared) {
+        EXPECT_EQ(p.difference, std::fabs(steps.passes[k - 1].value - p.value));
+      }
+    }
+    if (c.end == PassEnd::kAgreed) {
+      EXPECT_LT(steps.passes.back().difference, objects::kAgreement);
+    }
+    if (c.end == PassEnd::kPassLimit) {
+      EXPECT_GE(steps.passes.back().difference, objects::kAgreement);
+    }
+  }
+}

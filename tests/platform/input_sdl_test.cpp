@@ -1,6 +1,7 @@
 // The SDL window itself (on SDL's dummy video driver): opening, waiting, the
-// refusal of drivers that show nothing, and SDL's key and text events as the
-// program's key words, pushed into SDL's queue through the backend.
+// refusal of drivers that show nothing, and SDL's key, text and wheel events
+// as the program's key words and notches, pushed into SDL's queue through
+// the backend.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -176,6 +177,13 @@ TEST(InputSdlWindow, KeyAndTextEventsBecomeKeyWords) {
   std::string typed;
   for (uint16_t w : KeysRead()) typed += char(KeyChar(w));
   EXPECT_EQ(typed, "123456789+123456789");
+
+  // The wheel: whole notches, a "natural" direction turned back, added up.
+  ASSERT_TRUE(SdlPushWheelEvent(2, false));
+  ASSERT_TRUE(SdlPushWheelEvent(1, true));
+  WaitForInput();
+  int x = 0, y = 0;
+  EXPECT_EQ(MouseWheel(x, y), 1);
 
   ASSERT_TRUE(SdlPushCloseEvent());
   WaitForInput();

@@ -301,6 +301,50 @@ TEST_F(InputModule, PressesAreCountedPerButtonUntilQueried) {
   EXPECT_EQ(MousePresses(7, x, y), 0);  // no such button
 }
 
+// The wheel's notches add up at the pointer until taken; moves and releases
+// are events only while the mouse is tracked (a drag), so that the pointer
+// moving over a waiting program wakes nothing.
+TEST_F(InputModule, WheelNotchesAddUpAndTrackedMovesAreEvents) {
+  MouseReset();
+  PostMouseMove(100, 120);
+  EXPECT_FALSE(EventPending());
+  PostMouseWheel(2);
+  PostMouseMove(101, 122);
+  PostMouseWheel(-5);
+  EXPECT_TRUE(EventPending());
+  int x = 0, y = 0;
+  EXPECT_EQ(MouseWheel(x, y), -3);
+  EXPECT_EQ(x, 101);
+  EXPECT_EQ(y, 122);
+  EXPECT_EQ(MouseWheel(x, y), 0);
+  EXPECT_FALSE(EventPending());
+  PostMouseWheel(1000000);  // held to a bound, never an overflow
+  EXPECT_EQ(MouseWheel(x, y), 1000);
+
+  PostMouseButton(0, true, 10, 10);
+  MousePresses(0, x, y);
+  TrackMouse(true);
+  EXPECT_FALSE(EventPending());
+  PostMouseMove(10, 10);  // no move at all
+  EXPECT_FALSE(TakeMouseChange());
+  PostMouseMove(12, 10);
+  EXPECT_TRUE(EventPending());
+  PostMouseMove(14, 11);
+  EXPECT_TRUE(TakeMouseChange()) << "once for the batch";
+  EXPECT_FALSE(TakeMouseChange());
+  EXPECT_FALSE(EventPending());
+  PostMouseButton(1, false, 14, 11);  // a button that was not held
+  EXPECT_FALSE(EventPending());
+  PostMouseButton(0, false, 15, 11);
+  EXPECT_TRUE(TakeMouseChange());
+  EXPECT_EQ(MouseButtons(x, y), 0);
+  EXPECT_EQ(x, 15);
+  TrackMouse(false);
+  PostMouseMove(30, 30);
+  EXPECT_FALSE(EventPending());
+  EXPECT_EQ(MouseWheel(x, y), 0);
+}
+
 TEST_F(InputModule, PrintScreenOncePerPressQuitStays) {
   PostPrintScreen();
   EXPECT_TRUE(EventPending());

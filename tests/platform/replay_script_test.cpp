@@ -20,11 +20,13 @@ TEST(ReplayScript, ParsesEveryKindOfStep) {
       "texts texts.txt\n"
       "state state.json\n"
       "wait\n"
-      "PrintScreen\n";
+      "PrintScreen\n"
+      "wheel 200 150 -3\n"
+      "drag  60 70\t300 400\n";
   std::vector<ScriptStep> steps;
   ScriptError error;
   ASSERT_TRUE(ParseScript(script, steps, error)) << error.line << ": " << error.message;
-  ASSERT_EQ(steps.size(), 10u);
+  ASSERT_EQ(steps.size(), 12u);
   EXPECT_EQ(steps[0].kind, StepKind::kKey);
   EXPECT_EQ(steps[0].line, 3);
   EXPECT_EQ(steps[0].key.word, platform::KeyWord(0, platform::kScanF4));
@@ -44,6 +46,15 @@ TEST(ReplayScript, ParsesEveryKindOfStep) {
   EXPECT_EQ(steps[8].kind, StepKind::kWait);
   EXPECT_TRUE(steps[9].key.print_screen);
   EXPECT_EQ(steps[9].line, 12);
+  EXPECT_EQ(steps[10].kind, StepKind::kWheel);
+  EXPECT_EQ(steps[10].x, 200);
+  EXPECT_EQ(steps[10].y, 150);
+  EXPECT_EQ(steps[10].notches, -3);
+  EXPECT_EQ(steps[11].kind, StepKind::kDrag);
+  EXPECT_EQ(steps[11].x, 60);
+  EXPECT_EQ(steps[11].y, 70);
+  EXPECT_EQ(steps[11].x2, 300);
+  EXPECT_EQ(steps[11].y2, 400);
 }
 
 TEST(ReplayScript, RefusesAMalformedLineWithItsNumber) {
@@ -68,6 +79,15 @@ TEST(ReplayScript, RefusesAMalformedLineWithItsNumber) {
       {"wait now\n", 1, "wait with an argument"},
       {"Alt-6\n", 1, "not a key of the format"},
       {"F1\nstep 3", 2, "unknown step on a last line without a line break"},
+      {"wheel 10 20\n", 1, "wheel without its notches"},
+      {"wheel 10 20 0\n", 1, "no notches"},
+      {"wheel 10 20 100\n", 1, "more notches than a step turns"},
+      {"wheel 10 20 +2\n", 1, "a plus sign"},
+      {"wheel 10 -20 2\n", 1, "a negative coordinate"},
+      {"wheel 10 20 2 2\n", 1, "wheel with four numbers"},
+      {"drag 1 2 3\n", 1, "drag with three numbers"},
+      {"drag 1 2 3 4 5\n", 1, "drag with five numbers"},
+      {"drag 1 2 3 x\n", 1, "drag with a word"},
   };
   for (const Case& c : cases) {
     std::vector<ScriptStep> steps;
@@ -84,12 +104,12 @@ TEST(ReplayKeys, NamesGiveBiosKeyWords) {
     const char* name;
     uint8_t character, scan, shift;
   } cases[] = {
-      {"F10", 0, 68, 0},        {"Ctrl-F1", 0, 94, 0},    {"Alt-F5", 0, 108, 0},
-      {"Alt-A", 0, 30, 0},      {"Alt-Z", 0, 44, 0},      {"Alt-3", 0, 122, 0},
-      {"Ctrl-Left", 0, 115, 0}, {"Ctrl-PgDn", 0, 118, 0}, {"Shift-Down", 0, 80, 2},
-      {"Enter", 13, 28, 0},     {"Esc", 27, 1, 0},        {"Backspace", 8, 14, 0},
-      {"Tab", 9, 15, 0},        {"Space", 32, 57, 0},     {"Ctrl-Y", 25, 21, 0},
-      {"Del", 0, 83, 0},
+      {"F10", 0, 68, 0},        {"Ctrl-F1", 0, 94, 0},       {"Alt-F5", 0, 108, 0},
+      {"Alt-A", 0, 30, 0},      {"Alt-Z", 0, 44, 0},         {"Alt-3", 0, 122, 0},
+      {"Ctrl-Left", 0, 115, 0}, {"Ctrl-PgDn", 0, 118, 0},    {"Shift-Down", 0, 80, 2},
+      {"Enter", 13, 28, 0},     {"Esc", 27, 1, 0},           {"Backspace", 8, 14, 0},
+      {"Tab", 9, 15, 0},        {"Space", 32, 57, 0},        {"Ctrl-Y", 25, 21, 0},
+      {"Del", 0, 83, 0},        {"Keypad-Plus", '+', 78, 0}, {"Keypad-Minus", '-', 74, 0},
   };
   for (const Case& c : cases) {
     KeyStroke key;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The random run against a stand-in for the replay tool that fails on chosen
-# lines: a crash, a sanitizer report and an unexpected exit are found with
-# their seeds and minimised to the one line that causes them; a hang and an
-# unexpected exit of a given script are reported as such.
+# lines: a crash, a sanitizer report, an unexpected exit and a file written
+# outside the program's root are found with their seeds and minimised to the
+# one line that causes them (a file written inside the root is none); a hang
+# and an unexpected exit of a given script are reported as such.
 # Usage: detects_failures.sh RANDOM_RUN_TOOL
 set -euo pipefail
 tool="$1"
@@ -12,6 +13,11 @@ trap 'rm -rf "$dir"' EXIT
 cat >"$dir/fake-replay" <<'FAKE'
 #!/usr/bin/env bash
 script="${!#}"
+root=""
+while [ $# -gt 1 ]; do [ "$1" = --root ] && root="$2"; shift; done
+[ -d "$root" ] || exit 4
+echo inside >"$root/made-inside.txt"
+grep -qx 'Alt-O' "$script" && echo stray >"$root/../stray.txt"
 grep -qx 'F7' "$script" && kill -SEGV $$
 grep -qx 'Alt-Q' "$script" && { echo "x.cpp:1:2: runtime error: made up" >&2; exit 1; }
 grep -qx 'type HANG-HERE' "$script" && sleep 30
@@ -27,12 +33,14 @@ status=0
 [ "$status" = 1 ] || fail "exit code $status, not 1"
 grep -q 'crash, signal 11' "$dir/out.txt" || fail "no crash reported"
 grep -q 'sanitizer report, x.cpp:1:2: runtime error: made up' "$dir/out.txt" || fail "no sanitizer report"
+grep -q 'escape, wrote .*/stray.txt' "$dir/out.txt" || fail "no escape reported"
 grep -qE '^random-run: [0-9]+ passed, [1-9][0-9]* failed$' "$dir/out.txt" || fail "no summary"
 for f in "$dir"/found/seed-*.txt; do
   [ -f "$f" ] || fail "no minimised script written"
   head -1 "$f" | grep -qE '^# args: --edition (ru|uk)( --words [A-Z]+)?$' || fail "$f: no args line"
   steps="$(tail -n +2 "$f")"
-  [ "$steps" = F7 ] || [ "$steps" = Alt-Q ] || [ "$steps" = Alt-E ] || fail "$f not minimised: $steps"
+  [ "$steps" = F7 ] || [ "$steps" = Alt-Q ] || [ "$steps" = Alt-E ] || [ "$steps" = Alt-O ] ||
+    fail "$f not minimised: $steps"
 done
 
 printf '# args: --edition uk --words CGA\nEnter\ntype HANG-HERE\n' >"$dir/hang.txt"

@@ -4,11 +4,13 @@
 // minimiser keeps exactly the lines a failure needs.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "driver/script.h"
+#include "random_run/random_commands.h"
 #include "random_run/random_script.h"
 
 namespace {
@@ -31,7 +33,9 @@ TEST(RandomScript, EveryLineParsesAndEverythingTurnsUp) {
     driver::ScriptError error;
     ASSERT_TRUE(driver::ParseScript(text, steps, error))
         << "seed " << seed << " line " << error.line << ": " << error.message;
-    ASSERT_EQ(steps.size(), s.lines.size()) << "seed " << seed;
+    size_t comments = 0;
+    for (const std::string& line : s.lines) comments += line.rfind("# ", 0) == 0;
+    ASSERT_EQ(steps.size() + comments, s.lines.size()) << "seed " << seed;
     std::string edition, word;
     ASSERT_TRUE(random_run::ParseArgsLine(text, edition, word));
     EXPECT_EQ(edition, s.edition);
@@ -64,6 +68,35 @@ TEST(RandomScript, EveryLineParsesAndEverythingTurnsUp) {
   EXPECT_TRUE(cyrillic);
   EXPECT_TRUE(inside);
   EXPECT_TRUE(outside);
+}
+
+// Every command is given, in every edition and mode, with its menu opened by
+// clicks and by keys, and the file chooser sees every hostile name.
+TEST(RandomScript, EveryCommandAndEveryHostileNameTurnsUp) {
+  std::map<std::string, int> commands;
+  std::set<std::string> typed;
+  int bar_clicks = 0, bar_keys = 0;
+  for (uint64_t seed = 1; seed <= 1500; ++seed) {
+    const RandomScript s = Generate(seed);
+    std::string bar_y;
+    for (const random_run::Mode& m : random_run::Modes())
+      if (s.word == m.word) bar_y = std::to_string(4 + m.cell / 2);
+    for (size_t i = 0; i < s.lines.size(); ++i) {
+      const std::string& line = s.lines[i];
+      if (line.rfind("# command: ", 0) == 0) ++commands[line.substr(11)];
+      if (line.rfind("type ", 0) == 0) typed.insert(line.substr(5));
+      // A click on the bar's row; keys from the bar: Left or Right after Esc.
+      bar_clicks += line.rfind("click ", 0) == 0 && line.substr(line.rfind(' ') + 1) == bar_y;
+      bar_keys += line == "Esc" && i + 1 < s.lines.size() &&
+                  (s.lines[i + 1] == "Left" || s.lines[i + 1] == "Right");
+    }
+  }
+  for (const random_run::CommandInfo& c : random_run::Commands()) {
+    EXPECT_GE(commands[c.name], 10) << c.name;
+  }
+  for (const char* name : random_run::HostileNames()) EXPECT_TRUE(typed.count(name)) << name;
+  EXPECT_GT(bar_clicks, 500);
+  EXPECT_GT(bar_keys, 500);
 }
 
 TEST(RandomScript, ArgsLineRefusesWhatItDoesNotWrite) {

@@ -76,26 +76,39 @@ TEST(PrintScreen, NamesCountThePressesOfOneSecond) {
   EXPECT_EQ(free_name(), "TALX1-20240102-030405-2");
   taken.insert("TALX1-20240102-030405-2.prn");  // ... a press whose picture failed, its stream
   EXPECT_EQ(free_name(), "TALX1-20240102-030405-3");
+  taken.insert("TALX1-20240102-030405-3.svg");  // ... or only the graph window's picture
+  EXPECT_EQ(free_name(), "TALX1-20240102-030405-4");
   t.tm_sec = 6;  // the next second counts from 1 again
   EXPECT_EQ(free_name(), "TALX1-20240102-030406-1");
 }
 
-// The window title names where the stream went and the picture.
-TEST(PrintScreen, TitleNamesTheStreamAndThePicture) {
+// The window title names where the stream went and the pictures.
+TEST(PrintScreen, TitleNamesTheStreamAndThePictures) {
   using M = ui::MsgId;
   auto msg = [](M id) { return std::string(ui::MsgUtf8(id)); };
   const struct {
     shell::PrintScreenResult r;
     std::string title;
   } cases[] = {
-      {{true, "", "/d/T-1.png"},
+      {{true, "", "/d/T-1.png", ""},
        msg(M::kPrintSentToPrinter) + msg(M::kPrintPictureSaved) + "/d/T-1.png"},
-      {{false, "/d/T-1.prn", "/d/T-1.png"},  // beside the stream's file: its bare name
+      {{false, "/d/T-1.prn", "/d/T-1.png", ""},  // beside the stream's file: its bare name
        msg(M::kPrintWrittenToFile) + "/d/T-1.prn" + msg(M::kPrintPictureSaved) + "T-1.png"},
-      {{false, "/d/T-1.prn", ""},
+      {{false, "/d/T-1.prn", "", ""},
        msg(M::kPrintWrittenToFile) + "/d/T-1.prn" + msg(M::kPrintPictureNotSaved)},
-      {{false, "", "/d/T-1.png"}, msg(M::kPrintFailed) + msg(M::kPrintPictureSaved) + "/d/T-1.png"},
-      {{false, "", ""}, msg(M::kPrintFailed) + msg(M::kPrintPictureNotSaved)},
+      {{false, "", "/d/T-1.png", ""},
+       msg(M::kPrintFailed) + msg(M::kPrintPictureSaved) + "/d/T-1.png"},
+      {{false, "", "", ""}, msg(M::kPrintFailed) + msg(M::kPrintPictureNotSaved)},
+      // The graph window's picture by its bare name beside the screen's.
+      {{false, "/d/T-1.prn", "/d/T-1.png", "/d/T-1.svg"},
+       msg(M::kPrintWrittenToFile) + "/d/T-1.prn" + msg(M::kPrintPictureSaved) +
+           "T-1.png, T-1.svg"},
+      {{true, "", "/d/T-1.png", "/d/T-1.svg"},
+       msg(M::kPrintSentToPrinter) + msg(M::kPrintPictureSaved) + "/d/T-1.png, T-1.svg"},
+      {{true, "", "", "/d/T-1.svg"},
+       msg(M::kPrintSentToPrinter) + msg(M::kPrintPictureSaved) + "/d/T-1.svg"},
+      {{false, "/d/T-1.prn", "", "/d/T-1.svg"},
+       msg(M::kPrintWrittenToFile) + "/d/T-1.prn" + msg(M::kPrintPictureSaved) + "T-1.svg"},
   };
   for (const auto& c : cases) EXPECT_EQ(shell::PrintScreenTitle(c.r), c.title);
 }
@@ -199,6 +212,10 @@ TEST(HelpFile, EveryContextOfBothEditionsOpensATopic) {
     for (int context = 1; context <= ui::kHelpCircle; ++context)
       if (context != ui::kHelpPullDown && context != ui::kHelpMenuItem)
         topics.push_back(ui::HelpTopicOf(context, 0, 0, counts, 46));
+    for (int context = ui::kHelpMethodPasses; context <= ui::kHelpMethodFit; ++context) {
+      topics.push_back(ui::HelpTopicOf(context, 0, 0, counts, 46));
+      EXPECT_NE(topics.back(), 0) << "the method window of context " << context;
+    }
     for (int menu = 1; menu <= 7; ++menu)
       for (int row = 0; row < counts[menu - 1]; ++row)
         topics.push_back(ui::HelpTopicOf(ui::kHelpPullDown, row, menu, counts, 46));

@@ -268,6 +268,7 @@ TEST(Commands, EveryMenuItemHasExactlyOneRowAndEveryCodeOneCommand) {
   const shell::ShellState& st = shell::Shell();
   std::map<int, int> rows_of_code;
   std::map<std::pair<int, int>, int> rows_of_item;
+  std::map<int, int> rows_of_character;
   for (const shell::CommandRow& c : shell::CommandTable()) {
     std::set<int> answers = {c.code};
     if (c.key) answers.insert(c.key);
@@ -289,8 +290,14 @@ TEST(Commands, EveryMenuItemHasExactlyOneRowAndEveryCodeOneCommand) {
     if (c.zone) {
       EXPECT_TRUE(shell::BarExitCharacters().test(c.zone)) << int(c.zone);
     }
+    if (c.character) {
+      ++rows_of_character[c.character];
+      EXPECT_TRUE(shell::BarExitCharacters().test(c.character)) << int(c.character);
+      EXPECT_EQ(shell::KeyToCode(0, 0, c.character, 0), c.code) << int(c.character);
+    }
   }
   for (const auto& [code, n] : rows_of_code) EXPECT_EQ(n, 1) << "code " << code;
+  for (const auto& [character, n] : rows_of_character) EXPECT_EQ(n, 1) << "character " << character;
   int items = 0;
   for (int k = 0; k < shell::kMenuCount; ++k) {
     const shell::Menu& m = st.pulldowns[static_cast<size_t>(k)];
@@ -306,9 +313,16 @@ TEST(Commands, EveryMenuItemHasExactlyOneRowAndEveryCodeOneCommand) {
   }
   EXPECT_EQ(items, 9 + 4 + 10 + 8 + 4 + 4 + 3);
   EXPECT_EQ(rows_of_item.size(), static_cast<size_t>(items));
-  // The shortcuts of the bar: F2..F10, the Alt letters, Alt-F1..F5, Alt-1..5.
-  EXPECT_EQ(shell::BarExitScans().count(), 9u + 10u + 5u + 5u);
-  EXPECT_EQ(shell::BarExitCharacters(), ui::MakeByteSet({13, 17, 18, 19, 20, 24, 25, 26, 29}));
+  // The shortcuts of the bar: F2..F10, the Alt letters, Alt-F1..F5, Alt-1..5,
+  // Alt-Backspace.
+  EXPECT_EQ(shell::BarExitScans().count(), 9u + 10u + 5u + 5u + 1u);
+  // Enter, the zones, and the characters of the picture's commands: the
+  // wheel, + and - (either keyboard's), Backspace.
+  EXPECT_EQ(shell::BarExitCharacters(),
+            ui::MakeByteSet({13, 17, 18, 19, 20, 24, 25, 26, 29, ui::kCharWheel, '+', '-', 8}));
+  // '-' is a character of its own, not the scan code of Alt-X that has its number.
+  EXPECT_EQ(shell::KeyToCode(0, 0, '-', 0), shell::kCodeZoomOut);
+  EXPECT_EQ(shell::KeyToCode(0, 0, 0, shell::kScanAltX), shell::kScanAltX);
 }
 
 // How each kind of start treats a pull-down still open: wrapped commands and

@@ -229,4 +229,34 @@ TEST_F(Pearson, ASecondSampleIsTheModelThroughItsHistogram) {
   EXPECT_EQ(Test(*s, *model).refusal, stats::PearsonRefusal::kIntegral);
 }
 
+// The method window's terms are the sum's own: added in order they give the
+// statistic to the bit, each with the observed and the expected count the
+// sum took (a count of 0 expected taken as 1).
+TEST_F(Pearson, TheTermsSumToTheStatistic) {
+  const auto s = Sample({0.1, 0.5, 1.1, 1.5, 1.5, 2.5, 2.5, 2.5, 3.5, 3.5, 3.7}, 0, 4, 4);
+  const auto model = Sample({0.2, 0.4, 1.2, 1.4, 2.2, 2.4, 3.2, 3.4, 3.6, 3.8}, 0, 4, 2);
+  const auto density = Function("0.25+0.3*(X-2)", 0, 4);  // negative at the first midpoint
+  for (const objects::GraphObject* m : {static_cast<const objects::GraphObject*>(density.get()),
+                                        static_cast<const objects::GraphObject*>(model.get())}) {
+    std::vector<stats::PearsonTerm> terms;
+    const stats::PearsonOutcome plain = Test(*s, *m);
+    const stats::PearsonOutcome r = stats::PearsonStatistic(*s, *m, &terms);
+    ASSERT_EQ(r.refusal, stats::PearsonRefusal::kNone);
+    EXPECT_EQ(r.chi2, plain.chi2);
+    ASSERT_EQ(terms.size(), 4u);
+    Real sum = 0, observed = 0;
+    for (size_t i = 0; i < terms.size(); ++i) {
+      const stats::PearsonTerm& t = terms[i];
+      sum += t.term;
+      observed += t.observed;
+      EXPECT_EQ(t.observed, s->cumCounts[i + 1] - s->cumCounts[i]);
+      EXPECT_EQ(t.term, (t.observed - t.expected) * (t.observed - t.expected) / t.expected);
+      EXPECT_GT(t.expected, 0);
+    }
+    EXPECT_EQ(sum, r.chi2);
+    EXPECT_EQ(observed, s->count);
+    EXPECT_GT(r.chi2, 0);
+  }
+}
+
 }  // namespace

@@ -134,4 +134,43 @@ TEST(PointLines, APairThatDoesNotFitGoesOnTwoLines) {
   for (const std::string& l : lines) EXPECT_EQ(l.size(), 26u);
 }
 
+// The sweep over degrees: every degree the points allow, each its own fit
+// measured at the points, but the chosen degree's row, which is the table's
+// fit itself; the sums of squares fall as the degree grows and vanish once
+// the polynomial runs through every point.
+TEST(PolyFit, TheDegreeSweepKeepsTheTablesOwnFit) {
+  const std::vector<TablePoint> p = {{0, 1}, {1, 3}, {2, 4}, {3, 4}, {4, 6.5L}, {5, 5}};
+  stats::PolynomialFit fit;
+  ASSERT_TRUE(stats::FitPolynomial(p, 2, fit));
+  const stats::FitQuality own = stats::MeasureFit(p, fit.shifted);
+  ASSERT_TRUE(own.defined);
+  Real squares = 0, largest = 0;
+  for (const TablePoint& q : p) {
+    const Real r = stats::EvaluateShifted(fit.shifted, q.x) - q.y;
+    squares += r * r;
+    largest = std::max(largest, std::fabs(r));
+  }
+  EXPECT_EQ(own.squares, squares);
+  EXPECT_EQ(own.largest, largest);
+
+  stats::FitQuality marked = own;
+  marked.largest = -1;  // the row of the chosen degree is the one passed in, not a new fit
+  const std::vector<stats::FitQuality> rows = stats::DegreeSweep(p, marked);
+  ASSERT_EQ(rows.size(), 6u);  // degrees 0..5: m - 1 below 7
+  for (size_t d = 0; d < rows.size(); ++d) {
+    EXPECT_EQ(rows[d].degree, static_cast<int>(d));
+    EXPECT_TRUE(rows[d].fitted);
+    if (d > 0) {
+      EXPECT_LE(rows[d].squares, rows[d - 1].squares * (1 + 1e-15L) + 1e-30L);
+    }
+  }
+  EXPECT_EQ(rows[2].largest, -1);
+  EXPECT_EQ(rows[2].squares, own.squares);
+  EXPECT_LT(rows[5].squares, 1e-20L);  // through all six points
+  // Eight points and more: degrees up to 7.
+  std::vector<TablePoint> many;
+  for (int i = 0; i < 12; ++i) many.push_back({Real(i), Real(i * i % 7)});
+  EXPECT_EQ(stats::DegreeSweep(many, own).size(), 8u);
+}
+
 }  // namespace

@@ -258,3 +258,40 @@ TEST_F(Sample, ScratchNamesStepPastHeldAndExistingNames) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sample read back from its record takes back its scratch name while
+// nobody took it since (and gives the fresh one back); the record is then
+// the one it was, byte for byte.
+TEST_F(Sample, ASampleReadBackTakesBackItsFreeScratchName) {
+  std::vector<uint8_t> bytes;
+  std::string name;
+  {
+    const auto s = Make({1, 2, 2, 3, 4, 4, 4, 5, 6, 7}, 4);
+    name = s->ScratchName();
+    std::ofstream(name) << "1 2 2 3";
+    bytes = Saved(*s);
+  }
+  EXPECT_FALSE(std::filesystem::exists(name));
+  // Read back within the hundredth the sample was made in, the fresh name
+  // could be the old one: held meanwhile, it cannot.
+  ASSERT_TRUE(stats::HoldScratchName(name));
+  formula::RecordReader in(bytes);
+  auto back = objects::LoadKind(objects::kKindSample, in);
+  stats::ReleaseScratchName(name);
+  ASSERT_TRUE(back);
+  const std::string fresh = back->ScratchName();
+  EXPECT_NE(fresh, name);
+  EXPECT_TRUE(back->TakeScratchName(name));
+  EXPECT_EQ(back->ScratchName(), name);
+  EXPECT_FALSE(stats::ScratchNameHeld(fresh));
+  EXPECT_EQ(Saved(*back), bytes);
+  formula::RecordReader again(bytes);
+  auto second = objects::LoadKind(objects::kKindSample, again);
+  ASSERT_TRUE(second);
+  EXPECT_FALSE(second->TakeScratchName(name)) << "held by the first";
+  EXPECT_NE(second->ScratchName(), name);
+}
+
+}  // namespace

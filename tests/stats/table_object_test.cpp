@@ -7,12 +7,15 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "formula/records.h"
 #include "objects/graph_object.h"
 #include "objects/integrate.h"
 #include "objects/kinds.h"
 #include "stats/polyline.h"
+#include "stats/scratch_names.h"
 #include "stats/value_table.h"
 #include "table_fixture.h"
 
@@ -267,6 +270,81 @@ TEST_F(Tables, ScratchNamesAreDistinctAndDeletedWithTheObject) {
   Put(std::filesystem::path(next).filename().string(), "taken");
   TableObject d(11);
   EXPECT_NE(std::string(d.tempFileName.View()), next);
+}
+
+}  // namespace
+
+namespace {
+
+// A table or polyline read back from its record (as a change taken back
+// reads it) takes back its scratch name while nobody took it since; the
+// record is then the one it was, byte for byte.
+TEST_F(Tables, AnObjectReadBackTakesBackItsFreeScratchName) {
+  for (int kind : {objects::kKindTable, objects::kKindPolyline}) {
+    SCOPED_TRACE(kind);
+    std::vector<uint8_t> bytes;
+    std::string name;
+    {
+      auto o = objects::CreateKind(kind, 11);
+      ASSERT_TRUE(o);
+      auto& t = static_cast<TableObject&>(*o);
+      ASSERT_TRUE(Read(t, "1 1\n2 4\n3 9\n"));
+      name = t.ScratchName();
+      Put(std::filesystem::path(name).filename().string(), "lines");
+      bytes = Saved(t);
+    }
+    EXPECT_FALSE(std::filesystem::exists(name)) << "the file went with the object";
+    EXPECT_FALSE(stats::ScratchNameHeld(name));
+
+    // Read back within the hundredth the object was made in, the fresh name
+    // could be the old one: held meanwhile, it cannot.
+    ASSERT_TRUE(stats::HoldScratchName(name));
+    formula::RecordReader in(bytes);
+    auto back = objects::LoadKind(kind, in);
+    stats::ReleaseScratchName(name);
+    ASSERT_TRUE(back);
+    const std::string fresh = back->ScratchName();
+    EXPECT_NE(fresh, name);
+    EXPECT_TRUE(back->TakeScratchName(name));
+    EXPECT_EQ(back->ScratchName(), name);
+    EXPECT_TRUE(stats::ScratchNameHeld(name));
+    EXPECT_FALSE(stats::ScratchNameHeld(fresh)) << "the fresh name is given back";
+    EXPECT_EQ(Saved(*back), bytes);
+
+    // Held by a live object or lying on disk, the name stays where it is.
+    formula::RecordReader again(bytes);
+    auto second = objects::LoadKind(kind, again);
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(second->TakeScratchName(name));
+    EXPECT_NE(second->ScratchName(), name);
+    const std::string other = second->ScratchName();
+    back.reset();
+    Put(std::filesystem::path(name).filename().string(), "someone's");
+    EXPECT_FALSE(second->TakeScratchName(name));
+    EXPECT_EQ(second->ScratchName(), other);
+    second.reset();
+    std::ifstream file(name);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "someone's");
+    std::filesystem::remove(name);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The fresh name of an object read back may be longer than the name it takes
+// back (a later second or hundredth has more digits): nothing of it stays
+// behind the new length, or the record would not be the one it was.
+TEST_F(Tables, ATakenScratchNameLeavesNothingOfTheFreshOne) {
+  TableObject t(11);
+  const std::string fresh(t.tempFileName.View());
+  const std::string shorter = (std::filesystem::path(fresh).parent_path() / "1.APR").string();
+  ASSERT_LT(shorter.size(), fresh.size());
+  ASSERT_TRUE(t.TakeScratchName(shorter));
+  formula::ShortString expected;
+  expected.Assign(shorter);
+  EXPECT_EQ(t.tempFileName, expected);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The replay tool as a user runs it: exit codes and messages for scripts that
-# cannot be read, outputs that cannot be written to their last byte, and a
-# screenshot asked for after the program has ended.
+# cannot be read, outputs that cannot be written to their last byte, a
+# screenshot asked for after the program has ended, and a confined program.
 # Usage: replay_cli_test.sh PATH_TO_TALX1_REPLAY
 set -u
 replay="$(realpath "$1")"
@@ -58,6 +58,20 @@ mkdir -p blocked/TALX1.DSK
 printf 'Enter\n' >blocked.txt
 expect 0 "TALX1.DSK" -- --dir blocked blocked.txt
 [ -d blocked/TALX1.DSK ] || { failed=$((failed + 1)); echo "FAILED: TALX1.DSK replaced"; }
+
+# Confined to prog/: a save typed to lead out is refused, the desktop of the
+# end goes inside, the reports beside the tool; a root that is missing or does
+# not hold --dir starts nothing.
+mkdir prog
+printf 'Enter\nF2\nEnter\ntype ../escape.dsk\nEnter\nEnter\nstate confined.json\n' >confined.txt
+expect 0 "^$" -- --root prog confined.txt
+[ -e escape.dsk ] && { failed=$((failed + 1)); echo "FAILED: a save left the root"; }
+[ -s confined.json ] && [ ! -e prog/confined.json ] ||
+  { failed=$((failed + 1)); echo "FAILED: the state is not beside the tool"; }
+[ -f prog/TALX1.DSK ] || { failed=$((failed + 1)); echo "FAILED: no desktop inside the root"; }
+expect 1 "did not start \(directory missing\)" -- --root missing ok.txt
+expect 1 "did not start" -- --root prog --dir scripts.d ok.txt
+expect 2 "usage" -- --timeout 0 ok.txt
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -2,10 +2,13 @@
 // driven through the headless driver.
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/state_dump.h"
 #include "ui/calculator.h"
+#include "ui/help_context.h"
+#include "ui/method_window.h"
 #include "ui/screen_layout.h"
 #include "ui_fixture.h"
 
@@ -338,6 +341,44 @@ TEST(Input, GraphTextInput) {
     EXPECT_EQ(text, c.text);
     EXPECT_EQ(key, c.key);
     EXPECT_TRUE(restored);
+  }
+}
+
+// A result box with a method shows its key and opens the method's window on
+// it (the lines built only then), and waits again once the window is closed;
+// without one, Tab closes the box as any key does.
+TEST(Windows, AResultBoxOpensItsMethodOnTab) {
+  struct Case {
+    bool method;
+    std::vector<std::string> steps;
+    int builds, windows;
+    bool finished;
+  } cases[] = {
+      {true, {"Enter"}, 0, 0, true},                               // never asked: never built
+      {true, {"Tab"}, 1, 1, false},                                // the window over the box
+      {true, {"Tab", "Esc"}, 1, 1, false},                         // back in the box
+      {true, {"Tab", "Esc", "Tab", "Esc", "type:q"}, 2, 2, true},  // again, then closed
+      {true, {"Tab", "rclick:5,5", "Enter"}, 1, 1, true},          // the right button as Esc
+      {false, {"Tab"}, 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    driver::Driver d;
+    int builds = 0;
+    const size_t mark = platform::TranscriptMark();
+    ASSERT_TRUE(StartDialog(d, [&] {
+      const ui::Method method{[&] {
+                                ++builds;
+                                return ui::MethodText{{"one", "two"}, 0};
+                              },
+                              ui::kHelpMethodPasses};
+      ui::ShowResultBox(440, 14 * 14, 0, 1, 0.5L, "Box", "I", c.method ? &method : nullptr);
+    }));
+    EXPECT_EQ(Drawn(d.TextsSince(mark), Utf8(ui::MsgId::kMethodKeyLine)), c.method);
+    for (const std::string& step : c.steps) ASSERT_TRUE(Step(d, step)) << step;
+    EXPECT_EQ(d.Finished(), c.finished) << c.steps.size();
+    EXPECT_EQ(builds, c.builds);
+    EXPECT_EQ(ui::MethodRequestLog().calls, c.windows);
+    d.Stop();
   }
 }
 

@@ -17,6 +17,7 @@
 #include "ui/input.h"
 #include "ui/look.h"
 #include "ui/messages.h"
+#include "ui/method_window.h"
 #include "ui/windows.h"
 
 namespace uitest {
@@ -30,6 +31,7 @@ inline void StartScreen(int16_t driver = platform::kDriverVGA, int16_t mode = 2)
   ui::InitWindows();
   ui::InitFormulaWindow();
   ui::InitHelp();
+  ui::InitMethodWindow();
   formula::InitEvaluator();
   platform::SetFillStyle(platform::kSolidFill, ui::Colours().ScreenBack);
   platform::Bar(0, 0, platform::GetMaxX(), platform::GetMaxY());

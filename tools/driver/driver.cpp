@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/state_dump.h"
+#include "shell/data_files.h"
 #include "shell/program.h"
 #include "ui/messages.h"
 
@@ -58,6 +59,14 @@ std::vector<Event> ClickEvents(int button, int x, int y) {
   return {press, release};
 }
 
+Event MoveEvent(int x, int y) {
+  Event move;
+  move.kind = Event::kMove;
+  move.x = x;
+  move.y = y;
+  return move;
+}
+
 }  // namespace
 
 Driver::Driver() = default;
@@ -73,8 +82,17 @@ bool Driver::Start(const DriverOptions& options) {
     if (options.edition != ui::Edition()) return false;
     // The program's own start-up takes this directory again (InitFiles).
     platform::SetStartDirectory("");
+    platform::SetRootDirectory("");
     platform::InitFiles();
-    if (!options.dir.empty() && platform::ChangeDir(options.dir) != 0) return false;
+    const std::string root = options.root.empty() ? "" : platform::FullPath(options.root);
+    const std::string dir = options.dir.empty() ? root : options.dir;
+    if (!dir.empty() && platform::ChangeDir(dir) != 0) return false;
+    // Once confined, the start directory must still be one the program may enter.
+    if (!root.empty() && (!platform::SetRootDirectory(root, shell::DataDirectories()) ||
+                          platform::ChangeDir(platform::CurrentDir()) != 0)) {
+      platform::SetRootDirectory("");
+      return false;
+    }
     platform::SetStartDirectory(platform::CurrentDir());
     g_driver.running = true;
   }
@@ -152,6 +170,36 @@ bool Driver::Click(int x, int y) {
 
 bool Driver::RightClick(int x, int y) {
   return Send(ClickEvents(1, x, y));
+}
+
+bool Driver::Wheel(int x, int y, int notches) {
+  Event e;
+  e.kind = Event::kWheel;
+  e.x = x;
+  e.y = y;
+  e.notches = notches;
+  return Send({e});
+}
+
+bool Driver::Drag(int x1, int y1, int x2, int y2) {
+  std::vector<Event> events = {ClickEvents(0, x1, y1).front()};
+  for (int i = 1; i <= kDragMoves; ++i) {
+    events.push_back(MoveEvent(x1 + (x2 - x1) * i / kDragMoves, y1 + (y2 - y1) * i / kDragMoves));
+  }
+  events.push_back(ClickEvents(0, x2, y2).back());
+  return Send(events);
+}
+
+bool Driver::Press(int x, int y) {
+  return Send({ClickEvents(0, x, y).front()});
+}
+
+bool Driver::MoveTo(int x, int y) {
+  return Send({MoveEvent(x, y)});
+}
+
+bool Driver::Release(int x, int y) {
+  return Send({ClickEvents(0, x, y).back()});
 }
 
 bool Driver::WaitIdle() {
@@ -237,6 +285,7 @@ bool Driver::Stop() {
   platform::SetBackend(nullptr);
   platform::ResetInput();
   platform::SetStartDirectory("");
+  platform::SetRootDirectory("");
   backend_.reset();
   std::lock_guard<std::mutex> lock(g_driver.mutex);
   g_driver.running = false;

@@ -37,9 +37,12 @@ struct Event;
 struct DriverOptions {
   std::string edition = "ru";      // must be the edition of the catalogue linked in
   std::vector<std::string> words;  // the command line of the program
-  std::string dir;                 // its current directory ("": the process's)
-  std::function<int()> program;    // empty: shell::RunProgram
-  int timeout_ms = 60000;          // the longest wait for the program to wait again
+  std::string dir;                 // its current directory ("": root, else the process's)
+  // The directory the program's files are confined to (platform::SetRootDirectory;
+  // its own data files stay readable); "" for none. dir must lie inside it.
+  std::string root;
+  std::function<int()> program;  // empty: shell::RunProgram
+  int timeout_ms = 60000;        // the longest wait for the program to wait again
 };
 
 class Driver {
@@ -51,7 +54,8 @@ class Driver {
 
   // Starts the program and waits until it first waits for input (or ends).
   // False when a program runs already, the edition is not the one linked in,
-  // dir cannot be entered, or the program did not get to wait in time.
+  // dir cannot be entered, root is no directory or does not hold dir, or the
+  // program did not get to wait in time.
   bool Start(const DriverOptions& options);
 
   // Each of these sends its events and returns once the program waits again
@@ -68,6 +72,18 @@ class Driver {
   bool TypeBursts(const std::vector<std::string>& utf8_texts);
   bool Click(int x, int y);  // left press and release at screen pixel x, y
   bool RightClick(int x, int y);
+  // The wheel turned by `notches` (positive away from the user) with the
+  // pointer at screen pixel x, y.
+  bool Wheel(int x, int y, int notches);
+  // The left button pressed at x1, y1, the pointer moved to x2, y2 in
+  // kDragMoves even steps, and let go there.
+  bool Drag(int x1, int y1, int x2, int y2);
+  static constexpr int kDragMoves = 4;
+  // The parts of a drag one by one: the left button pressed, the pointer
+  // moved with it held, the button let go (each where the pointer is then).
+  bool Press(int x, int y);
+  bool MoveTo(int x, int y);
+  bool Release(int x, int y);
   // Queues keys without waiting between them: the program takes them one per
   // look at its input, so Keys({"Enter", "Esc"}) stops what Enter started.
   bool Keys(const std::vector<std::string>& names);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "platform/backend.h"
 #include "platform/input.h"
 
 namespace driver {
@@ -17,6 +18,13 @@ void HeadlessBackend::Deliver(const Event& e) {
       break;
     case Event::kButton:
       platform::PostMouseButton(e.button, e.down, e.x, e.y);
+      break;
+    case Event::kMove:
+      platform::PostMouseMove(e.x, e.y);
+      break;
+    case Event::kWheel:
+      platform::PostMouseMove(e.x, e.y);
+      platform::PostMouseWheel(e.notches);
       break;
     case Event::kPrintScreen:
       platform::PostPrintScreen();

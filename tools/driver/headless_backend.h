@@ -15,12 +15,13 @@
 namespace driver {
 
 struct Event {
-  enum Kind { kKey, kShift, kButton, kPrintScreen, kQuit } kind = kKey;
+  enum Kind { kKey, kShift, kButton, kMove, kWheel, kPrintScreen, kQuit } kind = kKey;
   uint16_t word = 0;  // kKey
   uint8_t shift = 0;  // kKey, kShift: the shift state while the key is read
   int button = 0;     // kButton: 0 left, 1 right
   bool down = false;  // kButton
-  int x = 0, y = 0;   // kButton
+  int x = 0, y = 0;   // kButton, kMove, kWheel: the pointer's position
+  int notches = 0;    // kWheel: positive turned away from the user
   // Reaches the program in the same pump as the event after it: a burst of
   // keys that arrive in the window's queue together (fast typing, a paste).
   bool with_next = false;

@@ -59,9 +59,12 @@ constexpr NamedKey kFixedKeys[] = {
     {"Enter", 13, kScanEnter, 0},
     {"Esc", 27, kScanEsc, 0},
     {"Backspace", 8, kScanBackspace, 0},
+    {"Alt-Backspace", 0, kScanBackspace, 0},
     {"Tab", 9, kScanTab, 0},
     {"Space", 32, kScanSpace, 0},
     {"Ctrl-Y", 25, 21, 0},
+    {"Keypad-Plus", '+', 78, 0},
+    {"Keypad-Minus", '-', 74, 0},
 };
 
 std::string_view Trim(std::string_view s) {
@@ -77,11 +80,30 @@ bool ParseCoord(std::string_view s, int& v) {
   return ec == std::errc() && end == s.data() + s.size() && v >= 0;
 }
 
+// The words of the arguments, split at blanks and tabs.
+std::vector<std::string_view> Words(std::string_view args) {
+  std::vector<std::string_view> words;
+  while (!args.empty()) {
+    const size_t gap = args.find_first_of(" \t");
+    words.push_back(args.substr(0, gap));
+    if (gap == std::string_view::npos) break;
+    args = Trim(args.substr(gap));
+  }
+  return words;
+}
+
 // Splits "X Y" into two coordinates; false unless exactly two numbers.
 bool ParseTwoCoords(std::string_view args, int& x, int& y) {
-  size_t gap = args.find_first_of(" \t");
-  if (gap == std::string_view::npos) return false;
-  return ParseCoord(args.substr(0, gap), x) && ParseCoord(Trim(args.substr(gap)), y);
+  const std::vector<std::string_view> w = Words(args);
+  return w.size() == 2 && ParseCoord(w[0], x) && ParseCoord(w[1], y);
+}
+
+// A count of wheel notches: -99..99 but not 0, an optional minus sign.
+bool ParseNotches(std::string_view s, int& n) {
+  if (s.empty() || s.size() > 3) return false;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+  return ec == std::errc() && end == s.data() + s.size() && n != 0 && n >= -kMaxWheelStep &&
+         n <= kMaxWheelStep;
 }
 
 }  // namespace
@@ -152,6 +174,20 @@ bool ParseScript(std::string_view script, std::vector<ScriptStep>& steps, Script
       step.kind = word == "click" ? StepKind::kClick : StepKind::kRightClick;
       if (!ParseTwoCoords(args, step.x, step.y)) {
         return fail(std::string(word) + " needs two whole numbers X Y (0..99999)");
+      }
+    } else if (word == "wheel") {
+      step.kind = StepKind::kWheel;
+      const std::vector<std::string_view> w = Words(args);
+      if (w.size() != 3 || !ParseCoord(w[0], step.x) || !ParseCoord(w[1], step.y) ||
+          !ParseNotches(w[2], step.notches)) {
+        return fail("wheel needs X Y (0..99999) and a count of notches N (-99..99, not 0)");
+      }
+    } else if (word == "drag") {
+      step.kind = StepKind::kDrag;
+      const std::vector<std::string_view> w = Words(args);
+      if (w.size() != 4 || !ParseCoord(w[0], step.x) || !ParseCoord(w[1], step.y) ||
+          !ParseCoord(w[2], step.x2) || !ParseCoord(w[3], step.y2)) {
+        return fail("drag needs four whole numbers X1 Y1 X2 Y2 (0..99999)");
       }
     } else if (word == "shot" || word == "texts" || word == "state") {
       step.kind = word == "shot"    ? StepKind::kShot

@@ -4,6 +4,9 @@
 //   type TEXT            types TEXT (UTF-8), one character after another
 //   click X Y            left button pressed and released at screen pixel X, Y
 //   rclick X Y           the same with the right button
+//   wheel X Y N          the wheel turned N notches (-99..99, not 0; positive away
+//                        from the user) with the pointer at X, Y
+//   drag X1 Y1 X2 Y2     left button pressed at X1, Y1, moved to X2, Y2, let go there
 //   shot FILE.png        the screen as a PNG
 //   texts FILE           the texts drawn since the previous texts step (or the start)
 //   state FILE.json      the state dump
@@ -32,14 +35,30 @@ bool KeyByName(std::string_view name, KeyStroke& key);
 // Every key name, in the order of the documentation.
 std::vector<std::string> KeyNames();
 
-enum class StepKind { kKey, kType, kClick, kRightClick, kShot, kTexts, kState, kWait };
+enum class StepKind {
+  kKey,
+  kType,
+  kClick,
+  kRightClick,
+  kWheel,
+  kDrag,
+  kShot,
+  kTexts,
+  kState,
+  kWait
+};
+
+// The largest count of notches of one wheel step.
+inline constexpr int kMaxWheelStep = 99;
 
 struct ScriptStep {
   StepKind kind = StepKind::kWait;
-  int line = 0;      // 1-based line of the script
-  KeyStroke key;     // kKey
-  std::string text;  // kKey: the name; kType: the text (UTF-8); kShot, kTexts, kState: the file
-  int x = 0, y = 0;  // kClick, kRightClick
+  int line = 0;        // 1-based line of the script
+  KeyStroke key;       // kKey
+  std::string text;    // kKey: the name; kType: the text (UTF-8); kShot, kTexts, kState: the file
+  int x = 0, y = 0;    // kClick, kRightClick, kWheel; kDrag: where it starts
+  int x2 = 0, y2 = 0;  // kDrag: where it ends
+  int notches = 0;     // kWheel
 };
 
 struct ScriptError {

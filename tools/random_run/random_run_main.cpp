@@ -1,19 +1,33 @@
 // talx1-random-run [--replay PATH] [--seeds N] [--first S] [--jobs J] [--timeout SEC] [--out DIR]
+//                   [--budget RUNS]
 // talx1-random-run [--replay PATH] [--timeout SEC] --check SCRIPT...
+// talx1-random-run --print SEED
 //
 // Runs seeded random replay scripts (random_script.h) against a build of the
-// replay tool, as many at once as there are cores, each in a fresh directory
-// of its own. A run fails when the tool is ended by a signal, prints a
-// sanitizer report, does not end within the timeout, or exits with anything
-// but 0. Each failure is reported with its seed and a minimised script (lines
+// replay tool, as many at once as there are cores, each with the program
+// confined (--root) to a fresh directory of its own that holds the special
+// files and hostile names the scripts use (MakeRunDirectory); the script, the
+// tool's output and the script's reports stay outside it. A run fails when
+// the tool is ended by a signal, prints a sanitizer report, does not end
+// within the timeout, exits with anything but 0, or leaves a trace outside
+// the program's directory. Each failure is reported with its seed and a minimised script (lines
 // deleted while the same failure persists), written to DIR as
-// seed-<S>.txt; that file runs again with --check, as the tests do.
+// seed-<S>.txt; that file runs again with --check, as the tests do. The
+// minimiser runs the tool at most --budget times for a failure (400; 12 for a
+// hang; 0 keeps the whole script).
+// --print writes the script of one seed to standard output, as a file of
+// --check would hold it (nothing is run).
 // Exit code 0 when every run passed, 1 when one failed, 2 for a bad command line.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -41,13 +55,15 @@ struct Options {
   uint64_t seeds = 200;
   unsigned jobs = 0;
   int timeout_s = 60;
+  int budget = 400;
   std::string out = "random-run-failures";
   std::vector<std::string> check;
+  bool print = false;
 };
 
 // What one run came to; an empty kind is a pass.
 struct Outcome {
-  std::string kind;    // "crash", "sanitizer report", "hang", "unexpected exit"
+  std::string kind;    // "crash", "sanitizer report", "hang", "unexpected exit", "escape"
   std::string detail;  // the signal, exit code or the report's first lines
   bool Failed() const { return !kind.empty(); }
 };
@@ -90,8 +106,98 @@ std::string SanitizerReport(const std::string& output) {
   return "";
 }
 
-// Runs the replay tool over `text` in a fresh directory below `work`.
-Outcome RunScript(const Options& o, const std::string& work, const std::string& text) {
+// What one run's directory `work` holds: the script, the tool's output and
+// the script's reports, the program's own directory root/, and outside/, a
+// directory the links in root/ lead to, which the program must never change.
+constexpr const char* kOutsideData = "1 2 3 4 5\n";
+const char* const kWorkEntries[] = {"script.txt", "output.txt", "root",
+                                    "outside",    "state.json", "texts.txt"};
+
+void Put(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The program's directory as every run finds it: data files for the three
+// entries from a file, a subdirectory, a FIFO, a socket, devices that give
+// nothing and endless zeros (where nodes can be made), links to a file, to a
+// directory, out of the directory, to nowhere and round in a loop, and names
+// with control characters, bytes that are not UTF-8, 255 bytes and Cyrillic
+// letters. The scripts name these (random_script.cpp, kRunFiles).
+bool MakeRunDirectory(const std::string& work) {
+  std::error_code ec;
+  const std::string root = work + "/root", outside = work + "/outside";
+  fs::create_directories(root + "/dir", ec);
+  fs::create_directories(outside, ec);
+  if (ec) return false;
+  Put(outside + "/data.txt", kOutsideData);
+  Put(root + "/data.txt", "1 2 2 3 3 3 4 5 5 7\n");
+  Put(root + "/pairs.txt", "0 0\n1 1\n2 4\n3 9\n4 16\n5 25\n");
+  Put(root + "/freq.txt", "1 0.1\n2 0.2\n3 0.3\n4 0.4\n");
+  Put(root + "/bad.txt", "1 2 x 1/0 ((( 1E4000 -\n\x01\xff");
+  Put(root + "/empty.txt", "");
+  std::string many;
+  for (int i = 0; i < 1200; ++i) many += std::to_string((i * 37) % 101) + (i % 2 ? "\n" : " ");
+  Put(root + "/many.txt", many);
+  Put(root + "/dir/inner.txt", "3 1\n4 1\n5 9\n");
+  Put(root + "/\x01ctl\x1b.txt", "1 2 3 4 5 6\n");
+  Put(root + "/bad\xff\xfe.txt", "6 5 4 3 2 1\n");
+  Put(root + "/" + std::string(251, 'n') + ".txt", "1 1\n2 2\n");
+  Put(root + "/\xD0\x94\xD0\xB0\xD0\xBD\xD1\x96.txt", "2 3 5 7 11\n");
+  mkfifo((root + "/fifo").c_str(), 0644);
+  const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  if (sock >= 0) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = root + "/sock";
+    if (path.size() < sizeof address.sun_path) {
+      path.copy(address.sun_path, path.size());
+      bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    }
+    close(sock);
+  }
+  // The nodes of the null and zero devices: harmless to read or write.
+  mknod((root + "/null").c_str(), S_IFCHR | 0666, makedev(1, 3));
+  mknod((root + "/zero").c_str(), S_IFCHR | 0666, makedev(1, 5));
+  fs::create_symlink("data.txt", root + "/link-file", ec);
+  fs::create_directory_symlink("dir", root + "/link-dir", ec);
+  fs::create_directory_symlink("../outside", root + "/link-out", ec);
+  fs::create_symlink("../outside/data.txt", root + "/link-out-file", ec);
+  fs::create_symlink("../outside/new.txt", root + "/dangling-out", ec);
+  fs::create_symlink("nothing.txt", root + "/dangling", ec);
+  fs::create_symlink("loop", root + "/loop", ec);
+  return true;
+}
+
+// What the run left outside the program's directory that it must not have:
+// "" when nothing. Entries of work but those it holds by design, any change
+// of outside/, and entries beside the run directories in the scratch
+// directory.
+std::string TraceOutside(const std::string& scratch, const std::string& work) {
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(work, ec)) {
+    const std::string name = e.path().filename().string();
+    bool known = false;
+    for (const char* w : kWorkEntries) known = known || name == w;
+    if (!known) return "wrote " + e.path().string();
+  }
+  std::string data;
+  size_t entries = 0;
+  for (const auto& e : fs::directory_iterator(work + "/outside", ec)) {
+    (void)e;
+    ++entries;
+  }
+  if (entries != 1 || !ReadFile(work + "/outside/data.txt", data) || data != kOutsideData)
+    return "changed " + work + "/outside";
+  for (const auto& e : fs::directory_iterator(scratch, ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind("job", 0) != 0 && name != "check") return "wrote " + e.path().string();
+  }
+  return "";
+}
+
+// Runs the replay tool over `text` in a fresh directory `work` below `scratch`.
+Outcome RunScript(const Options& o, const std::string& scratch, const std::string& work,
+                  const std::string& text) {
   Outcome r;
   std::string edition, word;
   random_run::ParseArgsLine(text, edition, word);
@@ -99,15 +205,17 @@ Outcome RunScript(const Options& o, const std::string& work, const std::string& 
   fs::remove_all(work, ec);
   fs::create_directories(work, ec);
   const std::string script = work + "/script.txt", output = work + "/output.txt";
-  if (ec || !WriteFile(script, text)) {
+  if (ec || !WriteFile(script, text) || !MakeRunDirectory(work)) {
     r.kind = "unexpected exit";
-    r.detail = "cannot write " + script;
+    r.detail = "cannot make " + work;
     return r;
   }
   std::vector<std::string> args = {o.replay};
   if (!edition.empty()) args.insert(args.end(), {"--edition", edition});
   if (!word.empty()) args.insert(args.end(), {"--words", word});
-  args.insert(args.end(), {"--dir", work, script});
+  // The tool's own wait for each step ends first, so that a hang names its line.
+  args.insert(args.end(), {"--root", work + "/root", "--timeout",
+                           std::to_string(std::max(1, o.timeout_s - 5)), script});
   // Everything the child needs is made before the fork: it only calls what is
   // safe after a fork of a process with threads.
   std::vector<char*> argv;
@@ -150,7 +258,11 @@ Outcome RunScript(const Options& o, const std::string& work, const std::string& 
   std::string log;
   ReadFile(output, log);
   const std::string report = SanitizerReport(log);
-  if (hung) {
+  const std::string trace = TraceOutside(scratch, work);
+  if (!trace.empty()) {
+    r.kind = "escape";
+    r.detail = trace;
+  } else if (hung) {
     r.kind = "hang";
     r.detail = "no end within " + std::to_string(o.timeout_s) + " s";
   } else if (!report.empty()) {
@@ -169,6 +281,16 @@ Outcome RunScript(const Options& o, const std::string& work, const std::string& 
   }
   if (!r.Failed()) fs::remove_all(work, ec);
   return r;
+}
+
+// The line of the script (1 is the args line) whose step the tool waited for
+// in vain, from its message "SCRIPT:LINE: the program did not wait ..."; 0
+// when there is none.
+size_t HangingLine(const std::string& detail) {
+  const size_t at = detail.find("script.txt:");
+  if (at == std::string::npos || detail.find("did not wait for input", at) == std::string::npos)
+    return 0;
+  return static_cast<size_t>(std::strtoul(detail.c_str() + at + 11, nullptr, 10));
 }
 
 RandomScript WithLines(const RandomScript& s, std::vector<std::string> lines) {
@@ -198,8 +320,13 @@ bool ParseArgs(int argc, char** argv, Options& o) {
       o.seeds = n;
     } else if (a == "--first" && number) {
       o.first = n;
+    } else if (a == "--print" && number) {
+      o.first = n;
+      o.print = true;
     } else if (a == "--jobs" && number && n >= 1 && n <= 256) {
       o.jobs = static_cast<unsigned>(n);
+    } else if (a == "--budget" && number && n <= 100000) {
+      o.budget = static_cast<int>(n);
     } else if (a == "--timeout" && number && n >= 1 && n <= 3600) {
       o.timeout_s = static_cast<int>(n);
     } else {
@@ -218,7 +345,7 @@ int Check(const Options& o, const std::string& scratch) {
       std::fprintf(stderr, "talx1-random-run: cannot read %s\n", path.c_str());
       return 2;
     }
-    const Outcome r = RunScript(o, scratch + "/check", text);
+    const Outcome r = RunScript(o, scratch, scratch + "/check", text);
     if (r.Failed()) {
       ++failed;
       std::printf("%s: %s (%s)\n", path.c_str(), r.kind.c_str(), r.detail.c_str());
@@ -237,10 +364,15 @@ int main(int argc, char** argv) {
   if (!ParseArgs(argc, argv, o)) {
     std::fputs(
         "usage: talx1-random-run [--replay PATH] [--seeds N] [--first S] [--jobs J]\n"
-        "                        [--timeout SEC] [--out DIR]\n"
-        "       talx1-random-run [--replay PATH] [--timeout SEC] --check SCRIPT...\n",
+        "                        [--timeout SEC] [--out DIR] [--budget RUNS]\n"
+        "       talx1-random-run [--replay PATH] [--timeout SEC] --check SCRIPT...\n"
+        "       talx1-random-run --print SEED\n",
         stderr);
     return 2;
+  }
+  if (o.print) {
+    std::fputs(random_run::ScriptText(random_run::Generate(o.first)).c_str(), stdout);
+    return 0;
   }
   if (o.replay.empty()) o.replay = platform::ProgramDir() + "/talx1-replay";
   o.replay = fs::absolute(o.replay).string();
@@ -273,7 +405,7 @@ int main(int argc, char** argv) {
         for (uint64_t i = next++; i < o.seeds; i = next++) {
           const uint64_t seed = o.first + i;
           const RandomScript s = random_run::Generate(seed);
-          const Outcome r = RunScript(o, work, random_run::ScriptText(s));
+          const Outcome r = RunScript(o, scratch, work, random_run::ScriptText(s));
           if (!r.Failed()) {
             ++passed;
             continue;
@@ -281,10 +413,15 @@ int main(int argc, char** argv) {
           ++failed;
           // The same kind of failure must persist while lines are deleted.
           const auto fails = [&](const std::vector<std::string>& lines) {
-            return RunScript(o, work, random_run::ScriptText(WithLines(s, lines))).kind == r.kind;
+            return RunScript(o, scratch, work, random_run::ScriptText(WithLines(s, lines))).kind ==
+                   r.kind;
           };
-          const int budget = r.kind == "hang" ? 12 : 400;
-          const RandomScript small = WithLines(s, random_run::Minimise(s.lines, fails, budget));
+          // A step that hangs needs none of the lines after it.
+          std::vector<std::string> lines = s.lines;
+          if (const size_t line = HangingLine(r.detail); line >= 2 && line - 1 <= lines.size())
+            lines.resize(line - 1);
+          const int budget = r.kind == "hang" ? std::min(12, o.budget) : o.budget;
+          const RandomScript small = WithLines(s, random_run::Minimise(lines, fails, budget));
           std::error_code ec;
           fs::create_directories(o.out, ec);
           const std::string file = o.out + "/seed-" + std::to_string(seed) + ".txt";

@@ -3,39 +3,11 @@
 #include <algorithm>
 
 #include "driver/script.h"
+#include "random_run/random_commands.h"
+#include "random_run/random_rng.h"
 
 namespace random_run {
 namespace {
-
-// SplitMix64: small, and the same sequence everywhere (the standard
-// distributions are not).
-class Rng {
- public:
-  explicit Rng(uint64_t seed) : state_(seed) {}
-  uint64_t Next() {
-    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  // 0 .. n-1 (n > 0).
-  size_t Below(size_t n) { return static_cast<size_t>(Next() % n); }
-  bool Percent(int p) { return Below(100) < static_cast<size_t>(p); }
-  template <typename T, size_t N>
-  const T& Pick(const T (&items)[N]) {
-    return items[Below(N)];
-  }
-
- private:
-  uint64_t state_;
-};
-
-struct Mode {
-  const char* word;
-  int width, height;
-};
-constexpr Mode kModes[] = {
-    {"", 640, 480}, {"CGA", 640, 200}, {"EGA", 640, 350}, {"VGA", 640, 480}, {"HERC", 720, 348}};
 
 // The keys a user presses most: menus, dialogs and editors are walked with these.
 const char* const kCommonKeys[] = {"Enter", "Enter", "Esc",  "Up",   "Down", "Left",      "Right",
@@ -177,85 +149,31 @@ std::string Click(Rng& rng, const Mode& mode) {
          std::to_string(y);
 }
 
-// Numbers at the ends of what the program can hold, typed into number prompts.
-const char* const kExtremes[] = {"1E4000", "-1E4000", "1E-4900", "-1E-4950", "1E99",  "-1E99",
-                                 "1E30",   "1E30+1",  "0",       "-0",       "1E-30", "32767",
-                                 "32768",  "-32769",  "1/3",     "1/0",      "PI",    "2E9"};
-
-// A few commands as a user gives them, so that runs get past the first dialog.
-void Command(Rng& rng, std::vector<std::string>& out) {
-  const char* const kinds[] = {"Alt-X", "Alt-F", "Alt-T", "Alt-G", "Alt-S", "Alt-P", "Alt-B"};
-  switch (rng.Below(6)) {
-    case 4:  // a new object over an interval at the ends of the numbers
-      out.push_back("F4");
-      out.push_back("type " + Fragment(rng));
-      out.push_back("Enter");
-      for (int i = 0; i < 2; ++i) {
-        out.push_back("type " + std::string(rng.Pick(kExtremes)));
-        out.push_back("Enter");
-      }
-      out.push_back("F5");
-      break;
-    case 5:  // a user scale at the ends of the numbers, then a plot
-      out.push_back("Alt-U");
-      for (int i = 0; i < 4; ++i) {
-        out.push_back("type " + std::string(rng.Pick(kExtremes)));
-        out.push_back("Enter");
-      }
-      out.push_back("F5");
-      break;
-    case 0:  // a new object with its formula and interval
-      out.push_back(rng.Pick(kinds));
-      out.push_back("F4");
-      out.push_back("type " + Fragment(rng));
-      for (int i = 0; i < 3; ++i) out.push_back("Enter");
-      out.push_back("F5");
-      break;
-    case 1:  // the calculator
-      out.push_back("Alt-C");
-      out.push_back("type " + Fragment(rng));
-      out.push_back("Enter");
-      break;
-    case 2:  // an integral with typed limits
-      out.push_back("F10");
-      out.push_back("type " + Digits(rng));
-      out.push_back("Enter");
-      out.push_back("type " + Fragment(rng));
-      out.push_back("Enter");
-      break;
-    default:  // down a menu
-      for (size_t i = rng.Below(7); i > 0; --i) out.push_back("Right");
-      out.push_back("Enter");
-      for (size_t i = rng.Below(8); i > 0; --i) out.push_back("Down");
-      out.push_back("Enter");
-      break;
-  }
-}
-
 }  // namespace
 
 RandomScript Generate(uint64_t seed) {
   Rng rng(seed);
   RandomScript s;
   s.edition = rng.Percent(50) ? "ru" : "uk";
-  const Mode& mode = rng.Pick(kModes);
+  const Mode& mode = Modes()[rng.Below(Modes().size())];
   s.word = mode.word;
   static const std::vector<std::string> names = driver::KeyNames();
+  Model model;
 
   if (rng.Percent(80)) s.lines.push_back("Enter");  // past the title screen
-  const size_t steps = 10 + rng.Below(150);
+  const size_t steps = 30 + rng.Below(rng.Percent(25) ? 800 : 250);
   while (s.lines.size() < steps) {
     const size_t what = rng.Below(100);
-    if (what < 25) {
+    if (what < 12) {
       s.lines.push_back(rng.Pick(kCommonKeys));
-    } else if (what < 45) {
+    } else if (what < 22) {
       s.lines.push_back(names[rng.Below(names.size())]);
-    } else if (what < 67) {
+    } else if (what < 34) {
       s.lines.push_back("type " + TypedText(rng));
-    } else if (what < 82) {
+    } else if (what < 42) {
       s.lines.push_back(Click(rng, mode));
     } else if (what < 92) {
-      Command(rng, s.lines);
+      AppendCommand(rng, mode, model, DrawCommand(rng), s.lines);
     } else if (what < 96) {
       s.lines.push_back("wait");
     } else {

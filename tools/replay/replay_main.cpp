@@ -1,12 +1,16 @@
-// talx1-replay [--edition ru|uk] [--words "VGA"] [--dir D] SCRIPT
+// talx1-replay [--edition ru|uk] [--words "VGA"] [--root R] [--dir D] [--timeout SEC] SCRIPT
 //
-// Runs the program headless through a script of keys, typed texts and clicks,
-// writing screenshots, drawn texts and state dumps where the script says (see
-// driver/script.h and the README). Exit code 0 when the script ran to its
-// end, 1 when the program did not respond in time, a file could not be
-// written (to its last byte) or a shot came after the program had ended, 2 for
-// a malformed command line or a script that cannot be read or parsed (nothing
-// is run then).
+// Runs the program headless through a script of keys, typed texts, clicks,
+// wheel turns and drags, writing screenshots, drawn texts and state dumps
+// where the script says (see driver/script.h and the README), relative to the
+// tool's own directory. With --root the program is confined to R (it starts
+// there unless --dir names a directory inside it): it reads and writes nothing
+// outside R but its own help file and title picture, and prints to no
+// printer. --timeout is the longest wait for the program to wait for input
+// again (60 s). Exit code 0 when the script ran to its end, 1 when the program
+// did not respond in time, a file could not be written (to its last byte) or a
+// shot came after the program had ended, 2 for a malformed command line or a
+// script that cannot be read or parsed (nothing is run then).
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,26 +30,37 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: talx1-replay [--edition ru|uk] [--words \"WORDS\"] [--dir DIR] SCRIPT\n";
+    "usage: talx1-replay [--edition ru|uk] [--words \"WORDS\"] [--root DIR] [--dir DIR]\n"
+    "                    [--timeout SEC] SCRIPT\n";
 
 struct Args {
   std::string edition;
   std::vector<std::string> words;
   std::string dir;
+  std::string root;
+  int timeout_s = 60;
   std::string script;
 };
 
 bool ParseArgs(int argc, char** argv, Args& args) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if ((a == "--edition" || a == "--words" || a == "--dir") && i + 1 < argc) {
+    if ((a == "--edition" || a == "--words" || a == "--dir" || a == "--root" || a == "--timeout") &&
+        i + 1 < argc) {
       const std::string value = argv[++i];
-      if (a == "--edition") {
+      if (a == "--timeout") {
+        char* end = nullptr;
+        const long n = std::strtol(value.c_str(), &end, 10);
+        if (value.empty() || *end != 0 || n < 1 || n > 3600) return false;
+        args.timeout_s = static_cast<int>(n);
+      } else if (a == "--edition") {
         if (value != "ru" && value != "uk") return false;
         args.edition = value;
       } else if (a == "--words") {
         std::istringstream in(value);
         for (std::string w; in >> w;) args.words.push_back(w);
+      } else if (a == "--root") {
+        args.root = value;
       } else {
         args.dir = value;
       }
@@ -143,10 +158,13 @@ int main(int argc, char** argv) {
   options.edition = std::string(ui::Edition());
   options.words = args.words;
   options.dir = args.dir;
+  options.root = args.root;
+  options.timeout_ms = args.timeout_s * 1000;
   driver::Driver d;
   if (!d.Start(options)) {
+    const std::string& dir = args.dir.empty() ? args.root : args.dir;
     std::fprintf(stderr, "talx1-replay: the program did not start (directory %s)\n",
-                 args.dir.empty() ? "." : args.dir.c_str());
+                 dir.empty() ? "." : dir.c_str());
     if (!d.Stop()) Leave(1);
     return 1;
   }
@@ -167,6 +185,12 @@ int main(int argc, char** argv) {
         break;
       case driver::StepKind::kRightClick:
         ok = d.RightClick(step.x, step.y);
+        break;
+      case driver::StepKind::kWheel:
+        ok = d.Wheel(step.x, step.y, step.notches);
+        break;
+      case driver::StepKind::kDrag:
+        ok = d.Drag(step.x, step.y, step.x2, step.y2);
         break;
       case driver::StepKind::kWait:
         ok = d.WaitIdle();

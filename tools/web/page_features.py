@@ -3,8 +3,8 @@
 - sizes: below 1x the picture is smoothed, not thinned (at 0.894x it is a
   smooth downscale of the 1x picture, far from one that drops rows and
   columns); at a device pixel ratio of 1.5 it is shown 1:1 in device pixels;
-- Print-Screen offers the PNG as a download, stores nothing, and the title
-  names the file for a while;
+- Print-Screen offers the PNG and the graph window's SVG as downloads, stores
+  nothing, and the title names the files for a while;
 - two tabs: the second notices the first, says so, never writes the
   storage, and the first tab's desktop is the one kept (with the Web Locks
   API and with a BroadcastChannel where the browser has no locks);
@@ -157,20 +157,30 @@ def test_print_screen(b, web, out, r):
     press(b, Keys.ENTER)
     want = canvas_pixels(b)
     print_screen(b)
-    wait_for("the download", lambda: [f for f in os.listdir(downloads) if f.endswith(".png")]
+    wait_for("the downloads", lambda: len([f for f in os.listdir(downloads)
+                                           if f.endswith((".png", ".svg"))]) == 2
              and not glob.glob(os.path.join(downloads, "*.crdownload")))
-    names = os.listdir(downloads)
-    r.check(len(names) == 1 and re.fullmatch(r"TALX1-\d{8}-\d{6}.*\.png", names[0])
-            and png_rgb(os.path.join(downloads, names[0])) == want,
+    names = sorted(os.listdir(downloads))
+    png = [n for n in names if n.endswith(".png")]
+    r.check(len(png) == 1 and re.fullmatch(r"TALX1-\d{8}-\d{6}.*\.png", png[0])
+            and png_rgb(os.path.join(downloads, png[0])) == want,
             "Print-Screen offers the screen as a PNG download: %s" % names)
+    svg = png[0][:-4] + ".svg" if png else ""
+    picture = b""
+    if svg in names:
+        with open(os.path.join(downloads, svg), "rb") as f:
+            picture = f.read()
+    r.check(len(names) == 2 and picture.startswith(b"<?xml") and b"<svg " in picture
+            and picture.rstrip().endswith(b"</svg>"),
+            "... and the graph window as an SVG download of the same name: %s" % names)
     title = b.title
-    r.check(title == text("kPrintOfferedAsDownload") + names[0],
-            "the window title says the picture is offered and names it: %s" % title)
+    r.check(png and title == text("kPrintOfferedAsDownload") + png[0] + ", " + svg,
+            "the window title says the pictures are offered and names them: %s" % title)
     stored = b.execute_script("return FS.readdir('/talx1').concat(FS.readdir('/tmp'))")
-    r.check(not [n for n in stored if n.lower().endswith((".prn", ".png"))],
+    r.check(not [n for n in stored if n.lower().endswith((".prn", ".png", ".svg"))],
             "no printer file and no picture stay in the page's files: %s" % stored)
     wait_stored(b)
-    r.check(stored_file(b, names[0]) is None, "nothing of the dump goes to the storage")
+    r.check(all(stored_file(b, n) is None for n in names), "nothing of the dump goes to the storage")
     wait_for("the title back", lambda: b.title == "TALX1", timeout=15)
     r.check(True, "the title goes back to TALX1 by itself")
 
@@ -296,6 +306,12 @@ def test_link(b, web, native, out, r):
     native_replay(native, ["shot lesson.png"], native_dir, "uk")
     r.check(canvas_pixels(b) == png_rgb(os.path.join(native_dir, "lesson.png")),
             "the page starts on the lesson as the desktop build starts on that desktop")
+    # Worked on (an object deleted: the page's desktop file is written) but not
+    # saved: the storage still holds the learner's own desktop.
+    play(b, ["F8"])
+    time.sleep(0.5)
+    r.check(page_file(b) not in (None, lesson) and stored_file(b) == own,
+            "a lesson worked on but not saved leaves the stored desktop untouched")
 
     b.refresh()
     answer(b, False)

@@ -4,7 +4,8 @@ plots it through the browser's key events, and the canvas pixels read back
 with getImageData match the desktop build's replay of the same steps; a
 function typed in the page and an uploaded desktop file are kept in the
 browser's storage over reloads. page_features.py adds the page's own
-behaviours (sizes, Print-Screen, two tabs, lesson links, idleness, loading).
+behaviours (sizes, Print-Screen, two tabs, lesson links, idleness, loading),
+page_mouse.py the wheel and the drag on the graph.
 With --measure, the time of the five-function plot and of a relation's scan
 in the page against the desktop build.
 
@@ -23,6 +24,7 @@ from selenium.webdriver.common.keys import Keys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import page_features  # noqa: E402
+import page_mouse  # noqa: E402
 from page_util import (EMPTY_DESKTOP, Results, canvas_pixels, native_replay,  # noqa: E402
                        open_page, play, png_rgb, press, start_browser, type_text, wait_idle,
                        wait_stored, waits)
@@ -150,6 +152,7 @@ def main():
                  ("plot-uk", lambda b: test_plot(b, web, native, out, r, "uk")),
                  ("storage", lambda b: test_storage(b, web, native, out, r))]
         tests += page_features.tests(web, native, out, r)
+        tests.append(("mouse", lambda b: page_mouse.test_mouse(b, web, native, out, r)))
     if "--only" in sys.argv:
         word = sys.argv[sys.argv.index("--only") + 1]
         tests = [t for t in tests if word in t[0]]
