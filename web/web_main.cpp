@@ -9,6 +9,7 @@
 
 #include "platform/files.h"
 #include "platform/web_backend.h"
+#include "shell/data_files.h"
 #include "shell/program.h"
 #include "ui/file_chooser.h"
 
@@ -25,9 +26,14 @@ EMSCRIPTEN_KEEPALIVE const char* talx1_current_dir() {
 int main(int argc, char** argv) {
   platform::SetBackend(&platform::WebBackend());
   // The page starts the program in the directory it keeps in the browser's
-  // storage: a save outside it would be lost with the page.
+  // storage: a save outside it would be lost with the page, so the file layer
+  // is confined to it (a typed "../X.DSK" is refused as a save nowhere would
+  // be), and the chooser lists no way up from it.
   char stored[PATH_MAX];
-  if (getcwd(stored, sizeof stored)) ui::SetChooserTopDirectory(stored);
+  if (getcwd(stored, sizeof stored)) {
+    platform::SetRootDirectory(stored, shell::DataDirectories());
+    ui::SetChooserTopDirectory(stored);
+  }
   shell::ProgramOptions options;
   for (int i = 1; i < argc; ++i) options.words.emplace_back(argv[i]);
   const int code = shell::RunProgram(options);

@@ -7,6 +7,7 @@
 #include "platform/svg_picture.h"
 #include "platform/web_backend.h"
 #include "platform/window_title.h"
+#include "shell/data_files.h"
 #include "ui/messages.h"
 
 namespace shell {
@@ -18,11 +19,28 @@ constexpr uint32_t kTitleShownMs = 5000;
 // directory, and removed once offered.
 constexpr const char* kScratchDir = "/tmp/";
 
+// The page's file layer is kept to the stored directory, so that no name the
+// learner types leads out of it; the pictures' scratch names are the
+// program's own and are written while that rule is lifted.
+class ScratchAccess {
+ public:
+  ScratchAccess() : root_(platform::RootDirectory()) { platform::SetRootDirectory(""); }
+  ~ScratchAccess() {
+    if (!root_.empty()) platform::SetRootDirectory(root_, DataDirectories());
+  }
+  ScratchAccess(const ScratchAccess&) = delete;
+  ScratchAccess& operator=(const ScratchAccess&) = delete;
+
+ private:
+  std::string root_;
+};
+
 }  // namespace
 
 PrintScreenResult OfferPrintScreenDownloads(const std::string& base) {
   PrintScreenResult r;
   std::vector<std::string> offered;
+  const ScratchAccess scratch;
   const std::string png = base + ".png";
   if (platform::SavePng(kScratchDir + png) && platform::OfferDownload(kScratchDir + png, png)) {
     r.png_file = png;

@@ -23,6 +23,7 @@
 #include "stats/sample.h"
 #include "stats/value_table.h"
 #include "ui/help.h"
+#include "ui/text_editor.h"
 
 namespace {
 
@@ -92,6 +93,7 @@ TEST_F(SpecialFiles, EveryReaderRefusesThemAtOnce) {
          l.inputFileName.Assign(p);
          return l.ReadTableFile();
        }},
+      {"editor's file", [](const std::string& p) { return !ui::LinesOfFile(p).empty(); }},
       {"help file", [](const std::string& p) { return ui::OpenHelpFile(p); }},
       {"title picture", [](const std::string& p) { return shell::DrawTitlePicture(p, 0, 0); }},
   };
@@ -106,7 +108,7 @@ TEST_F(SpecialFiles, EveryReaderRefusesThemAtOnce) {
   // A link to a good data file is read through by the data-file readers.
   std::ofstream(dir_ + "/data.txt") << "1 1 2 4 3 9 4 16 5 25 6 36";
   std::filesystem::create_symlink("data.txt", dir_ + "/link.txt");
-  for (size_t i : {1u, 2u, 3u})
+  for (size_t i : {1u, 2u, 3u, 4u})
     EXPECT_TRUE(readers[i].reads(dir_ + "/link.txt")) << readers[i].name;
   ui::CloseHelpFile();
 }

@@ -346,6 +346,15 @@ def test_chooser(b, web, out, r):
     open_page(b, page_of(web))
     play(b, ["Enter", "F4", "type X", "Enter", "Enter", "Enter"])
     wait_stored(b)
+    # A name typed into the chooser cannot lead out of the stored directory: a
+    # save under such a name is refused ("Файловая ошибка!") and writes nothing.
+    for name in ("../out.dsk", "/out.dsk", "/tmp/out.dsk"):
+        play(b, ["F2", "Enter", "type " + name, "Enter", "Enter"])
+    outside = b.execute_script(
+        "return ['/out.dsk', '/tmp/out.dsk'].filter(function (p) {"
+        " return FS.analyzePath(p).exists; })")
+    r.check(outside == [] and page_file(b, "/talx1/out.dsk") is None,
+            "a name typed to lead out of the stored directory saves nothing anywhere")
     # The chooser lists the title entry and talx1.dsk, and no parent entry:
     # the second entry loads the desktop and leaves the directory as it is.
     play(b, ["F3", "Right", "Enter"])
