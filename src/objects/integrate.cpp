@@ -213,7 +213,10 @@ template <int kind>
 struct FreshKernel {
   const Real* x;
   const Real* y;
-  bool Counts(size_t j) const { return DefinedInMemory(x[j]) & DefinedInMemory(y[j]); }
+  bool Counts(size_t j) const {
+    // Both read, without a branch between them.
+    return (static_cast<int>(DefinedInMemory(x[j])) & static_cast<int>(DefinedInMemory(y[j]))) != 0;
+  }
   Real Value(size_t j) const {
     if (!Counts(j)) return 0;
     if constexpr (kind == kPlainIntegral) return y[j];
