@@ -91,14 +91,17 @@ bool HoldsHalf(const PassScratch& s, const GraphObject& o, Real a, Real b, int n
 size_t EvaluateFresh(const GraphObject& o, Real a, Real b, int n, bool halves, PassScratch& s,
                      const Real*& x_out) {
   const size_t count = static_cast<size_t>(n) + 1;
-  const size_t step = halves ? 2 : 1;
   const size_t fresh = halves ? count / 2 : count;
   if (halves && s.prepared == n) {
     std::swap(s.t, s.t_next);
   } else {
+    // GridPoint's arithmetic, the counts k exact in a running sum; the
+    // last point is b itself.
     Real* t = s.t;
-    for (size_t i = 0, k = halves ? 1 : 0; i < fresh; ++i, k += step)
-      t[i] = GridPoint(a, b, static_cast<int>(k), n);
+    const Real width = b - a, subintervals = static_cast<Real>(n), step = halves ? 2 : 1;
+    Real k = halves ? 1 : 0;
+    for (size_t i = 0; i < fresh; ++i, k += step) t[i] = a + (k * width) / subintervals;
+    if (!halves) t[n] = b;
   }
   s.prepared = 0;
   const Real* t = s.t;
@@ -163,6 +166,8 @@ inline int Magnitude(const Real& v) {
   }
 }
 inline constexpr int kZeroMagnitude = -16382;
+// The bytes that hold a value (the x87 format pads 10 to sizeof(Real)).
+inline constexpr size_t kValueBytes = kExtendedBits ? 10 : sizeof(Real);
 
 // Whether no partial sum of a Simpson sum of n subintervals over values
 // below 2^magnitude can reach UndefinedValue in magnitude, so that the sum
@@ -174,97 +179,63 @@ bool SumStaysDefined(int magnitude, int n) {
   return magnitude + std::bit_width(6 * static_cast<uint64_t>(n)) <= 332;
 }
 
-// The running Simpson sum of the n + 1 kernel values of g: the values added
-// in index order with the weights 1, 4, 2, 4, ..., 4, 1 (the two ends first),
-// `stop` asked after every kPollBlock interior points and after the last.
-// `checked` looks at the sum after every addition; without it the caller has
-// shown that no look could find it undefined (SumStaysDefined), so both give
-// the same bits. With `prepare` the new points of the grid of 2n subintervals
-// of [a, b] are made into s.t_next beside the sum, whose chain of dependent
-// additions leaves the divisions room; s.prepared tells the next pass when
-// all of them are there.
+// The Simpson sum of the n + 1 kernel values of g: the values added in index
+// order with the weights 1, 4, 2, 4, ..., 4, 1 (the two ends first), `stop`
+// asked after every kPollBlock interior points and after the last. `checked`
+// looks at the sum after every addition; without it the caller has shown that
+// no look could find it undefined (SumStaysDefined), so both give the same
+// bits. With `prepare` the new points of the grid of 2n subintervals of
+// [a, b] are made into s.t_next beside the sum; s.prepared tells the next
+// pass when all of them are there.
 template <bool checked, bool prepare>
-class SimpsonSum {
- public:
-  SimpsonSum(const Real* g, int n, Real a, Real b, PassScratch& s)
-      : g_(g), n_(n), a_(a), width_(b - a), doubled_(static_cast<Real>(2 * n)), s_(s) {
-    S_ = g[0] + g[n];
-  }
-
-  // Adds the interior points up to `end` (not included), which is n or the
-  // start of a block (1 plus a multiple of kPollBlock), the points of g up
-  // to it in place; false once the sum is over (stopped or undefined).
-  bool AddUpTo(int end, const StopPoll& stop) {
-    const Real* g = g_;
-    const int n = n_;
-    int i = i_;
-    Real S = S_;
-    // Blocks start at odd points: pairs of an odd and an even point, and the
-    // last odd point alone (n is even).
-    while (i < end) {
-      const int block_end = i + kPollBlock < n ? i + kPollBlock : n;
-      for (; i + 1 < block_end; i += 2) {
-        MakeNext(i - 1);
-        MakeNext(i);
-        S += Real(4) * g[i];
-        if (checked && !Defined(S)) return Undefined();
-        S += Real(2) * g[i + 1];
-        if (checked && !Defined(S)) return Undefined();
-      }
-      if (i < block_end) {
-        MakeNext(i - 1);
-        MakeNext(i);
-        S += Real(4) * g[i];
-        if (checked && !Defined(S)) return Undefined();
-        ++i;
-      }
-      if (stop && stop()) {
-        S_ = S;
-        r_.interrupted = true;
-        return false;
-      }
+PassResult SimpsonSum(const Real* g, int n, Real a, Real b, Real h, const StopPoll& stop,
+                      PassScratch& s) {
+  PassResult r;
+  auto undefined = [&] {
+    s.n = 0;  // the grid is not complete
+    r.value = kUndefined;
+    return r;
+  };
+  // The new points of the grid of 2n in order, point 2j + 1 as GridPoint
+  // makes it (none of them is the last point); the odd counts are exact.
+  Real* next = s.t_next;
+  const Real width = b - a, doubled = static_cast<Real>(2 * n);
+  Real odd = 1;
+  auto make_next = [&] {
+    if constexpr (prepare) {
+      *next++ = a + (odd * width) / doubled;
+      odd += 2;
     }
-    S_ = S;
-    i_ = i;
-    return true;
-  }
-
-  PassResult Result(Real h) {
-    if (r_.value == kUndefined || r_.interrupted) {
-      s_.n = 0;  // the grid is not complete
-    } else if (prepare) {
-      s_.prepared = 2 * n_;
+  };
+  Real S = g[0] + g[n];
+  // Blocks start at odd points: pairs of an odd and an even point, and the
+  // last odd point alone (n is even).
+  for (int i = 1; i < n;) {
+    const int block_end = i + kPollBlock < n ? i + kPollBlock : n;
+    for (; i + 1 < block_end; i += 2) {
+      make_next();
+      make_next();
+      S += Real(4) * g[i];
+      if (checked && !Defined(S)) return undefined();
+      S += Real(2) * g[i + 1];
+      if (checked && !Defined(S)) return undefined();
     }
-    if (r_.value != kUndefined) r_.value = S_ * h / 3;
-    return r_;
+    if (i < block_end) {
+      make_next();
+      make_next();
+      S += Real(4) * g[i];
+      if (checked && !Defined(S)) return undefined();
+      ++i;
+    }
+    if (stop && stop()) {
+      s.n = 0;
+      r.interrupted = true;
+      break;
+    }
   }
-
- private:
-  bool Undefined() {
-    r_.value = kUndefined;
-    return false;
-  }
-  // The j-th new point of the grid of 2n, point 2j + 1 (GridPoint's
-  // arithmetic; none of them is the last point).
-  void MakeNext(int j) {
-    if constexpr (prepare) s_.t_next[j] = a_ + (static_cast<Real>(2 * j + 1) * width_) / doubled_;
-  }
-
-  const Real* g_;
-  int n_;
-  Real a_, width_, doubled_;
-  PassScratch& s_;
-  Real S_;
-  int i_ = 1;
-  PassResult r_;
-};
-
-template <bool checked, bool prepare>
-PassResult SumWhole(const Real* g, int n, Real a, Real b, Real h, const StopPoll& stop,
-                    PassScratch& s) {
-  SimpsonSum<checked, prepare> sum(g, n, a, b, s);
-  sum.AddUpTo(n, stop);
-  return sum.Result(h);
+  if (prepare && !r.interrupted) s.prepared = 2 * n;
+  r.value = S * h / 3;
+  return r;
 }
 
 // Puts the kernel at the j-th new point into *g, 0 where the point is
@@ -283,7 +254,9 @@ struct FreshKernel {
       return kZeroMagnitude;
     }
     if constexpr (kind == kPlainIntegral) {
-      std::memcpy(g, y + j, sizeof(Real));
+      // The value's own bytes only: a copy of the padding beside them would
+      // wait for the evaluator's store of the value to leave the core.
+      std::memcpy(g, y + j, kValueBytes);
       return Magnitude(y[j]);
     } else if constexpr (kind == kVolumeOx) {
       *g = IntegralKernel(x[j], y[j], kind);
@@ -320,10 +293,10 @@ PassResult MakeAndSum(int n, Real a, Real b, Real h, bool prepare, const StopPol
   }
   magnitude = m;
   if (SumStaysDefined(m, n))
-    return prepare ? SumWhole<false, true>(g, n, a, b, h, stop, s)
-                   : SumWhole<false, false>(g, n, a, b, h, stop, s);
-  return prepare ? SumWhole<true, true>(g, n, a, b, h, stop, s)
-                 : SumWhole<true, false>(g, n, a, b, h, stop, s);
+    return prepare ? SimpsonSum<false, true>(g, n, a, b, h, stop, s)
+                   : SimpsonSum<false, false>(g, n, a, b, h, stop, s);
+  return prepare ? SimpsonSum<true, true>(g, n, a, b, h, stop, s)
+                 : SimpsonSum<true, false>(g, n, a, b, h, stop, s);
 }
 
 template <int kind>
