@@ -153,8 +153,9 @@ void HoldChordPoints(const GraphObject& o, Real a, Real b, int n, PassScratch& s
   Hold(s, o, a, b, n, kChordPoints);
 }
 
-// A bound on a value's magnitude: |v| < 2^Magnitude(v) (0 gives the least
-// bound). Formats other than the x87 one give kNoBound.
+// A bound on a value's magnitude from its exponent's bits: |v| <
+// 2^Magnitude(v), kZeroMagnitude for 0. Formats other than the x87 one give
+// kNoBound.
 inline constexpr int kNoBound = 1 << 20;
 inline int Magnitude(const Real& v) {
   if constexpr (kExtendedBits) {
@@ -313,6 +314,8 @@ PassResult SimpsonPassOf(const GraphObject& o, Real a, Real b, int n, Real h, bo
   if (!r.interrupted && Defined(r.value)) {
     Hold(s, o, a, b, n, kind);
     s.magnitude = magnitude;
+  } else {
+    s.prepared = 0;  // points for a grid that is not held
   }
   return r;
 }

@@ -242,10 +242,10 @@ Real SimpsonByPoints(const objects::GraphObject& o, Real a, Real b, int n, int k
   return S * ((b - a) / n) / 3;
 }
 
-// Each pass, chained on the one before as the driver runs them, gives the
-// definition's bits: values of every size (sums that leave the defined range
-// and come back among them), undefined points, all kinds, curves whose x is
-// not their parameter.
+// Each pass, chained on the one before as the driver runs them, and each
+// pass the driver runs give the definition's bits: values of every size (sums
+// that leave the defined range and come back among them), undefined points,
+// all kinds, curves whose x is not their parameter.
 TEST(SimpsonPass, GivesTheDefinitionBitForBit) {
   const char* functions[] = {"SQRT(X)",    "1/X",           "SIN(30*X)*EXP(X)",
                              "10^96*X*X",  "3E+99*(1-2*X)", "2E+99*COS(9*X)",
@@ -264,6 +264,14 @@ TEST(SimpsonPass, GivesTheDefinitionBitForBit) {
                       SimpsonByPoints(*o, e[0], e[1], n, kind))
                 << text << " on " << double(e[0]) << ".." << double(e[1]) << " kind " << kind
                 << " n " << n << (o == polar.get() ? " polar" : "");
+          // The driver's passes over the interval clipped to the domain, whose points
+          // the pass before may have made.
+          objects::PassSteps steps;
+          const objects::Integration r = objects::Integrate(e[0], e[1], kind, *o, {}, {}, &steps);
+          for (const objects::PassRecord& p : steps.passes)
+            EXPECT_EQ(p.value, SimpsonByPoints(*o, r.a, r.b, p.subintervals, kind))
+                << text << " on " << double(e[0]) << ".." << double(e[1]) << " kind " << kind
+                << " driver's pass of " << p.subintervals << (o == polar.get() ? " polar" : "");
         }
   }
 }
