@@ -248,7 +248,11 @@ template <int kind>
 struct FreshKernel {
   const Real* x;
   const Real* y;
-  bool Counts(size_t j) const { return DefinedInMemory(x[j]) & DefinedInMemory(y[j]); }
+  // Both looks, without a branch between them.
+  bool Counts(size_t j) const {
+    return (static_cast<unsigned>(DefinedInMemory(x[j])) &
+            static_cast<unsigned>(DefinedInMemory(y[j]))) != 0;
+  }
   int Put(size_t j, Real* g) const {
     if (!Counts(j)) {
       std::memset(g, 0, sizeof(Real));  // the bits of +0
