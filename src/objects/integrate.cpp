@@ -86,15 +86,25 @@ bool HoldsHalf(const PassScratch& s, const GraphObject& o, Real a, Real b, int n
 
 // Evaluates the new points of the grid of n subintervals of [a, b] (all of
 // them, or the odd ones when `halves`) into x and s.y; returns their count.
-// x is s.t itself where the object's x is its parameter, else s.x.
+// The points are those a pass prepared when they are there. x is s.t itself
+// where the object's x is its parameter, else s.x.
 size_t EvaluateFresh(const GraphObject& o, Real a, Real b, int n, bool halves, PassScratch& s,
                      const Real*& x_out) {
   const size_t count = static_cast<size_t>(n) + 1;
-  const size_t step = halves ? 2 : 1;
   const size_t fresh = halves ? count / 2 : count;
-  Real* t = s.t;
-  for (size_t i = 0, k = halves ? 1 : 0; i < fresh; ++i, k += step)
-    t[i] = GridPoint(a, b, static_cast<int>(k), n);
+  if (halves && s.prepared == n) {
+    std::swap(s.t, s.t_next);
+  } else {
+    // GridPoint's arithmetic, the counts k exact in a running sum; the
+    // last point is b itself.
+    Real* t = s.t;
+    const Real width = b - a, subintervals = static_cast<Real>(n), step = halves ? 2 : 1;
+    Real k = halves ? 1 : 0;
+    for (size_t i = 0; i < fresh; ++i, k += step) t[i] = a + (k * width) / subintervals;
+    if (!halves) t[n] = b;
+  }
+  s.prepared = 0;
+  const Real* t = s.t;
   Real* x = o.PointXIsParameter() ? s.t : s.x;
   EvaluatePoints(o, std::span<const Real>(t, fresh), std::span<Real>(x, fresh),
                  std::span<Real>(s.y, fresh));
@@ -143,57 +153,79 @@ void HoldChordPoints(const GraphObject& o, Real a, Real b, int n, PassScratch& s
   Hold(s, o, a, b, n, kChordPoints);
 }
 
-// The Simpson sum of one pass, fused with the making of its grid of kernel
-// values: each new value is put in place and added while it is in a
-// register, so the sum's chain of additions runs beside the kernel's work.
-// `fresh.Take(j, g)` puts the kernel at the j-th new point into *g and
-// returns it; with `halves` the even points are the held ones. The values
-// are added in index order with the weights 4, 2, 4, ... exactly as a sum
-// over the finished grid would.
-template <bool halves, typename Value>
-PassResult SimpsonSum(int n, Real h, const StopPoll& stop, PassScratch& s, const Value& fresh) {
-  PassResult r;
-  Real* g = s.next;
-  const Real* old = s.held;
-  Real S;
-  if constexpr (halves) {
-    std::memcpy(g, old, sizeof(Real));
-    std::memcpy(g + n, old + n / 2, sizeof(Real));
-    S = old[0] + old[n / 2];
+// A bound on a value's magnitude from its exponent's bits: |v| <
+// 2^Magnitude(v), kZeroMagnitude for 0. Formats other than the x87 one give
+// kNoBound.
+inline constexpr int kNoBound = 1 << 20;
+inline int Magnitude(const Real& v) {
+  if constexpr (kExtendedBits) {
+    uint16_t e;
+    std::memcpy(&e, reinterpret_cast<const char*>(&v) + 8, 2);
+    return (e & 0x7FFF) - 16382;
   } else {
-    const Real first = fresh.Take(0, g);
-    S = first + fresh.Take(static_cast<size_t>(n), g + n);
+    return kNoBound;
   }
-  // The value at odd point i (weight 4) and at even point i (weight 2).
-  auto odd = [&](int i) { return fresh.Take(static_cast<size_t>(halves ? i / 2 : i), g + i); };
-  auto even = [&](int i) {
-    if constexpr (halves) {
-      // Read from the held value, not from its copy just stored (a load
-      // that waits for a store of another width stalls).
-      std::memcpy(g + i, old + i / 2, sizeof(Real));
-      return old[i / 2];
-    } else {
-      return fresh.Take(static_cast<size_t>(i), g + i);
-    }
-  };
+}
+inline constexpr int kZeroMagnitude = -16382;
+// The bytes that hold a value (the x87 format pads 10 to sizeof(Real)).
+inline constexpr size_t kValueBytes = kExtendedBits ? 10 : sizeof(Real);
+
+// Whether no partial sum of a Simpson sum of n subintervals over values
+// below 2^magnitude can reach UndefinedValue in magnitude, so that the sum
+// need not look at itself after every addition. The weights add up to 3n and
+// each rounding grows a sum by at most a factor 1 + 2^-64, so every partial
+// sum is below 6n 2^magnitude < 2^(bit_width(6n) + magnitude), which is at
+// most 2^332 < UndefinedValue.
+bool SumStaysDefined(int magnitude, int n) {
+  return magnitude + std::bit_width(6 * static_cast<uint64_t>(n)) <= 332;
+}
+
+// The Simpson sum of the n + 1 kernel values of g: the values added in index
+// order with the weights 1, 4, 2, 4, ..., 4, 1 (the two ends first), `stop`
+// asked after every kPollBlock interior points and after the last. `checked`
+// looks at the sum after every addition; without it the caller has shown that
+// no look could find it undefined (SumStaysDefined), so both give the same
+// bits. With `prepare` the new points of the grid of 2n subintervals of
+// [a, b] are made into s.t_next beside the sum; s.prepared tells the next
+// pass when all of them are there.
+template <bool checked, bool prepare>
+PassResult SimpsonSum(const Real* g, int n, Real a, Real b, Real h, const StopPoll& stop,
+                      PassScratch& s) {
+  PassResult r;
   auto undefined = [&] {
     s.n = 0;  // the grid is not complete
     r.value = kUndefined;
     return r;
   };
+  // The new points of the grid of 2n in order, point 2j + 1 as GridPoint
+  // makes it (none of them is the last point); the odd counts are exact.
+  Real* next = s.t_next;
+  const Real width = b - a, doubled = static_cast<Real>(2 * n);
+  Real odd = 1;
+  auto make_next = [&] {
+    if constexpr (prepare) {
+      *next++ = a + (odd * width) / doubled;
+      odd += 2;
+    }
+  };
+  Real S = g[0] + g[n];
   // Blocks start at odd points: pairs of an odd and an even point, and the
   // last odd point alone (n is even).
   for (int i = 1; i < n;) {
     const int block_end = i + kPollBlock < n ? i + kPollBlock : n;
     for (; i + 1 < block_end; i += 2) {
-      S += Real(4) * odd(i);
-      if (!Defined(S)) return undefined();
-      S += Real(2) * even(i + 1);
-      if (!Defined(S)) return undefined();
+      make_next();
+      make_next();
+      S += Real(4) * g[i];
+      if (checked && !Defined(S)) return undefined();
+      S += Real(2) * g[i + 1];
+      if (checked && !Defined(S)) return undefined();
     }
     if (i < block_end) {
-      S += Real(4) * odd(i);
-      if (!Defined(S)) return undefined();
+      make_next();
+      make_next();
+      S += Real(4) * g[i];
+      if (checked && !Defined(S)) return undefined();
       ++i;
     }
     if (stop && stop()) {
@@ -202,54 +234,112 @@ PassResult SimpsonSum(int n, Real h, const StopPoll& stop, PassScratch& s, const
       break;
     }
   }
+  if (prepare && !r.interrupted) s.prepared = 2 * n;
   r.value = S * h / 3;
   return r;
 }
 
-// The kernel at the j-th new point, 0 where the point is undefined: Take
-// also puts it in the grid (the plain integral's by its bytes, the value
-// being Y itself), Value only reads it again.
+// Puts the kernel at the j-th new point into *g, 0 where the point is
+// undefined (the plain integral's by its bytes, the value being Y itself:
+// copies through the FPU's registers cost a slow 80-bit load and store), and
+// returns a bound on its magnitude (Magnitude) taken from the bits of x and y:
+// a product rounds to at most the product of the bounds.
 template <int kind>
 struct FreshKernel {
   const Real* x;
   const Real* y;
+  // Both looks, without a branch between them.
   bool Counts(size_t j) const {
-    // Both read, without a branch between them.
-    return (static_cast<int>(DefinedInMemory(x[j])) & static_cast<int>(DefinedInMemory(y[j]))) != 0;
+    return (static_cast<unsigned>(DefinedInMemory(x[j])) &
+            static_cast<unsigned>(DefinedInMemory(y[j]))) != 0;
   }
-  Real Value(size_t j) const {
-    if (!Counts(j)) return 0;
-    if constexpr (kind == kPlainIntegral) return y[j];
-    return IntegralKernel(x[j], y[j], kind);
-  }
-  Real Take(size_t j, Real* g) const {
+  int Put(size_t j, Real* g) const {
+    if (!Counts(j)) {
+      std::memset(g, 0, sizeof(Real));  // the bits of +0
+      return kZeroMagnitude;
+    }
     if constexpr (kind == kPlainIntegral) {
-      if (Counts(j)) {
-        std::memcpy(g, y + j, sizeof(Real));
-        return y[j];
-      }
-      *g = 0;
-      return 0;
+      // The value's own bytes only: a copy of the padding beside them would
+      // wait for the evaluator's store of the value to leave the core.
+      std::memcpy(g, y + j, kValueBytes);
+      return Magnitude(y[j]);
+    } else if constexpr (kind == kVolumeOx) {
+      *g = IntegralKernel(x[j], y[j], kind);
+      return 2 * Magnitude(y[j]);
+    } else if constexpr (kind == kVolumeOy) {
+      *g = IntegralKernel(x[j], y[j], kind);
+      return Magnitude(x[j]) + Magnitude(y[j]);
     } else {
-      const Real v = Value(j);
-      *g = v;
-      return v;
+      std::memset(g, 0, sizeof(Real));  // the kernel of an unknown kind: +0
+      return kZeroMagnitude;
     }
   }
 };
 
+// Makes the grid of the kernel's n + 1 values in s.next, the even points from
+// the held grid of n / 2 when `halves`, and sums it; `magnitude` receives the
+// bound on the grid's values.
+template <bool halves, typename Value>
+PassResult MakeAndSum(int n, Real a, Real b, Real h, bool prepare, const StopPoll& stop,
+                      PassScratch& s, const Value& fresh, int& magnitude) {
+  Real* g = s.next;
+  int m = kZeroMagnitude;
+  if constexpr (halves) {
+    const Real* old = s.held;
+    const size_t half = static_cast<size_t>(n) / 2;
+    for (size_t j = 0; j < half; ++j) {
+      std::memcpy(g + 2 * j, old + j, sizeof(Real));
+      m = std::max(m, fresh.Put(j, g + 2 * j + 1));
+    }
+    std::memcpy(g + n, old + half, sizeof(Real));
+    m = std::max(m, s.magnitude);
+  } else {
+    for (size_t i = 0; i <= static_cast<size_t>(n); ++i) m = std::max(m, fresh.Put(i, g + i));
+  }
+  magnitude = m;
+  if (SumStaysDefined(m, n))
+    return prepare ? SimpsonSum<false, true>(g, n, a, b, h, stop, s)
+                   : SimpsonSum<false, false>(g, n, a, b, h, stop, s);
+  return prepare ? SimpsonSum<true, true>(g, n, a, b, h, stop, s)
+                 : SimpsonSum<true, false>(g, n, a, b, h, stop, s);
+}
+
 template <int kind>
-PassResult SimpsonPassOf(const GraphObject& o, Real a, Real b, int n, Real h, const StopPoll& stop,
-                         PassScratch& s) {
+PassResult SimpsonPassOf(const GraphObject& o, Real a, Real b, int n, Real h, bool prepare,
+                         const StopPoll& stop, PassScratch& s) {
   s.Reserve(static_cast<size_t>(n) + 1);
   const bool halves = HoldsHalf(s, o, a, b, n, kind);
   const Real* x = nullptr;
   EvaluateFresh(o, a, b, n, halves, s, x);
   const FreshKernel<kind> value{x, s.y};
-  PassResult r =
-      halves ? SimpsonSum<true>(n, h, stop, s, value) : SimpsonSum<false>(n, h, stop, s, value);
-  if (!r.interrupted && Defined(r.value)) Hold(s, o, a, b, n, kind);
+  int magnitude = kNoBound;
+  PassResult r = halves ? MakeAndSum<true>(n, a, b, h, prepare, stop, s, value, magnitude)
+                        : MakeAndSum<false>(n, a, b, h, prepare, stop, s, value, magnitude);
+  if (!r.interrupted && Defined(r.value)) {
+    Hold(s, o, a, b, n, kind);
+    s.magnitude = magnitude;
+  } else {
+    s.prepared = 0;  // points for a grid that is not held
+  }
   return r;
+}
+
+// SimpsonPass; with `prepare` it makes the new points of the pass of 2n
+// beside its sum.
+PassResult RunSimpsonPass(const GraphObject& o, Real a, Real b, int n, int kind, bool prepare,
+                          const StopPoll& stop, PassScratch& scratch) {
+  if (n < 2) n = 2;
+  const Real h = (b - a) / n;
+  switch (kind) {
+    case kPlainIntegral:
+      return SimpsonPassOf<kPlainIntegral>(o, a, b, n, h, prepare, stop, scratch);
+    case kVolumeOx:
+      return SimpsonPassOf<kVolumeOx>(o, a, b, n, h, prepare, stop, scratch);
+    case kVolumeOy:
+      return SimpsonPassOf<kVolumeOy>(o, a, b, n, h, prepare, stop, scratch);
+    default:
+      return SimpsonPassOf<0>(o, a, b, n, h, prepare, stop, scratch);
+  }
 }
 
 // The method's record of the passes: each pass as it ends, then the reason
@@ -263,8 +353,13 @@ void NoteEnd(PassSteps* steps, PassEnd end, int result_pass) {
   steps->result_pass = result_pass;
 }
 
-// The doubling rule shared by integrals and arc lengths; `pass(a, b, n)` runs one
-// pass over the clipped interval.
+// The doubling rule shared by integrals and arc lengths; `pass(a, b, n, more)`
+// runs one pass over the clipped interval, `more` telling it whether a pass of
+// 2n is likely to follow: always after the first (unless stopped), after a
+// later one while the last difference was so large that the next is not
+// expected to agree (a smooth kernel's Simpson differences shrink about
+// sixteenfold per doubling). It guides only what a pass prepares, never a
+// value.
 template <typename Pass>
 Integration Drive(Real a, Real b, const GraphObject& o, const StopPoll& stop,
                   const ProgressReport& progress, PassSteps* steps, Pass&& pass) {
@@ -276,7 +371,7 @@ Integration Drive(Real a, Real b, const GraphObject& o, const StopPoll& stop,
   r.a = a;
   r.b = b;
   int n = kFirstPass;
-  PassResult p = pass(a, b, n);
+  PassResult p = pass(a, b, n, n <= kLastPassAbove);
   r.passes = 1;
   r.subintervals = n;
   NotePass(steps, n, p);
@@ -292,10 +387,11 @@ Integration Drive(Real a, Real b, const GraphObject& o, const StopPoll& stop,
     return r;
   }
   if (progress) progress(r.passes, kMostPasses);
+  Real last_difference = -1;  // none yet
   for (;;) {
     const Real previous = p.value;
     n *= 2;
-    p = pass(a, b, n);
+    p = pass(a, b, n, n <= kLastPassAbove && last_difference >= 16 * kAgreement);
     ++r.passes;
     r.subintervals = n;
     NotePass(steps, n, p);
@@ -313,6 +409,7 @@ Integration Drive(Real a, Real b, const GraphObject& o, const StopPoll& stop,
     }
     r.value = p.value;
     const Real difference = std::fabs(previous - p.value);
+    last_difference = difference;
     if (steps) {
       steps->passes.back().difference = difference;
       steps->passes.back().compared = true;
@@ -339,8 +436,8 @@ Integration Drive(Real a, Real b, const GraphObject& o, const StopPoll& stop,
 
 void PassScratch::Reserve(size_t points) {
   if (points <= points_) return;
-  // Two grids of up to two values per point, and t, x and y.
-  block_.reset(new Real[7 * points]);  // not value-initialised: nothing is cleared
+  // Two grids of up to two values per point, and t, x, y and t_next.
+  block_.reset(new Real[8 * points]);  // not value-initialised: nothing is cleared
   points_ = points;
   Real* p = block_.get();
   held = p;
@@ -348,7 +445,9 @@ void PassScratch::Reserve(size_t points) {
   t = p + 4 * points;
   x = p + 5 * points;
   y = p + 6 * points;
+  t_next = p + 7 * points;
   n = 0;  // nothing held
+  prepared = 0;
 }
 
 Real GridPoint(Real a, Real b, int k, int n) {
@@ -386,18 +485,7 @@ void EvaluatePoints(const GraphObject& o, std::span<const Real> t, std::span<Rea
 
 PassResult SimpsonPass(const GraphObject& o, Real a, Real b, int n, int kind, const StopPoll& stop,
                        PassScratch& scratch) {
-  if (n < 2) n = 2;
-  const Real h = (b - a) / n;
-  switch (kind) {
-    case kPlainIntegral:
-      return SimpsonPassOf<kPlainIntegral>(o, a, b, n, h, stop, scratch);
-    case kVolumeOx:
-      return SimpsonPassOf<kVolumeOx>(o, a, b, n, h, stop, scratch);
-    case kVolumeOy:
-      return SimpsonPassOf<kVolumeOy>(o, a, b, n, h, stop, scratch);
-    default:
-      return SimpsonPassOf<0>(o, a, b, n, h, stop, scratch);
-  }
+  return RunSimpsonPass(o, a, b, n, kind, false, stop, scratch);
 }
 
 PassResult ChordPass(const GraphObject& o, Real a, Real b, int n, const StopPoll& stop,
@@ -450,8 +538,8 @@ Integration Integrate(Real a, Real b, int kind, const GraphObject& o, const Stop
   }
   PassScratch scratch;
   scratch.Reserve(LastPassPoints());
-  return Drive(a, b, o, stop, progress, steps, [&](Real from, Real to, int n) {
-    return SimpsonPass(o, from, to, n, kind, stop, scratch);
+  return Drive(a, b, o, stop, progress, steps, [&](Real from, Real to, int n, bool more) {
+    return RunSimpsonPass(o, from, to, n, kind, more, stop, scratch);
   });
 }
 
@@ -464,8 +552,9 @@ Integration MeasureArc(Real a, Real b, const GraphObject& o, const StopPoll& sto
                        const ProgressReport& progress, PassSteps* steps) {
   PassScratch scratch;
   scratch.Reserve(LastPassPoints());
-  return Drive(a, b, o, stop, progress, steps,
-               [&](Real from, Real to, int n) { return ChordPass(o, from, to, n, stop, scratch); });
+  return Drive(a, b, o, stop, progress, steps, [&](Real from, Real to, int n, bool) {
+    return ChordPass(o, from, to, n, stop, scratch);
+  });
 }
 
 Real ArcLength(Real a, Real b, const GraphObject& o, const StopPoll& stop,

@@ -87,11 +87,16 @@ class PassScratch {
   Real a = 0, b = 0;
   int n = 0;             // 0: nothing held
   int kind = 0;          // of the Simpson values held; -1 for chord points
+  int magnitude = 0;     // the Simpson values held are below 2^magnitude
   Real* held = nullptr;  // per point: g, or x and y
   Real* next = nullptr;  // the same for the grid being made
   Real* t = nullptr;     // the points being evaluated
   Real* x = nullptr;
   Real* y = nullptr;
+  // The new points of the grid of `prepared` subintervals over the [a, b] of
+  // the grid held (0: none), made by a Simpson pass while its sum ran.
+  Real* t_next = nullptr;
+  int prepared = 0;
 
   // Room for grids of `points` points.
   void Reserve(size_t points);
