@@ -19,12 +19,17 @@ inline bool Defined(Real v) {
 // Defined(v), mostly decided on v rounded to double: rounding to nearest
 // keeps the order, so only a value that rounds to the bound itself needs the
 // long double comparison. (The walk asks this of every value.)
-inline bool DefinedFast(Real v) {
+// vd is v rounded to double, for a caller that needs it anyway.
+[[gnu::always_inline]] inline bool DefinedFast(double vd, const Real& v) {
   constexpr double kBound = static_cast<double>(formula::UndefinedValue);
-  const double d = std::fabs(static_cast<double>(v));
-  if (d < kBound) return true;
+  const double d = std::fabs(vd);
+  if (d < kBound) [[likely]]
+    return true;
   if (d > kBound) return false;
   return Defined(v);  // also NaN
+}
+inline bool DefinedFast(Real v) {
+  return DefinedFast(static_cast<double>(v), v);
 }
 
 // a <= b for a bound b known with its rounding bd = double(b): rounding to
@@ -38,20 +43,25 @@ inline bool DefinedFast(Real v) {
 [[gnu::noinline, gnu::cold]] inline bool AboveExact(const Real& a, const Real& b) {
   return a > b;
 }
-[[gnu::always_inline]] inline bool AtMost(const Real& a, const Real& b, double bd) {
-  const double ad = static_cast<double>(a);
+// With ad = double(a) given, for a caller that rounds a once for several uses.
+[[gnu::always_inline]] inline bool AtMost(double ad, const Real& a, const Real& b, double bd) {
   if (ad < bd) [[likely]]
     return true;
   if (ad > bd) return false;
   return AtMostExact(a, b);
 }
+[[gnu::always_inline]] inline bool AtMost(const Real& a, const Real& b, double bd) {
+  return AtMost(static_cast<double>(a), a, b, bd);
+}
 // a > b by the same rule (false for NaN, like the comparison itself).
-[[gnu::always_inline]] inline bool Above(const Real& a, const Real& b, double bd) {
-  const double ad = static_cast<double>(a);
+[[gnu::always_inline]] inline bool Above(double ad, const Real& a, const Real& b, double bd) {
   if (ad > bd) return true;
   if (ad < bd) [[likely]]
     return false;
   return AboveExact(a, b);
+}
+[[gnu::always_inline]] inline bool Above(const Real& a, const Real& b, double bd) {
+  return Above(static_cast<double>(a), a, b, bd);
 }
 
 // The jump rule with its threshold computed once: 0.9 of the window height.
@@ -121,13 +131,15 @@ inline Real XAt(const GraphObject& o, Real t) {
 }
 
 // An emit that is told of every point of the walk as it is evaluated
-// (Point(x, y), for defined points) and then of each segment of the walk
-// between the point before and that point only by Join(continues). The
-// walk then keeps no copy of the point before for the segments; segments
-// of RefineEdge still come as emit(x0, y0, x1, y1, continues).
+// (Point(x, y, xd, yd), for defined points, with xd and yd the coordinates
+// rounded to double, which the walk has made for its own tests) and then of
+// each segment of the walk between the point before and that point only by
+// Join(continues). The walk then keeps no copy of the point before for the
+// segments; segments of RefineEdge still come as emit(x0, y0, x1, y1,
+// continues).
 template <typename Emit>
-concept TracksPoints = requires(Emit& e, const Real& v, bool b) {
-  e.Point(v, v);
+concept TracksPoints = requires(Emit& e, const Real& v, double d, bool b) {
+  e.Point(v, v, d, d);
   e.Join(b);
 };
 
@@ -175,27 +187,38 @@ WalkEnd SampleCurveOf(const GraphObject& o, const CurvePlan& plan, Stop&& stop, 
   };
   bool x0_defined = all_x_defined || DefinedFast(x0_of()), y0_defined = DefinedFast(y0);
   if constexpr (kTracks) {
-    if (x0_defined && y0_defined) emit.Point(x0_of(), y0);
+    if (x0_defined && y0_defined)
+      emit.Point(x0_of(), y0, static_cast<double>(x0_of()), static_cast<double>(y0));
   }
   bool chained = false;  // the last segment handed out ended at (x0, y0)
   int64_t spent = 0;     // steps of the blocks before this one
   int64_t block_left = kWalkBlock;
-  while (AtMost(ts[cur], tB, tB_d)) {
+  // Each of t, x, y and the rise is rounded to double once, for all its
+  // tests and for the emit; the next t is made and rounded where no call
+  // lies between it and its uses (every long double in a register is lost at
+  // a call).
+  double td = static_cast<double>(ts[cur]);
+  while (AtMost(td, ts[cur], tB, tB_d)) {
     const Real x1 = x_of(ts[cur]), y1 = point_y(ts[cur]);
-    const bool x1_defined = all_x_defined || DefinedFast(x1), y1_defined = DefinedFast(y1);
+    double x1d = td;
+    if constexpr (!XIsT) x1d = static_cast<double>(x1);
+    const double y1d = static_cast<double>(y1);
+    const bool x1_defined = all_x_defined || DefinedFast(x1d, x1);
+    const bool y1_defined = DefinedFast(y1d, y1);
     const Real rise = std::fabs(y1 - y0);
+    const double rised = static_cast<double>(rise);
     const bool joined =
-        x0_defined && x1_defined && y0_defined && y1_defined && AtMost(rise, limit, limit_d);
+        x0_defined && x1_defined && y0_defined && y1_defined && AtMost(rised, rise, limit, limit_d);
     if constexpr (kTracks) {
       if (x1_defined && y1_defined) [[likely]]
-        emit.Point(x1, y1);
+        emit.Point(x1, y1, x1d, y1d);
       if (joined) emit.Join(chained);
     } else {
       if (joined) emit(x0_of(), y0, x1, y1, chained);
     }
     chained = joined;
     // Once fine, the step stays fine while the curve rises by more than h0 a step.
-    fine_step = Above(rise, rise_limits[fine_step], rise_limits_d[fine_step]) ? 1 : 0;
+    fine_step = Above(rised, rise, rise_limits[fine_step], rise_limits_d[fine_step]) ? 1 : 0;
     if (y0_defined != y1_defined) [[unlikely]] {
       block_left -=
           RefineEdge(o, ts[cur], steps[fine_step], x0_of(), y0, plan.height, emit, point_y);
@@ -205,7 +228,6 @@ WalkEnd SampleCurveOf(const GraphObject& o, const CurvePlan& plan, Stop&& stop, 
     y0 = y1;
     x0_defined = x1_defined;
     y0_defined = y1_defined;
-    const Real next = ts[cur] + steps[fine_step];
     if (stop()) return WalkEnd::kStopped;
     if (--block_left <= 0) [[unlikely]] {
       spent += kWalkBlock - block_left;
@@ -214,8 +236,10 @@ WalkEnd SampleCurveOf(const GraphObject& o, const CurvePlan& plan, Stop&& stop, 
       if (spent >= plan.budget) return WalkEnd::kCutShort;
       progress(static_cast<double>(ts[cur] - tA), static_cast<double>(tB - tA));
     }
+    const Real next = ts[cur] + steps[fine_step];
     if (!(next > ts[cur])) break;  // the step vanished against t
     ts[cur ^ 1] = next;
+    td = static_cast<double>(next);
     cur ^= 1;
   }
   // The closing segment to the end of the interval (the sums of the steps may
