@@ -40,9 +40,6 @@ inline bool DefinedFast(Real v) {
 [[gnu::noinline, gnu::cold]] inline bool AtMostExact(const Real& a, const Real& b) {
   return a <= b;
 }
-[[gnu::noinline, gnu::cold]] inline bool AboveExact(const Real& a, const Real& b) {
-  return a > b;
-}
 // With ad = double(a) given, for a caller that rounds a once for several uses.
 [[gnu::always_inline]] inline bool AtMost(double ad, const Real& a, const Real& b, double bd) {
   if (ad < bd) [[likely]]
@@ -53,15 +50,29 @@ inline bool DefinedFast(Real v) {
 [[gnu::always_inline]] inline bool AtMost(const Real& a, const Real& b, double bd) {
   return AtMost(static_cast<double>(a), a, b, bd);
 }
-// a > b by the same rule (false for NaN, like the comparison itself).
-[[gnu::always_inline]] inline bool Above(double ad, const Real& a, const Real& b, double bd) {
-  if (ad > bd) return true;
-  if (ad < bd) [[likely]]
-    return false;
-  return AboveExact(a, b);
+// |y1 - y0| <= b and |y1 - y0| > b, told by rd, the rise rounded to double,
+// with the rise made again in long double only for a tie.
+[[gnu::noinline, gnu::cold]] inline bool RiseAtMostExact(const Real& y1, const Real& y0,
+                                                         const Real& b) {
+  return std::fabs(y1 - y0) <= b;
 }
-[[gnu::always_inline]] inline bool Above(const Real& a, const Real& b, double bd) {
-  return Above(static_cast<double>(a), a, b, bd);
+[[gnu::noinline, gnu::cold]] inline bool RiseAboveExact(const Real& y1, const Real& y0,
+                                                        const Real& b) {
+  return std::fabs(y1 - y0) > b;
+}
+[[gnu::always_inline]] inline bool RiseAtMost(double rd, const Real& y1, const Real& y0,
+                                              const Real& b, double bd) {
+  if (rd < bd) [[likely]]
+    return true;
+  if (rd > bd) return false;
+  return RiseAtMostExact(y1, y0, b);
+}
+[[gnu::always_inline]] inline bool RiseAbove(double rd, const Real& y1, const Real& y0,
+                                             const Real& b, double bd) {
+  if (rd > bd) return true;
+  if (rd < bd) [[likely]]
+    return false;
+  return RiseAboveExact(y1, y0, b);
 }
 
 // The jump rule with its threshold computed once: 0.9 of the window height.
@@ -175,40 +186,48 @@ WalkEnd SampleCurveOf(const GraphObject& o, const CurvePlan& plan, Stop&& stop, 
   const bool all_x_defined = XIsT && Defined(tA) && Defined(tB);
   int fine_step = 0;
   constexpr bool kTracks = TracksPoints<Emit>;
-  // The parameter of the current point and of the one before, in memory
-  // (every long double in a register is lost at the call of PointY): where
-  // x is t, the one before is x0 itself and is not kept apart.
+  // The parameter and the point of the current step and of the one before,
+  // each in one place in memory (every long double in a register is lost at
+  // the call of PointY, and a copy of one costs as much as a step's sums):
+  // slot cur is the current step, cur ^ 1 the one before. Where x is t, xs
+  // is not used.
   Real ts[2] = {tA, tA + h0};
+  Real xs[2] = {0, 0}, ys[2] = {0, 0};
   int cur = 1;
-  Real x0_kept = x_of(tA), y0 = point_y(tA);
+  xs[0] = x_of(tA);
+  ys[0] = point_y(tA);
   auto x0_of = [&]() -> const Real& {
     if constexpr (XIsT) return ts[cur ^ 1];
-    return x0_kept;
+    return xs[cur ^ 1];
   };
-  bool x0_defined = all_x_defined || DefinedFast(x0_of()), y0_defined = DefinedFast(y0);
+  auto y0_of = [&]() -> const Real& { return ys[cur ^ 1]; };
+  bool x0_defined = all_x_defined || DefinedFast(x0_of()), y0_defined = DefinedFast(y0_of());
   if constexpr (kTracks) {
     if (x0_defined && y0_defined)
-      emit.Point(x0_of(), y0, static_cast<double>(x0_of()), static_cast<double>(y0));
+      emit.Point(x0_of(), y0_of(), static_cast<double>(x0_of()), static_cast<double>(y0_of()));
   }
   bool chained = false;  // the last segment handed out ended at (x0, y0)
   int64_t spent = 0;     // steps of the blocks before this one
   int64_t block_left = kWalkBlock;
   // Each of t, x, y and the rise is rounded to double once, for all its
   // tests and for the emit; the next t is made and rounded where no call
-  // lies between it and its uses (every long double in a register is lost at
-  // a call).
+  // lies between it and its uses. The rise itself is not kept: only a tie
+  // in double makes it again, out of line.
   double td = static_cast<double>(ts[cur]);
   while (AtMost(td, ts[cur], tB, tB_d)) {
-    const Real x1 = x_of(ts[cur]), y1 = point_y(ts[cur]);
+    if constexpr (!XIsT) xs[cur] = o.PointX(ts[cur]);
+    ys[cur] = point_y(ts[cur]);
+    const Real& x1 = XIsT ? ts[cur] : xs[cur];
+    const Real& y1 = ys[cur];
+    const Real& y0 = ys[cur ^ 1];
     double x1d = td;
     if constexpr (!XIsT) x1d = static_cast<double>(x1);
     const double y1d = static_cast<double>(y1);
     const bool x1_defined = all_x_defined || DefinedFast(x1d, x1);
     const bool y1_defined = DefinedFast(y1d, y1);
-    const Real rise = std::fabs(y1 - y0);
-    const double rised = static_cast<double>(rise);
-    const bool joined =
-        x0_defined && x1_defined && y0_defined && y1_defined && AtMost(rised, rise, limit, limit_d);
+    const double rised = static_cast<double>(std::fabs(y1 - y0));
+    const bool joined = x0_defined && x1_defined && y0_defined && y1_defined &&
+                        RiseAtMost(rised, y1, y0, limit, limit_d);
     if constexpr (kTracks) {
       if (x1_defined && y1_defined) [[likely]]
         emit.Point(x1, y1, x1d, y1d);
@@ -218,14 +237,12 @@ WalkEnd SampleCurveOf(const GraphObject& o, const CurvePlan& plan, Stop&& stop, 
     }
     chained = joined;
     // Once fine, the step stays fine while the curve rises by more than h0 a step.
-    fine_step = Above(rised, rise, rise_limits[fine_step], rise_limits_d[fine_step]) ? 1 : 0;
+    fine_step = RiseAbove(rised, y1, y0, rise_limits[fine_step], rise_limits_d[fine_step]) ? 1 : 0;
     if (y0_defined != y1_defined) [[unlikely]] {
       block_left -=
           RefineEdge(o, ts[cur], steps[fine_step], x0_of(), y0, plan.height, emit, point_y);
       chained = false;
     }
-    if constexpr (!XIsT) x0_kept = x1;
-    y0 = y1;
     x0_defined = x1_defined;
     y0_defined = y1_defined;
     if (stop()) return WalkEnd::kStopped;
@@ -237,7 +254,13 @@ WalkEnd SampleCurveOf(const GraphObject& o, const CurvePlan& plan, Stop&& stop, 
       progress(static_cast<double>(ts[cur] - tA), static_cast<double>(tB - tA));
     }
     const Real next = ts[cur] + steps[fine_step];
-    if (!(next > ts[cur])) break;  // the step vanished against t
+    if (!(next > ts[cur])) [[unlikely]] {
+      // The step vanished against t: the closing segment starts at this
+      // point (where x is t, at the t before it, as it always has).
+      ys[cur ^ 1] = ys[cur];
+      if constexpr (!XIsT) xs[cur ^ 1] = xs[cur];
+      break;
+    }
     ts[cur ^ 1] = next;
     td = static_cast<double>(next);
     cur ^= 1;
@@ -246,7 +269,7 @@ WalkEnd SampleCurveOf(const GraphObject& o, const CurvePlan& plan, Stop&& stop, 
   // stop short of it); an interval wholly outside the window has none.
   if (tA <= tB) {
     const Real x1 = x_of(tB), y1 = point_y(tB);
-    if (JoinableWithin(x0_of(), y0, x1, y1, limit)) emit(x0_of(), y0, x1, y1, chained);
+    if (JoinableWithin(x0_of(), y0_of(), x1, y1, limit)) emit(x0_of(), y0_of(), x1, y1, chained);
   }
   return WalkEnd::kComplete;
 }
