@@ -203,8 +203,15 @@ TEST(PlotWalk, TheQuickBoundComparisonsAgreeAtTies) {
     for (Real a : near) {
       EXPECT_EQ(objects::sampling::AtMost(a, b, bd), a <= b)
           << static_cast<double>(a) << " " << static_cast<double>(b);
-      EXPECT_EQ(objects::sampling::Above(a, b, bd), a > b)
-          << static_cast<double>(a) << " " << static_cast<double>(b);
+      // The rise |y1 - y0| = a, from either side of y0 = 0.
+      const Real zero = 0;
+      const double ad = static_cast<double>(std::fabs(a - zero));
+      for (const Real y1 : {a, -a}) {
+        EXPECT_EQ(objects::sampling::RiseAtMost(ad, y1, zero, b, bd), std::fabs(y1) <= b)
+            << static_cast<double>(a) << " " << static_cast<double>(b);
+        EXPECT_EQ(objects::sampling::RiseAbove(ad, y1, zero, b, bd), std::fabs(y1) > b)
+            << static_cast<double>(a) << " " << static_cast<double>(b);
+      }
     }
   }
 }
