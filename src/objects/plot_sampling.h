@@ -50,8 +50,15 @@ inline bool DefinedFast(Real v) {
 [[gnu::always_inline]] inline bool AtMost(const Real& a, const Real& b, double bd) {
   return AtMost(static_cast<double>(a), a, b, bd);
 }
-// |y1 - y0| <= b and |y1 - y0| > b, told by rd, the rise rounded to double,
-// with the rise made again in long double only for a tie.
+// The rise |y1 - y0| of a step against a bound b, decided on doubles where
+// their rounding cannot change the answer, and in long double otherwise.
+// With y1d, y0d the roundings of y1, y0 to double, r = |y1d - y0d| lies
+// within 2^-52 (|y1d| + |y0d|) + 2^-1073 of the rise; the spread m is four
+// times that. Where the rise is near b, b <= |y1| + |y0| and so double(b)
+// lies within 2^-53 |b|, a small part of m, of b. So r + m < double(b)
+// means a rise below b and r - m > double(b) one above it; between them,
+// and for every NaN or infinity, the rise is made in long double (out of
+// line).
 [[gnu::noinline, gnu::cold]] inline bool RiseAtMostExact(const Real& y1, const Real& y0,
                                                          const Real& b) {
   return std::fabs(y1 - y0) <= b;
@@ -60,17 +67,21 @@ inline bool DefinedFast(Real v) {
                                                         const Real& b) {
   return std::fabs(y1 - y0) > b;
 }
-[[gnu::always_inline]] inline bool RiseAtMost(double rd, const Real& y1, const Real& y0,
-                                              const Real& b, double bd) {
-  if (rd < bd) [[likely]]
+[[gnu::always_inline]] inline double RiseSpread(double y1d, double y0d) {
+  return (std::fabs(y1d) + std::fabs(y0d)) * 0x1p-50 + 0x1p-1000;
+}
+// r = |y1d - y0d|, m = RiseSpread(y1d, y0d), bd = double(b).
+[[gnu::always_inline]] inline bool RiseAtMost(double r, double m, double bd, const Real& y1,
+                                              const Real& y0, const Real& b) {
+  if (r + m < bd) [[likely]]
     return true;
-  if (rd > bd) return false;
+  if (r - m > bd) return false;
   return RiseAtMostExact(y1, y0, b);
 }
-[[gnu::always_inline]] inline bool RiseAbove(double rd, const Real& y1, const Real& y0,
-                                             const Real& b, double bd) {
-  if (rd > bd) return true;
-  if (rd < bd) [[likely]]
+[[gnu::always_inline]] inline bool RiseAbove(double r, double m, double bd, const Real& y1,
+                                             const Real& y0, const Real& b) {
+  if (r - m > bd) return true;
+  if (r + m < bd) [[likely]]
     return false;
   return RiseAboveExact(y1, y0, b);
 }
@@ -209,11 +220,11 @@ WalkEnd SampleCurveOf(const GraphObject& o, const CurvePlan& plan, Stop&& stop, 
   bool chained = false;  // the last segment handed out ended at (x0, y0)
   int64_t spent = 0;     // steps of the blocks before this one
   int64_t block_left = kWalkBlock;
-  // Each of t, x, y and the rise is rounded to double once, for all its
-  // tests and for the emit; the next t is made and rounded where no call
-  // lies between it and its uses. The rise itself is not kept: only a tie
-  // in double makes it again, out of line.
+  // Each of t, x and y is rounded to double once, for all its tests and for
+  // the emit; the next t is made and rounded where no call lies between it
+  // and its uses. The rise is told on doubles (RiseAtMost).
   double td = static_cast<double>(ts[cur]);
+  double y0d = static_cast<double>(y0_of());
   while (AtMost(td, ts[cur], tB, tB_d)) {
     if constexpr (!XIsT) xs[cur] = o.PointX(ts[cur]);
     ys[cur] = point_y(ts[cur]);
@@ -225,9 +236,9 @@ WalkEnd SampleCurveOf(const GraphObject& o, const CurvePlan& plan, Stop&& stop, 
     const double y1d = static_cast<double>(y1);
     const bool x1_defined = all_x_defined || DefinedFast(x1d, x1);
     const bool y1_defined = DefinedFast(y1d, y1);
-    const double rised = static_cast<double>(std::fabs(y1 - y0));
+    const double rise_d = std::fabs(y1d - y0d), spread = RiseSpread(y1d, y0d);
     const bool joined = x0_defined && x1_defined && y0_defined && y1_defined &&
-                        RiseAtMost(rised, y1, y0, limit, limit_d);
+                        RiseAtMost(rise_d, spread, limit_d, y1, y0, limit);
     if constexpr (kTracks) {
       if (x1_defined && y1_defined) [[likely]]
         emit.Point(x1, y1, x1d, y1d);
@@ -237,7 +248,8 @@ WalkEnd SampleCurveOf(const GraphObject& o, const CurvePlan& plan, Stop&& stop, 
     }
     chained = joined;
     // Once fine, the step stays fine while the curve rises by more than h0 a step.
-    fine_step = RiseAbove(rised, y1, y0, rise_limits[fine_step], rise_limits_d[fine_step]) ? 1 : 0;
+    fine_step =
+        RiseAbove(rise_d, spread, rise_limits_d[fine_step], y1, y0, rise_limits[fine_step]) ? 1 : 0;
     if (y0_defined != y1_defined) [[unlikely]] {
       block_left -=
           RefineEdge(o, ts[cur], steps[fine_step], x0_of(), y0, plan.height, emit, point_y);
@@ -245,6 +257,7 @@ WalkEnd SampleCurveOf(const GraphObject& o, const CurvePlan& plan, Stop&& stop, 
     }
     x0_defined = x1_defined;
     y0_defined = y1_defined;
+    y0d = y1d;
     if (stop()) return WalkEnd::kStopped;
     if (--block_left <= 0) [[unlikely]] {
       spent += kWalkBlock - block_left;
