@@ -46,7 +46,7 @@ class GraphObject {
   virtual void Save(formula::RecordWriter& out) const = 0;
   // The object's point for parameter t.
   virtual Real PointX(Real t) const { return t; }
-  virtual Real PointY(Real t) const = 0;
+  virtual Real PointY(const Real& t) const = 0;
   // PointX and PointY at every parameter of t, into x and y (at
   // least as long as t), with the bits of one call per point. For the fixed
   // grids (extents, scans, passes); the kinds whose points are formulas'
