@@ -65,11 +65,15 @@ inline int8_t SignOf(const Real& v) {
   if constexpr (std::numeric_limits<Real>::digits == 64 && std::numeric_limits<Real>::is_iec559 &&
                 sizeof(Real) >= 10) {
     constexpr X87Bits kUndefined = UndefinedBits();
-    uint64_t significand;
     uint16_t se;
-    std::memcpy(&significand, &v, 8);
     std::memcpy(&se, reinterpret_cast<const char*>(&v) + 8, 2);
     const uint16_t exponent = se & 0x7FFF;
+    // Between the smallest normal value and 2^(exponent of UndefinedValue)
+    // the sign alone decides (most values; the significand is not read).
+    if (static_cast<uint16_t>(exponent - 1) < kUndefined.exponent - 1) [[likely]]
+      return static_cast<int8_t>((se & 0x8000) ? -1 : 1);
+    uint64_t significand;
+    std::memcpy(&significand, &v, 8);
     const bool zero = exponent == 0 && significand == 0;
     const bool large = exponent > kUndefined.exponent ||
                        (exponent == kUndefined.exponent && significand >= kUndefined.significand);
@@ -114,6 +118,25 @@ namespace {
 // `stop` is looked at on every kEvery-th ask (the count kept in a register
 // of the scan's loops, where a callable's own count would go through memory
 // at every cell).
+// An array whose elements are set before they are read (so not on making it).
+template <typename T>
+class Array {
+ public:
+  void Make(size_t n) {
+    data_ = std::make_unique_for_overwrite<T[]>(n);
+    size_ = n;
+  }
+  size_t size() const { return size_; }
+  T* data() { return data_.get(); }
+  const T* data() const { return data_.get(); }
+  T& operator[](size_t i) { return data_[i]; }
+  const T& operator[](size_t i) const { return data_[i]; }
+
+ private:
+  std::unique_ptr<T[]> data_;
+  size_t size_ = 0;
+};
+
 template <int kEvery, typename Values, typename Stop, typename Mark, typename Progress>
 class Scan {
  public:
@@ -135,19 +158,20 @@ class Scan {
     // The coarse points now, the fine ones only beside the cells scanned again.
     Coarse(p_.xa, p_.xb, p_.columns, 10 * cells + p_.m, columns_);
     Coarse(p_.yb, p_.ya, p_.rows, 10 * row_count + p_.m, rows_);
-    column_pixels_.resize(columns_.size());
-    row_pixels_.resize(rows_.size());
+    column_pixels_.Make(columns_.size());
+    row_pixels_.Make(rows_.size());
     const size_t corners = static_cast<size_t>(cells) + 1;
-    xs_.resize(corners);
+    xs_.Make(corners);
     for (size_t j = 0; j < corners; ++j) xs_[j] = columns_[10 * j];
 
     // The coarse lines of corners.
     const size_t lines = static_cast<size_t>(row_count) + 1;
-    values_.resize(lines * corners);
+    values_.Make(lines * corners);
     coarse_.assign(lines * corners + 8, 0);  // to be read eight at a time
     auto line = [this, corners](size_t l) {
       Real* v = values_.data() + l * corners;
-      evaluate_(xs_, rows_[10 * l], std::span<Real>(v, corners));
+      evaluate_(std::span<const Real>(xs_.data(), corners), rows_[10 * l],
+                std::span<Real>(v, corners));
       int8_t* out = coarse_.data() + l * corners;
       for (size_t i = 0; i < corners; ++i) out[i] = SignOf(v[i]);
     };
@@ -228,17 +252,17 @@ class Scan {
 
   // Room for points 0..last of the grid of n steps from a to b (beyond b
   // past n), with every tenth point set (the corners of the coarse cells).
-  static void Coarse(Real a, Real b, int n, int last, std::vector<Real>& out) {
-    out.resize(static_cast<size_t>(last) + 1);
-    for (int i = 0; i <= last; i += 10) out[static_cast<size_t>(i)] = formula::GridPoint(a, b, i, n);
+  static void Coarse(Real a, Real b, int n, int last, Array<Real>& out) {
+    out.Make(static_cast<size_t>(last) + 1);
+    for (int i = 0; i <= last; i += 10)
+      out[static_cast<size_t>(i)] = formula::GridPoint(a, b, i, n);
   }
   // The points a fine scan of the cell starting at grid point `first` reads
   // (kFinePoints past it, within `out`), set once per cell of the line
   // (`blocks` holds 1 for the cells done), and the pixels of those it may
   // mark, mapped in one loop.
   template <bool kColumns>
-  void FinePoints(int first, std::vector<uint8_t>& blocks, std::vector<Real>& out,
-                  std::vector<int>& pixels) {
+  void FinePoints(int first, std::vector<uint8_t>& blocks, Array<Real>& out, Array<int>& pixels) {
     blocks[static_cast<size_t>(first / 10)] = 1;
     const int last = std::min(first + kFinePoints, static_cast<int>(out.size()) - 1);
     for (int i = first + 1; i <= last; ++i)
@@ -339,7 +363,7 @@ class Scan {
   // The grid points past a cell's first that its fine scan reads: 11 for
   // m = 1, 12 for m = 2.
   static constexpr int kFinePoints = 12;
-  static constexpr size_t kStride = 16;       // more than the corners of a fine row
+  static constexpr size_t kStride = 16;  // more than the corners of a fine row
   // A cell's signs: its rows of corners and a row of zeros below them.
   static constexpr size_t kCellSigns = (kMostCorners + 1) * kStride;
 
@@ -350,12 +374,12 @@ class Scan {
   Mark& mark_;
   Progress& progress_;
   bool here_only_;
-  std::vector<Real> columns_, rows_;  // the grid's points
-  std::vector<int> column_pixels_, row_pixels_;  // mapped with the fine points
-  std::vector<Real> xs_, values_;
+  Array<Real> columns_, rows_;             // the grid's points
+  Array<int> column_pixels_, row_pixels_;  // mapped with the fine points
+  Array<Real> xs_, values_;
   std::vector<int8_t> coarse_;  // the coarse lines' signs, a line after the other
   std::vector<Cell> fine_cells_;
-  std::vector<int8_t> fine_signs_;  // kCellSigns per cell of fine_cells_
+  std::vector<int8_t> fine_signs_;                   // kCellSigns per cell of fine_cells_
   std::vector<uint8_t> column_blocks_, row_blocks_;  // the cells whose fine points are set
 };
 
