@@ -258,18 +258,21 @@ class Scan {
       out[static_cast<size_t>(i)] = formula::GridPoint(a, b, i, n);
   }
   // The points a fine scan of the cell starting at grid point `first` reads
-  // (kFinePoints past it, within `out`), set once per cell of the line
-  // (`blocks` holds 1 for the cells done), and the pixels of those it may
-  // mark, mapped in one loop.
+  // (every m-th, to the last of a fine row, within `out`), set once per cell
+  // of the line (`blocks` holds 1 for the cells done), and the pixels of
+  // those it may mark, mapped in one loop.
   template <bool kColumns>
   void FinePoints(int first, std::vector<uint8_t>& blocks, Array<Real>& out, Array<int>& pixels) {
     blocks[static_cast<size_t>(first / 10)] = 1;
-    const int last = std::min(first + kFinePoints, static_cast<int>(out.size()) - 1);
-    for (int i = first + 1; i <= last; ++i)
-      out[static_cast<size_t>(i)] = kColumns ? formula::GridPoint(p_.xa, p_.xb, i, p_.columns)
-                                             : formula::GridPoint(p_.yb, p_.ya, i, p_.rows);
+    const int m = p_.m;
+    const int corners = 10 / m + 2;  // of a fine row
+    const int last = std::min(first + m * (corners - 1), static_cast<int>(out.size()) - 1);
+    for (int i = first + m; i <= last; i += m)
+      if (i != first + 10)  // a coarse point, set
+        out[static_cast<size_t>(i)] = kColumns ? formula::GridPoint(p_.xa, p_.xb, i, p_.columns)
+                                               : formula::GridPoint(p_.yb, p_.ya, i, p_.rows);
     const int marked = std::min(first + 10, last);
-    for (int i = first; i <= marked; ++i) {
+    for (int i = first; i <= marked; i += m) {
       const Real v = out[static_cast<size_t>(i)];
       pixels[static_cast<size_t>(i)] = kColumns ? map_.X(v) : map_.Y(v);
     }
@@ -360,10 +363,7 @@ class Scan {
   int Row(size_t i) const { return row_pixels_[i]; }
 
   static constexpr size_t kMostCorners = 12;  // of a fine row (10 / m + 2)
-  // The grid points past a cell's first that its fine scan reads: 11 for
-  // m = 1, 12 for m = 2.
-  static constexpr int kFinePoints = 12;
-  static constexpr size_t kStride = 16;  // more than the corners of a fine row
+  static constexpr size_t kStride = 16;       // more than the corners of a fine row
   // A cell's signs: its rows of corners and a row of zeros below them.
   static constexpr size_t kCellSigns = (kMostCorners + 1) * kStride;
 
