@@ -104,8 +104,10 @@ namespace {
 // that the loops count pixels rather than add steps (a sum of steps may
 // stop moving, or pass an end one column early or late), and the coarse
 // corners are the very points of the fine grids on their lines. The grid's
-// points are computed once, up to the edges of the last cells beyond the
-// domain's ends.
+// points are computed only where they are read, up to the edges of the last
+// cells beyond the domain's ends: the coarse ones before the coarse lines,
+// the fine ones (and the pixels of those that may be marked) along the rows
+// and columns of the cells scanned again, before the fine cells.
 //
 // The signs are found in two jobs (formula/workers.h): first every coarse
 // line of corners, one item per line; then every cell whose corners differ,
