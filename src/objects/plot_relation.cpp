@@ -1,5 +1,6 @@
 #include "objects/plot_relation.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -64,11 +65,15 @@ inline int8_t SignOf(const Real& v) {
   if constexpr (std::numeric_limits<Real>::digits == 64 && std::numeric_limits<Real>::is_iec559 &&
                 sizeof(Real) >= 10) {
     constexpr X87Bits kUndefined = UndefinedBits();
-    uint64_t significand;
     uint16_t se;
-    std::memcpy(&significand, &v, 8);
     std::memcpy(&se, reinterpret_cast<const char*>(&v) + 8, 2);
     const uint16_t exponent = se & 0x7FFF;
+    // Between the smallest normal value and 2^(exponent of UndefinedValue)
+    // the sign alone decides (most values; the significand is not read).
+    if (static_cast<uint16_t>(exponent - 1) < kUndefined.exponent - 1) [[likely]]
+      return static_cast<int8_t>((se & 0x8000) ? -1 : 1);
+    uint64_t significand;
+    std::memcpy(&significand, &v, 8);
     const bool zero = exponent == 0 && significand == 0;
     const bool large = exponent > kUndefined.exponent ||
                        (exponent == kUndefined.exponent && significand >= kUndefined.significand);
@@ -99,8 +104,10 @@ namespace {
 // that the loops count pixels rather than add steps (a sum of steps may
 // stop moving, or pass an end one column early or late), and the coarse
 // corners are the very points of the fine grids on their lines. The grid's
-// points are computed once, up to the edges of the last cells beyond the
-// domain's ends.
+// points are computed only where they are read, up to the edges of the last
+// cells beyond the domain's ends: the coarse ones before the coarse lines,
+// the fine ones (and the pixels of those that may be marked) along the rows
+// and columns of the cells scanned again, before the fine cells.
 //
 // The signs are found in two jobs (formula/workers.h): first every coarse
 // line of corners, one item per line; then every cell whose corners differ,
@@ -113,6 +120,25 @@ namespace {
 // `stop` is looked at on every kEvery-th ask (the count kept in a register
 // of the scan's loops, where a callable's own count would go through memory
 // at every cell).
+// An array whose elements are set before they are read (so not on making it).
+template <typename T>
+class Array {
+ public:
+  void Make(size_t n) {
+    data_ = std::make_unique_for_overwrite<T[]>(n);
+    size_ = n;
+  }
+  size_t size() const { return size_; }
+  T* data() { return data_.get(); }
+  const T* data() const { return data_.get(); }
+  T& operator[](size_t i) { return data_[i]; }
+  const T& operator[](size_t i) const { return data_[i]; }
+
+ private:
+  std::unique_ptr<T[]> data_;
+  size_t size_ = 0;
+};
+
 template <int kEvery, typename Values, typename Stop, typename Mark, typename Progress>
 class Scan {
  public:
@@ -131,21 +157,23 @@ class Scan {
     // the stored rows of signs hold their corners, one more than the cells.
     const int cells = p_.columns / 10 + 1;
     const int row_count = p_.rows / 10 + 1;
-    Grid(p_.xa, p_.xb, p_.columns, 10 * cells + p_.m, columns_);
-    Grid(p_.yb, p_.ya, p_.rows, 10 * row_count + p_.m, rows_);
-    column_pixels_.assign(columns_.size(), kUnmapped);
-    row_pixels_.assign(rows_.size(), kUnmapped);
+    // The coarse points now, the fine ones only beside the cells scanned again.
+    Coarse(p_.xa, p_.xb, p_.columns, 10 * cells + p_.m, columns_);
+    Coarse(p_.yb, p_.ya, p_.rows, 10 * row_count + p_.m, rows_);
+    column_pixels_.Make(columns_.size());
+    row_pixels_.Make(rows_.size());
     const size_t corners = static_cast<size_t>(cells) + 1;
-    xs_.resize(corners);
+    xs_.Make(corners);
     for (size_t j = 0; j < corners; ++j) xs_[j] = columns_[10 * j];
 
     // The coarse lines of corners.
     const size_t lines = static_cast<size_t>(row_count) + 1;
-    values_.resize(lines * corners);
+    values_.Make(lines * corners);
     coarse_.assign(lines * corners + 8, 0);  // to be read eight at a time
     auto line = [this, corners](size_t l) {
       Real* v = values_.data() + l * corners;
-      evaluate_(xs_, rows_[10 * l], std::span<Real>(v, corners));
+      evaluate_(std::span<const Real>(xs_.data(), corners), rows_[10 * l],
+                std::span<Real>(v, corners));
       int8_t* out = coarse_.data() + l * corners;
       for (size_t i = 0; i < corners; ++i) out[i] = SignOf(v[i]);
     };
@@ -174,26 +202,43 @@ class Scan {
         }
       }
     }
+    // The fine points of those cells, before any worker reads them.
+    column_blocks_.assign(static_cast<size_t>(cells), 0);
+    row_blocks_.assign(static_cast<size_t>(row_count), 0);
+    for (const Cell& c : fine_cells_) {
+      if (column_blocks_[static_cast<size_t>(c.column / 10)] == 0)
+        FinePoints<true>(c.column, column_blocks_, columns_, column_pixels_);
+      if (row_blocks_[static_cast<size_t>(c.row / 10)] == 0)
+        FinePoints<false>(c.row, row_blocks_, rows_, row_pixels_);
+    }
     fine_signs_.resize(fine_cells_.size() * kCellSigns);
     auto fine = [this](size_t k) {
       FineSigns(fine_cells_[k], fine_signs_.data() + k * kCellSigns);
     };
     formula::PointJob job(fine_cells_.size(), fine, here_only_);
 
-    // The marks, cell by cell; `stop` after every cell.
-    size_t next = 0, cell = 0;
+    // The marks, cell by cell; `stop` after every cell (the asks of a run
+    // of cells with nothing to mark counted at once).
+    size_t next = 0;
     int countdown = kEvery;
-    size_t next_cell = fine_cells_.empty() ? SIZE_MAX : fine_cells_[0].index;
     for (int r = 0; r < row_count; ++r) {
-      for (int j = 0; j < cells; ++j, ++cell) {
-        if (cell == next_cell) {
+      const size_t row_end = static_cast<size_t>(r + 1) * static_cast<size_t>(cells);
+      size_t cell = static_cast<size_t>(r) * static_cast<size_t>(cells);
+      while (cell < row_end) {
+        const size_t fine = next < fine_cells_.size() ? fine_cells_[next].index : SIZE_MAX;
+        if (cell == fine) {
           job.Wait(next);
           if (!Fine(fine_cells_[next], fine_signs_.data() + next * kCellSigns, countdown))
             return false;
           ++next;
-          next_cell = next < fine_cells_.size() ? fine_cells_[next].index : SIZE_MAX;
+          ++cell;
+          if (Ask(countdown)) return false;
+          continue;
         }
-        if (Ask(countdown)) return false;
+        // The cells before the next to mark, or to the row's end.
+        const size_t plain = std::min(fine, row_end) - cell;
+        if (AskMany(plain, countdown)) return false;
+        cell += plain;
       }
       progress_(r + 1, row_count);
     }
@@ -207,10 +252,32 @@ class Scan {
     size_t index = 0;
   };
 
-  // Points 0..last of the grid of n steps from a to b (beyond b past n).
-  static void Grid(Real a, Real b, int n, int last, std::vector<Real>& out) {
-    out.resize(static_cast<size_t>(last) + 1);
-    for (int i = 0; i <= last; ++i) out[static_cast<size_t>(i)] = formula::GridPoint(a, b, i, n);
+  // Room for points 0..last of the grid of n steps from a to b (beyond b
+  // past n), with every tenth point set (the corners of the coarse cells).
+  static void Coarse(Real a, Real b, int n, int last, Array<Real>& out) {
+    out.Make(static_cast<size_t>(last) + 1);
+    for (int i = 0; i <= last; i += 10)
+      out[static_cast<size_t>(i)] = formula::GridPoint(a, b, i, n);
+  }
+  // The points a fine scan of the cell starting at grid point `first` reads
+  // (every m-th, to the last of a fine row, within `out`), set once per cell
+  // of the line (`blocks` holds 1 for the cells done), and the pixels of
+  // those it may mark, mapped in one loop.
+  template <bool kColumns>
+  void FinePoints(int first, std::vector<uint8_t>& blocks, Array<Real>& out, Array<int>& pixels) {
+    blocks[static_cast<size_t>(first / 10)] = 1;
+    const int m = p_.m;
+    const int corners = 10 / m + 2;  // of a fine row
+    const int last = std::min(first + m * (corners - 1), static_cast<int>(out.size()) - 1);
+    for (int i = first + m; i <= last; i += m)
+      if (i != first + 10)  // a coarse point, set
+        out[static_cast<size_t>(i)] = kColumns ? formula::GridPoint(p_.xa, p_.xb, i, p_.columns)
+                                               : formula::GridPoint(p_.yb, p_.ya, i, p_.rows);
+    const int marked = std::min(first + 10, last);
+    for (int i = first; i <= marked; i += m) {
+      const Real v = out[static_cast<size_t>(i)];
+      pixels[static_cast<size_t>(i)] = kColumns ? map_.X(v) : map_.Y(v);
+    }
   }
 
   static uint64_t Load8(const int8_t* p) {
@@ -227,10 +294,14 @@ class Scan {
   void FineSigns(const Cell& cell, int8_t* signs) const {
     const int m = p_.m;
     const size_t corners = static_cast<size_t>(10 / m + 1) + 1;
-    Real xs[kMostCorners];
+    Real spaced[kMostCorners];
     Real values[kMostCorners];
-    for (size_t k = 0; k < corners; ++k)
-      xs[k] = columns_[static_cast<size_t>(cell.column) + static_cast<size_t>(m) * k];
+    // One pixel apart the row's points lie side by side in the grid.
+    const Real* xs = columns_.data() + cell.column;
+    if (m != 1) {
+      for (size_t k = 0; k < corners; ++k) spaced[k] = xs[static_cast<size_t>(m) * k];
+      xs = spaced;
+    }
     std::memset(signs, 0, kCellSigns);
     for (size_t i = 0; i < corners; ++i) {
       evaluate_(std::span<const Real>(xs, corners),
@@ -278,18 +349,21 @@ class Scan {
     countdown = kEvery;
     return stop_();
   }
-
-  // The pixel of grid column i and of grid row i, mapped at first use.
-  int Column(size_t i) {
-    if (column_pixels_[i] == kUnmapped) column_pixels_[i] = map_.X(columns_[i]);
-    return column_pixels_[i];
+  // `n` asks in a row: true when one of them stops the scan.
+  bool AskMany(size_t n, int& countdown) {
+    while (n >= static_cast<size_t>(countdown)) {
+      n -= static_cast<size_t>(countdown);
+      countdown = kEvery;
+      if (stop_()) return true;
+    }
+    countdown -= static_cast<int>(n);
+    return false;
   }
-  int Row(size_t i) {
-    if (row_pixels_[i] == kUnmapped) row_pixels_[i] = map_.Y(rows_[i]);
-    return row_pixels_[i];
-  }
 
-  static constexpr int kUnmapped = std::numeric_limits<int>::min();
+  // The pixel of grid column i and of grid row i (of a fine cell's).
+  int Column(size_t i) const { return column_pixels_[i]; }
+  int Row(size_t i) const { return row_pixels_[i]; }
+
   static constexpr size_t kMostCorners = 12;  // of a fine row (10 / m + 2)
   static constexpr size_t kStride = 16;       // more than the corners of a fine row
   // A cell's signs: its rows of corners and a row of zeros below them.
@@ -302,12 +376,13 @@ class Scan {
   Mark& mark_;
   Progress& progress_;
   bool here_only_;
-  std::vector<Real> columns_, rows_;  // the grid's points
-  std::vector<int> column_pixels_, row_pixels_;
-  std::vector<Real> xs_, values_;
+  Array<Real> columns_, rows_;             // the grid's points
+  Array<int> column_pixels_, row_pixels_;  // mapped with the fine points
+  Array<Real> xs_, values_;
   std::vector<int8_t> coarse_;  // the coarse lines' signs, a line after the other
   std::vector<Cell> fine_cells_;
-  std::vector<int8_t> fine_signs_;  // kCellSigns per cell of fine_cells_
+  std::vector<int8_t> fine_signs_;                   // kCellSigns per cell of fine_cells_
+  std::vector<uint8_t> column_blocks_, row_blocks_;  // the cells whose fine points are set
 };
 
 }  // namespace
