@@ -220,18 +220,28 @@ struct Comparison {
   }
 };
 
-[[gnu::always_inline]] inline unsigned SampleBits(const Real& y, const Comparison& c) {
-  if constexpr (kExtendedBits) {
+// The bits of every sample, in one loop of its own (the comparison's fields
+// copied out: the stores of bytes could otherwise change them).
+[[gnu::noinline]] void ClassifySamples(std::span<const Real> ys, const Comparison& c,
+                                       std::span<uint8_t> bits) {
+  const Real a = c.a;
+  const int sign = c.sign;
+  const bool greater = sign == kSignGreater;
+  const bool plain = c.plain;
+  const OrderKey a_key = c.key;
+  for (size_t k = 0; k < ys.size(); ++k) {
+    unsigned b = 0;
     OrderKey key;
-    if (c.plain && PlainKey(y, key)) [[likely]] {
-      const bool above = key > c.key, below = key < c.key;
-      const bool inside = c.sign == kSignGreater ? above : below;
+    if (kExtendedBits && plain && PlainKey(ys[k], key)) [[likely]] {
+      const bool above = key > a_key, below = key < a_key;
       const unsigned cls = above ? 2 : below ? 0 : 1;
-      return kDefinedBit | (inside ? kInsideBit : 0) | (above || below ? 0 : kEqualBit) |
-             cls << kClassShift;
+      b = kDefinedBit | ((greater ? above : below) ? kInsideBit : 0) |
+          (above || below ? 0 : kEqualBit) | cls << kClassShift;
+    } else {
+      b = SampleBitsCompared(ys[k], a, sign);
     }
+    bits[k] = static_cast<uint8_t>(b);
   }
-  return SampleBitsCompared(y, c.a, c.sign);
 }
 
 // The sign change of f - a in the step [xp, x] (f there yp and y), bisected
@@ -285,10 +295,10 @@ InequalityScan ScanInequality(const RowFunction& f, Real a, int sign, Real x0, R
   const Real* const y = ys.data();
   Real* const marks = scan.inside.data();
   const bool polls = static_cast<bool>(stop);
-  const Comparison comparison(a, sign);
-  unsigned bits_p = SampleBits(y[0], comparison);
+  std::vector<uint8_t> samples(n);
+  ClassifySamples(ys, Comparison(a, sign), samples);
   for (size_t k = 1; k < n; ++k) {
-    const unsigned bits = SampleBits(y[k], comparison);
+    const unsigned bits_p = samples[k - 1], bits = samples[k];
     if (advances || x[k] != x[k - 1]) {  // else a step too small to advance x
       if (bits_p & kInsideBit) std::memcpy(marks + inside++, x + k - 1, sizeof(Real));
       const bool undefined = !(bits_p & bits & kDefinedBit);
@@ -311,7 +321,6 @@ InequalityScan ScanInequality(const RowFunction& f, Real a, int sign, Real x0, R
         break;
       }
     }
-    bits_p = bits;
     TellSteps(progress, k, steps);
   }
   scan.inside.resize(inside);
