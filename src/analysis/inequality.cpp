@@ -173,6 +173,15 @@ bool FillGrid(Real x0, Real x1, int n, std::span<Real> xs) {
 // (defined and on the asked side of a), y equal to a, and the sign class of
 // y - a (plus 1) in the bits above.
 constexpr unsigned kDefinedBit = 1, kInsideBit = 2, kEqualBit = 4, kClassShift = 3;
+// Bit 4 * p + q set where the classes p and q (plus 1) of neighbouring samples
+// make a sign change: both nonzero and different.
+constexpr unsigned kSignChanges = [] {
+  unsigned m = 0;
+  for (unsigned p = 0; p < 4; ++p)
+    for (unsigned q = 0; q < 4; ++q)
+      if (p != 1 && q != 1 && p != q) m |= 1u << (4 * p + q);
+  return m;
+}();
 
 [[gnu::noinline]] unsigned SampleBitsCompared(const Real& y, const Real& a, int sign) {
   const bool defined = Defined(y);
@@ -310,8 +319,8 @@ InequalityScan ScanInequality(const RowFunction& f, Real a, int sign, Real x0, R
       }
       // A sign change between defined values: the boundary lies in the step.
       // (A step to an undefined value is the edge of the domain, reported above.)
-      const unsigned cp = bits_p >> kClassShift, cx = bits >> kClassShift;
-      if (!undefined && cp != 1 && cx != 1 && cp != cx &&
+      const unsigned classes = (bits_p >> kClassShift) << 2 | bits >> kClassShift;
+      if (!undefined && (kSignChanges >> classes & 1) &&
           !ReportSignChange(f, a, x[k - 1], y[k - 1], x[k], y[k], h, stop, scan, method)) {
         scan.stopped = true;
         break;
