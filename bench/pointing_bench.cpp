@@ -11,7 +11,8 @@
 //                             the scan's batch calls
 //   Inequality/Ratio/K/N      the scan of f(x) > 0 on -5..5 at N plot points,
 //                             K = 1 for the six formulas (roots, bisections;
-//                             r1..r6, gmean), K = 0 for X*X+SIN(X)+2 (no root:
+//                             r1..r6, gmean, and the floors' times floor_us1..6),
+//                             K = 0 for X*X+SIN(X)+2 (no root:
 //                             ratio); the floor makes the scan's calls of the
 //                             function: the grid in one call, then each
 //                             bisection's midpoints one by one
@@ -159,6 +160,7 @@ void BM_Inequality(benchmark::State& state) {
   for (int f = 0; f < 6; ++f) {
     ratios[f] = a[f].Ratio();
     state.counters["r" + std::to_string(f + 1)] = ratios[f];
+    state.counters["floor_us" + std::to_string(f + 1)] = a[f].floor * 1e6 / a[f].calls;
     calls += set[f]->calls.size();
   }
   state.counters["gmean"] = bench::GeometricMean(ratios);
