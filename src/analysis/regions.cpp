@@ -11,6 +11,10 @@
 #include <limits>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "formula/evaluator.h"
 #include "formula/format_number.h"
 #include "formula/grid_point.h"
@@ -77,13 +81,58 @@ inline uint8_t CodeFromBits(const RealBits& b, const RealBits& limit) {
   return static_cast<uint8_t>((unsigned{undefined} << 1) | unsigned{!below});
 }
 
+// The same from the sign and exponent alone where the exponent shows the
+// value a normal one below the limit (nearly every value a scan meets, zero
+// not); the full comparison otherwise. The branch follows the exponent, which
+// changes little from point to point, not the sign.
 inline uint8_t CodeOf(const Real& v, const RealBits& limit) {
   if constexpr (kExtendedBits) {
+    uint16_t top = 0;
+    std::memcpy(&top, reinterpret_cast<const unsigned char*>(&v) + sizeof(uint64_t), sizeof top);
+    const unsigned exponent = top & 0x7FFFu;
+    if (exponent - 1u < (limit.top & 0x7FFFu) - 1u) [[likely]]
+      return static_cast<uint8_t>((top >> 15) ^ 1u);
     return CodeFromBits(BitsOf(v), limit);
   } else {
     if (!(std::fabs(v) < formula::UndefinedValue)) return kCodeUndefined;
     return v < 0 ? kStateOutside : kStateInside;
   }
+}
+
+// The codes of n values into out: eight at a time from their sign and
+// exponent words where all eight are normal values below the limit, the rest
+// one by one, each code the same as CodeOf's.
+void CodesOf(const Real* v, size_t n, uint8_t* out, const RealBits& limit) {
+  size_t m = 0;
+#if defined(__SSE2__)
+  if constexpr (kExtendedBits && sizeof(Real) == 16) {
+    const __m128i exponent_mask = _mm_set1_epi16(0x7FFF);
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i minus_one = _mm_set1_epi16(-1);
+    const __m128i limit_less_one = _mm_set1_epi16(static_cast<int16_t>((limit.top & 0x7FFF) - 1));
+    for (; m + 8 <= n; m += 8) {
+      __m128i w[8];
+      for (int i = 0; i < 8; ++i)
+        w[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + m + static_cast<size_t>(i)));
+      // Word 4 of each value (its sign and exponent), in order.
+      const __m128i w01 = _mm_unpackhi_epi16(w[0], w[1]), w23 = _mm_unpackhi_epi16(w[2], w[3]);
+      const __m128i w45 = _mm_unpackhi_epi16(w[4], w[5]), w67 = _mm_unpackhi_epi16(w[6], w[7]);
+      const __m128i top =
+          _mm_unpacklo_epi64(_mm_unpacklo_epi32(w01, w23), _mm_unpacklo_epi32(w45, w67));
+      // Exponent 1 .. limit's - 1: a normal value below the limit.
+      const __m128i e1 = _mm_sub_epi16(_mm_and_si128(top, exponent_mask), one);
+      const __m128i normal =
+          _mm_and_si128(_mm_cmpgt_epi16(e1, minus_one), _mm_cmplt_epi16(e1, limit_less_one));
+      if (_mm_movemask_epi8(normal) != 0xFFFF) {
+        for (size_t i = m; i < m + 8; ++i) out[i] = CodeOf(v[i], limit);
+        continue;
+      }
+      const __m128i codes = _mm_xor_si128(_mm_srli_epi16(top, 15), one);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + m), _mm_packus_epi16(codes, codes));
+    }
+  }
+#endif
+  for (; m < n; ++m) out[m] = CodeOf(v[m], limit);
 }
 
 }  // namespace
@@ -283,10 +332,12 @@ class StateGrid {
     for (const FormulaCode* g : relations_) {
       formula::EvaluateFormula(std::span<const Real>(x, n), y, *g, values);
       if (first) {
-        for (size_t m = 0; m < n; ++m) out[m] = CodeOf(v[m], limit);
+        CodesOf(v, n, out, limit);
       } else {
+        uint8_t codes[kMostBatch];
+        CodesOf(v, n, codes, limit);
         for (size_t m = 0; m < n; ++m) {
-          const uint8_t c = CodeOf(v[m], limit);
+          const uint8_t c = codes[m];
           const uint8_t keep = static_cast<uint8_t>(-static_cast<int>(c == kStateInside));
           out[m] = static_cast<uint8_t>((out[m] & keep) | (c & ~keep));
         }
@@ -376,6 +427,10 @@ RegionShading ScanRegion(std::span<const FormulaCode* const> relations, const Re
   std::array<const int*, kCell + 1> dots_of{}, starts_of{};
   const int last_k = (nx - p + 1) / p;  // only points of the common rectangle are shaded
   const int last_t = (ny - p + 1) / p;
+  const size_t words = static_cast<size_t>(width) / 64 + 2;
+  std::vector<uint64_t> dot_bits(static_cast<size_t>(kCell + 1) * words);
+  // At most one point in five of a row and one more is dotted.
+  out.pixels.reserve(static_cast<size_t>((last_k + 1) / 5 + 2) * static_cast<size_t>(last_t + 1));
   for (int b0 = 0; b0 < bands; b0 += kBandsPerJob) {
     const int b1 = std::min(b0 + kBandsPerJob, bands);
     batches.clear();
@@ -435,25 +490,57 @@ RegionShading ScanRegion(std::span<const FormulaCode* const> relations, const Re
         starts_of[static_cast<size_t>(t - t0)] =
             cell_start[static_cast<size_t>((5 - Mod5(r)) % 5)].data();
       }
+      // The dots of the band's rows, one bit per point: in the set, not
+      // looked at yet, and both neighbours defined. A point on the edge of
+      // two cells of a run is the first one's.
+      for (int u = 0; u <= t_end - t0; ++u) {
+        uint64_t* bits = dot_bits.data() + static_cast<size_t>(u) * words;
+        std::fill(bits, bits + words, uint64_t{0});
+        uint8_t* row = band_row[static_cast<size_t>(u)];
+        const uint8_t* below = band_row[static_cast<size_t>(u) + 1];
+        const int* k_of = dots_of[static_cast<size_t>(u)];
+        const int* starts = starts_of[static_cast<size_t>(u)];
+        uint64_t word = 0;  // the bits of word `at`, kept here
+        int at = 0;
+        for (const Run* run = runs; run < runs_stop; ++run) {
+          const int k_end = std::min(run->to * q + q, last_k);
+          for (int m = starts[run->from]; k_of[m] <= k_end; ++m) {
+            const int k = k_of[m];
+            const unsigned take = unsigned{row[k] == kStateInside} &
+                                  unsigned{((row[k + 1] | below[k]) & kCodeUndefined) == 0};
+            if (k >> 6 != at) {
+              bits[at] = word;
+              word = 0;
+              at = k >> 6;
+            }
+            word |= uint64_t{take} << (k & 63);
+            row[k] = static_cast<uint8_t>(row[k] | (take * kShaded));
+          }
+        }
+        bits[at] = word;
+      }
+      // Dotted cell by cell, each cell's rows in order.
       const Run* next_run = runs;
       for (int c = 0; c < cells; ++c) {
         while (next_run < runs_stop && next_run->to < c) ++next_run;
         if (next_run < runs_stop && next_run->from <= c) {
+          const int k_first = c * q + (c != next_run->from);
           const int k_last = std::min(c * q + q, last_k);
+          const int shift = k_first & 63;
+          const size_t word = static_cast<size_t>(k_first >> 6);
+          const uint64_t mask = k_first <= k_last ? (uint64_t{1} << (k_last - k_first + 1)) - 1 : 0;
           for (int u = 0; u <= t_end - t0; ++u) {
-            uint8_t* row = band_row[static_cast<size_t>(u)];
-            const uint8_t* below = band_row[static_cast<size_t>(u) + 1];
-            const int r = row_of[static_cast<size_t>(u)];
-            const int* k_of = dots_of[static_cast<size_t>(u)];
-            for (int m = starts_of[static_cast<size_t>(u)][c]; k_of[m] <= k_last; ++m) {
-              const int k = k_of[m];
-              // In the set, not looked at yet, and both neighbours defined.
-              if (row[k] == kStateInside && !((row[k + 1] | below[k]) & kCodeUndefined)) {
-                row[k] |= kShaded;
-                const int column = column_of[static_cast<size_t>(k)];
+            const uint64_t* bits = dot_bits.data() + static_cast<size_t>(u) * words + word;
+            uint64_t chunk = ((bits[0] >> shift) | ((bits[1] << 1) << (63 - shift))) & mask;
+            if (chunk) {
+              const int r = row_of[static_cast<size_t>(u)];
+              do {
+                const int column =
+                    column_of[static_cast<size_t>(k_first + std::countr_zero(chunk))];
                 out.pixels.push_back(p == 1 ? RegionPixel{column, r}
                                             : RegionPixel{column + 1, r + 1});
-              }
+                chunk &= chunk - 1;
+              } while (chunk);
             }
             polls += q + 1;
             if (polls >= kFinePointsPerPoll) {
