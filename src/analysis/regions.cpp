@@ -166,8 +166,9 @@ int RelationState(std::span<const FormulaCode* const> relations, Real x, Real y)
 // memory grows with the width only.
 namespace {
 
-// kShaded is added to a point's state once it has been looked at for a dot
-// (cells share their edge points).
+// kShaded is added to a dotted point of a band's last row, which is the next
+// band's first (cells of a band share their edge points too: an edge point
+// of two cells of a run is dotted by the first).
 constexpr uint8_t kShaded = 0x40;
 
 // The bands whose points one job computes.
@@ -375,23 +376,15 @@ RegionShading ScanRegion(std::span<const FormulaCode* const> relations, const Re
   const objects::PixelMapper mapper(window, W, H);
   const int width = grid.Width();
 
-  // The points of each dot column class, ascending, each list ended by a
-  // point beyond the grid; where each cell's points start in them.
+  // Each point's pixel column, and for each class of columns (mod 5) 0xFF
+  // at the points in it.
   std::vector<int> column_of(static_cast<size_t>(width));
-  std::array<std::vector<int>, 5> dot_points;
-  std::array<std::vector<int>, 5> cell_start;
+  std::array<std::vector<uint8_t>, 5> dot_mask;
+  for (std::vector<uint8_t>& m : dot_mask) m.assign(static_cast<size_t>(width), 0);
   for (int k = 0; k < width; ++k) {
     column_of[static_cast<size_t>(k)] = mapper.X(grid.X(k));
-    dot_points[static_cast<size_t>(Mod5(column_of[static_cast<size_t>(k)]))].push_back(k);
-  }
-  for (size_t w = 0; w < 5; ++w) {
-    dot_points[w].push_back(width);
-    cell_start[w].resize(static_cast<size_t>(cells));
-    size_t m = 0;
-    for (int c = 0; c < cells; ++c) {
-      while (dot_points[w][m] < c * q) ++m;
-      cell_start[w][static_cast<size_t>(c)] = static_cast<int>(m);
-    }
+    dot_mask[static_cast<size_t>(Mod5(column_of[static_cast<size_t>(k)]))][static_cast<size_t>(k)] =
+        0xFF;
   }
 
   // Every corner, a row of cells' corners at a time.
@@ -424,7 +417,7 @@ RegionShading ScanRegion(std::span<const FormulaCode* const> relations, const Re
   std::array<size_t, kBandsPerJob> runs_end{}, batches_end{};
   std::array<uint8_t*, kCell + 2> band_row{};
   std::array<int, kCell + 1> row_of{};
-  std::array<const int*, kCell + 1> dots_of{}, starts_of{};
+  std::array<const uint8_t*, kCell + 1> masks_of{};
   const int last_k = (nx - p + 1) / p;  // only points of the common rectangle are shaded
   const int last_t = (ny - p + 1) / p;
   const size_t words = static_cast<size_t>(width) / 64 + 2;
@@ -485,10 +478,8 @@ RegionShading ScanRegion(std::span<const FormulaCode* const> relations, const Re
       for (int t = t0; t <= t_end; ++t) {
         const int r = mapper.Y(grid.Y(t));
         row_of[static_cast<size_t>(t - t0)] = r;
-        dots_of[static_cast<size_t>(t - t0)] =
-            dot_points[static_cast<size_t>((5 - Mod5(r)) % 5)].data();
-        starts_of[static_cast<size_t>(t - t0)] =
-            cell_start[static_cast<size_t>((5 - Mod5(r)) % 5)].data();
+        masks_of[static_cast<size_t>(t - t0)] =
+            dot_mask[static_cast<size_t>((5 - Mod5(r)) % 5)].data();
       }
       // The dots of the band's rows, one bit per point: in the set, not
       // looked at yet, and both neighbours defined. A point on the edge of
@@ -498,26 +489,43 @@ RegionShading ScanRegion(std::span<const FormulaCode* const> relations, const Re
         std::fill(bits, bits + words, uint64_t{0});
         uint8_t* row = band_row[static_cast<size_t>(u)];
         const uint8_t* below = band_row[static_cast<size_t>(u) + 1];
-        const int* k_of = dots_of[static_cast<size_t>(u)];
-        const int* starts = starts_of[static_cast<size_t>(u)];
-        uint64_t word = 0;  // the bits of word `at`, kept here
-        int at = 0;
+        const uint8_t* dots = masks_of[static_cast<size_t>(u)];
+        // Only the band's last row is looked at again (as the next band's first).
+        const bool mark = u == q;
         for (const Run* run = runs; run < runs_stop; ++run) {
           const int k_end = std::min(run->to * q + q, last_k);
-          for (int m = starts[run->from]; k_of[m] <= k_end; ++m) {
-            const int k = k_of[m];
-            const unsigned take = unsigned{row[k] == kStateInside} &
+          int k = run->from * q;
+#if defined(__SSE2__)
+          // Sixteen points at a time, reading no byte beyond the run's points
+          // (other threads may be computing the bytes beside them).
+          const __m128i inside = _mm_set1_epi8(kStateInside);
+          const __m128i undefined = _mm_set1_epi8(kCodeUndefined);
+          const __m128i zero = _mm_setzero_si128();
+          for (; k + 15 <= k_end; k += 16) {
+            const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + k));
+            const __m128i right = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + k + 1));
+            const __m128i down = _mm_loadu_si128(reinterpret_cast<const __m128i*>(below + k));
+            const __m128i dot = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dots + k));
+            const __m128i defined =
+                _mm_cmpeq_epi8(_mm_and_si128(_mm_or_si128(right, down), undefined), zero);
+            const __m128i take =
+                _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(here, inside), defined), dot);
+            const uint64_t found = static_cast<uint32_t>(_mm_movemask_epi8(take));
+            if (!found) continue;
+            const int shift = k & 63;
+            bits[k >> 6] |= found << shift;
+            if (shift > 48) bits[(k >> 6) + 1] |= found >> (64 - shift);
+            if (mark)
+              for (uint64_t f = found; f; f &= f - 1) row[k + std::countr_zero(f)] |= kShaded;
+          }
+#endif
+          for (; k <= k_end; ++k) {
+            const unsigned take = unsigned{dots[k] != 0} & unsigned{row[k] == kStateInside} &
                                   unsigned{((row[k + 1] | below[k]) & kCodeUndefined) == 0};
-            if (k >> 6 != at) {
-              bits[at] = word;
-              word = 0;
-              at = k >> 6;
-            }
-            word |= uint64_t{take} << (k & 63);
-            row[k] = static_cast<uint8_t>(row[k] | (take * kShaded));
+            bits[k >> 6] |= uint64_t{take} << (k & 63);
+            if (mark) row[k] = static_cast<uint8_t>(row[k] | (take * kShaded));
           }
         }
-        bits[at] = word;
       }
       // Dotted cell by cell, each cell's rows in order.
       const Run* next_run = runs;
