@@ -471,6 +471,14 @@ RegionShading ScanRegion(std::span<const FormulaCode* const> relations, const Re
       for (; waited < batches_end[i]; ++waited) points.Wait(waited);
       const Run* runs = band_runs.data() + (i == 0 ? 0 : runs_end[i - 1]);
       const Run* runs_stop = band_runs.data() + runs_end[i];
+      if (runs == runs_stop) {
+        // No cell of the band has a corner in the set: nothing to dot, but
+        // Esc is still asked after every cell.
+        for (int c = 0; c < cells; ++c)
+          if (stopped()) return out;
+        if (progress) progress(std::min((t0 + q) * p, ny), ny);
+        continue;
+      }
 
       // The band's fine rows: their places in the ring, pixel rows and dot columns.
       const int t_end = std::min(t0 + q, last_t);
