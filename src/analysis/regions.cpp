@@ -99,36 +99,41 @@ inline uint8_t CodeOf(const Real& v, const RealBits& limit) {
   }
 }
 
-// The codes of n values into out: eight at a time from their sign and
-// exponent words where all eight are normal values below the limit, the rest
-// one by one, each code the same as CodeOf's.
+// The codes of n values into out: sixteen at a time from their sign and
+// exponent words where all sixteen are normal values below the limit, the
+// rest one by one, each code the same as CodeOf's.
 void CodesOf(const Real* v, size_t n, uint8_t* out, const RealBits& limit) {
   size_t m = 0;
 #if defined(__SSE2__)
   if constexpr (kExtendedBits && sizeof(Real) == 16) {
     const __m128i exponent_mask = _mm_set1_epi16(0x7FFF);
     const __m128i one = _mm_set1_epi16(1);
-    const __m128i minus_one = _mm_set1_epi16(-1);
-    const __m128i limit_less_one = _mm_set1_epi16(static_cast<int16_t>((limit.top & 0x7FFF) - 1));
-    for (; m + 8 <= n; m += 8) {
+    // Exponent e in 1 .. limit's - 1 (a normal value below the limit): e - 1
+    // below limit's - 1 as unsigned numbers, so with 0x8000 taken off both
+    // as signed ones.
+    const __m128i bias = _mm_set1_epi16(static_cast<int16_t>(0x8001));
+    const __m128i below_limit =
+        _mm_set1_epi16(static_cast<int16_t>((limit.top & 0x7FFF) - 1 - 0x8000));
+    // Word 4 of each of eight values (its sign and exponent), in order.
+    auto tops = [](const Real* p) {
       __m128i w[8];
-      for (int i = 0; i < 8; ++i)
-        w[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + m + static_cast<size_t>(i)));
-      // Word 4 of each value (its sign and exponent), in order.
+      for (int i = 0; i < 8; ++i) w[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
       const __m128i w01 = _mm_unpackhi_epi16(w[0], w[1]), w23 = _mm_unpackhi_epi16(w[2], w[3]);
       const __m128i w45 = _mm_unpackhi_epi16(w[4], w[5]), w67 = _mm_unpackhi_epi16(w[6], w[7]);
-      const __m128i top =
-          _mm_unpacklo_epi64(_mm_unpacklo_epi32(w01, w23), _mm_unpacklo_epi32(w45, w67));
-      // Exponent 1 .. limit's - 1: a normal value below the limit.
-      const __m128i e1 = _mm_sub_epi16(_mm_and_si128(top, exponent_mask), one);
-      const __m128i normal =
-          _mm_and_si128(_mm_cmpgt_epi16(e1, minus_one), _mm_cmplt_epi16(e1, limit_less_one));
-      if (_mm_movemask_epi8(normal) != 0xFFFF) {
-        for (size_t i = m; i < m + 8; ++i) out[i] = CodeOf(v[i], limit);
+      return _mm_unpacklo_epi64(_mm_unpacklo_epi32(w01, w23), _mm_unpacklo_epi32(w45, w67));
+    };
+    auto normal = [&](__m128i top) {
+      return _mm_cmplt_epi16(_mm_sub_epi16(_mm_and_si128(top, exponent_mask), bias), below_limit);
+    };
+    for (; m + 16 <= n; m += 16) {
+      const __m128i top0 = tops(v + m), top1 = tops(v + m + 8);
+      if (_mm_movemask_epi8(_mm_and_si128(normal(top0), normal(top1))) != 0xFFFF) {
+        for (size_t i = m; i < m + 16; ++i) out[i] = CodeOf(v[i], limit);
         continue;
       }
-      const __m128i codes = _mm_xor_si128(_mm_srli_epi16(top, 15), one);
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + m), _mm_packus_epi16(codes, codes));
+      const __m128i codes0 = _mm_xor_si128(_mm_srli_epi16(top0, 15), one);
+      const __m128i codes1 = _mm_xor_si128(_mm_srli_epi16(top1, 15), one);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + m), _mm_packus_epi16(codes0, codes1));
     }
   }
 #endif
