@@ -81,10 +81,10 @@ inline uint8_t CodeFromBits(const RealBits& b, const RealBits& limit) {
   return static_cast<uint8_t>((unsigned{undefined} << 1) | unsigned{!below});
 }
 
-// The same from the sign and exponent alone where the exponent shows the
-// value a normal one below the limit (nearly every value a scan meets, zero
-// not); the full comparison otherwise. The branch follows the exponent, which
-// changes little from point to point, not the sign.
+// The same, from the sign alone when the exponent is that of a normal value
+// below the limit (nearly every value a scan meets, though not 0); from the
+// full comparison otherwise. The branch follows the exponent, which changes
+// little from point to point, not the sign.
 inline uint8_t CodeOf(const Real& v, const RealBits& limit) {
   if constexpr (kExtendedBits) {
     uint16_t top = 0;
@@ -427,7 +427,8 @@ RegionShading ScanRegion(std::span<const FormulaCode* const> relations, const Re
   const int last_t = (ny - p + 1) / p;
   const size_t words = static_cast<size_t>(width) / 64 + 2;
   std::vector<uint64_t> dot_bits(static_cast<size_t>(kCell + 1) * words);
-  // At most one point in five of a row and one more is dotted.
+  // Room for one point in five of every row and one more (a hint: more only
+  // grows the list).
   out.pixels.reserve(static_cast<size_t>((last_k + 1) / 5 + 2) * static_cast<size_t>(last_t + 1));
   for (int b0 = 0; b0 < bands; b0 += kBandsPerJob) {
     const int b1 = std::min(b0 + kBandsPerJob, bands);
