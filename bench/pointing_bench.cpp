@@ -18,6 +18,7 @@
 //                             bisection's midpoints one by one
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <span>
 #include <string>
@@ -54,14 +55,17 @@ struct Regions {
       list.push_back(formulas.back().get());
     }
     batches = analysis::ScanRegion(list, rect, window, kW, kH, 1, {}, true).batches;
+    // Room for the longest batch, as the scan keeps it: no batch fills it anew.
+    size_t most = 0;
+    for (const analysis::RegionBatch& row : batches) most = std::max(most, row.xs.size());
+    out.resize(most);
   }
   void Shade() const {
     benchmark::DoNotOptimize(analysis::ScanRegion(list, rect, window, kW, kH, 1).pixels.size());
   }
   void Floor() const {
     for (const analysis::RegionBatch& row : batches) {
-      out.resize(row.xs.size());
-      for (const FormulaCode* g : list) {
+      for (const FormulaCode* g : list) {  // evaluates row.xs.size() points into out
         formula::EvaluateFormula(row.xs, row.y, *g, out);
         benchmark::DoNotOptimize(out.data());
       }

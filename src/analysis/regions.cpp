@@ -11,6 +11,10 @@
 #include <limits>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "formula/evaluator.h"
 #include "formula/format_number.h"
 #include "formula/grid_point.h"
@@ -77,13 +81,63 @@ inline uint8_t CodeFromBits(const RealBits& b, const RealBits& limit) {
   return static_cast<uint8_t>((unsigned{undefined} << 1) | unsigned{!below});
 }
 
+// The same, from the sign alone when the exponent is that of a normal value
+// below the limit (nearly every value a scan meets, though not 0); from the
+// full comparison otherwise. The branch follows the exponent, which changes
+// little from point to point, not the sign.
 inline uint8_t CodeOf(const Real& v, const RealBits& limit) {
   if constexpr (kExtendedBits) {
+    uint16_t top = 0;
+    std::memcpy(&top, reinterpret_cast<const unsigned char*>(&v) + sizeof(uint64_t), sizeof top);
+    const unsigned exponent = top & 0x7FFFu;
+    if (exponent - 1u < (limit.top & 0x7FFFu) - 1u) [[likely]]
+      return static_cast<uint8_t>((top >> 15) ^ 1u);
     return CodeFromBits(BitsOf(v), limit);
   } else {
     if (!(std::fabs(v) < formula::UndefinedValue)) return kCodeUndefined;
     return v < 0 ? kStateOutside : kStateInside;
   }
+}
+
+// The codes of n values into out: sixteen at a time from their sign and
+// exponent words where all sixteen are normal values below the limit, the
+// rest one by one, each code the same as CodeOf's.
+void CodesOf(const Real* v, size_t n, uint8_t* out, const RealBits& limit) {
+  size_t m = 0;
+#if defined(__SSE2__)
+  if constexpr (kExtendedBits && sizeof(Real) == 16) {
+    const __m128i exponent_mask = _mm_set1_epi16(0x7FFF);
+    const __m128i one = _mm_set1_epi16(1);
+    // Exponent e in 1 .. limit's - 1 (a normal value below the limit): e - 1
+    // below limit's - 1 as unsigned numbers, so with 0x8000 taken off both
+    // as signed ones.
+    const __m128i bias = _mm_set1_epi16(static_cast<int16_t>(0x8001));
+    const __m128i below_limit =
+        _mm_set1_epi16(static_cast<int16_t>((limit.top & 0x7FFF) - 1 - 0x8000));
+    // Word 4 of each of eight values (its sign and exponent), in order.
+    auto tops = [](const Real* p) {
+      __m128i w[8];
+      for (int i = 0; i < 8; ++i) w[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      const __m128i w01 = _mm_unpackhi_epi16(w[0], w[1]), w23 = _mm_unpackhi_epi16(w[2], w[3]);
+      const __m128i w45 = _mm_unpackhi_epi16(w[4], w[5]), w67 = _mm_unpackhi_epi16(w[6], w[7]);
+      return _mm_unpacklo_epi64(_mm_unpacklo_epi32(w01, w23), _mm_unpacklo_epi32(w45, w67));
+    };
+    auto normal = [&](__m128i top) {
+      return _mm_cmplt_epi16(_mm_sub_epi16(_mm_and_si128(top, exponent_mask), bias), below_limit);
+    };
+    for (; m + 16 <= n; m += 16) {
+      const __m128i top0 = tops(v + m), top1 = tops(v + m + 8);
+      if (_mm_movemask_epi8(_mm_and_si128(normal(top0), normal(top1))) != 0xFFFF) {
+        for (size_t i = m; i < m + 16; ++i) out[i] = CodeOf(v[i], limit);
+        continue;
+      }
+      const __m128i codes0 = _mm_xor_si128(_mm_srli_epi16(top0, 15), one);
+      const __m128i codes1 = _mm_xor_si128(_mm_srli_epi16(top1, 15), one);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + m), _mm_packus_epi16(codes0, codes1));
+    }
+  }
+#endif
+  for (; m < n; ++m) out[m] = CodeOf(v[m], limit);
 }
 
 }  // namespace
@@ -117,8 +171,9 @@ int RelationState(std::span<const FormulaCode* const> relations, Real x, Real y)
 // memory grows with the width only.
 namespace {
 
-// kShaded is added to a point's state once it has been looked at for a dot
-// (cells share their edge points).
+// kShaded is added to a dotted point of a band's last row, which is the next
+// band's first (cells of a band share their edge points too: an edge point
+// of two cells of a run is dotted by the first).
 constexpr uint8_t kShaded = 0x40;
 
 // The bands whose points one job computes.
@@ -283,10 +338,12 @@ class StateGrid {
     for (const FormulaCode* g : relations_) {
       formula::EvaluateFormula(std::span<const Real>(x, n), y, *g, values);
       if (first) {
-        for (size_t m = 0; m < n; ++m) out[m] = CodeOf(v[m], limit);
+        CodesOf(v, n, out, limit);
       } else {
+        uint8_t codes[kMostBatch];
+        CodesOf(v, n, codes, limit);
         for (size_t m = 0; m < n; ++m) {
-          const uint8_t c = CodeOf(v[m], limit);
+          const uint8_t c = codes[m];
           const uint8_t keep = static_cast<uint8_t>(-static_cast<int>(c == kStateInside));
           out[m] = static_cast<uint8_t>((out[m] & keep) | (c & ~keep));
         }
@@ -324,23 +381,15 @@ RegionShading ScanRegion(std::span<const FormulaCode* const> relations, const Re
   const objects::PixelMapper mapper(window, W, H);
   const int width = grid.Width();
 
-  // The points of each dot column class, ascending, each list ended by a
-  // point beyond the grid; where each cell's points start in them.
+  // Each point's pixel column, and for each class of columns (mod 5) 0xFF
+  // at the points in it.
   std::vector<int> column_of(static_cast<size_t>(width));
-  std::array<std::vector<int>, 5> dot_points;
-  std::array<std::vector<int>, 5> cell_start;
+  std::array<std::vector<uint8_t>, 5> dot_mask;
+  for (std::vector<uint8_t>& m : dot_mask) m.assign(static_cast<size_t>(width), 0);
   for (int k = 0; k < width; ++k) {
     column_of[static_cast<size_t>(k)] = mapper.X(grid.X(k));
-    dot_points[static_cast<size_t>(Mod5(column_of[static_cast<size_t>(k)]))].push_back(k);
-  }
-  for (size_t w = 0; w < 5; ++w) {
-    dot_points[w].push_back(width);
-    cell_start[w].resize(static_cast<size_t>(cells));
-    size_t m = 0;
-    for (int c = 0; c < cells; ++c) {
-      while (dot_points[w][m] < c * q) ++m;
-      cell_start[w][static_cast<size_t>(c)] = static_cast<int>(m);
-    }
+    dot_mask[static_cast<size_t>(Mod5(column_of[static_cast<size_t>(k)]))][static_cast<size_t>(k)] =
+        0xFF;
   }
 
   // Every corner, a row of cells' corners at a time.
@@ -373,9 +422,14 @@ RegionShading ScanRegion(std::span<const FormulaCode* const> relations, const Re
   std::array<size_t, kBandsPerJob> runs_end{}, batches_end{};
   std::array<uint8_t*, kCell + 2> band_row{};
   std::array<int, kCell + 1> row_of{};
-  std::array<const int*, kCell + 1> dots_of{}, starts_of{};
+  std::array<const uint8_t*, kCell + 1> masks_of{};
   const int last_k = (nx - p + 1) / p;  // only points of the common rectangle are shaded
   const int last_t = (ny - p + 1) / p;
+  const size_t words = static_cast<size_t>(width) / 64 + 2;
+  std::vector<uint64_t> dot_bits(static_cast<size_t>(kCell + 1) * words);
+  // Room for one point in five of every row and one more (a hint: more only
+  // grows the list).
+  out.pixels.reserve(static_cast<size_t>((last_k + 1) / 5 + 2) * static_cast<size_t>(last_t + 1));
   for (int b0 = 0; b0 < bands; b0 += kBandsPerJob) {
     const int b1 = std::min(b0 + kBandsPerJob, bands);
     batches.clear();
@@ -423,6 +477,14 @@ RegionShading ScanRegion(std::span<const FormulaCode* const> relations, const Re
       for (; waited < batches_end[i]; ++waited) points.Wait(waited);
       const Run* runs = band_runs.data() + (i == 0 ? 0 : runs_end[i - 1]);
       const Run* runs_stop = band_runs.data() + runs_end[i];
+      if (runs == runs_stop) {
+        // No cell of the band has a corner in the set: nothing to dot, but
+        // Esc is still asked after every cell.
+        for (int c = 0; c < cells; ++c)
+          if (stopped()) return out;
+        if (progress) progress(std::min((t0 + q) * p, ny), ny);
+        continue;
+      }
 
       // The band's fine rows: their places in the ring, pixel rows and dot columns.
       const int t_end = std::min(t0 + q, last_t);
@@ -430,30 +492,77 @@ RegionShading ScanRegion(std::span<const FormulaCode* const> relations, const Re
       for (int t = t0; t <= t_end; ++t) {
         const int r = mapper.Y(grid.Y(t));
         row_of[static_cast<size_t>(t - t0)] = r;
-        dots_of[static_cast<size_t>(t - t0)] =
-            dot_points[static_cast<size_t>((5 - Mod5(r)) % 5)].data();
-        starts_of[static_cast<size_t>(t - t0)] =
-            cell_start[static_cast<size_t>((5 - Mod5(r)) % 5)].data();
+        masks_of[static_cast<size_t>(t - t0)] =
+            dot_mask[static_cast<size_t>((5 - Mod5(r)) % 5)].data();
       }
+      // The dots of the band's rows, one bit per point: in the set, not
+      // looked at yet, and both neighbours defined. A point on the edge of
+      // two cells of a run is the first one's.
+      for (int u = 0; u <= t_end - t0; ++u) {
+        uint64_t* bits = dot_bits.data() + static_cast<size_t>(u) * words;
+        std::fill(bits, bits + words, uint64_t{0});
+        uint8_t* row = band_row[static_cast<size_t>(u)];
+        const uint8_t* below = band_row[static_cast<size_t>(u) + 1];
+        const uint8_t* dots = masks_of[static_cast<size_t>(u)];
+        // Only the band's last row is looked at again (as the next band's first).
+        const bool mark = u == q;
+        for (const Run* run = runs; run < runs_stop; ++run) {
+          const int k_end = std::min(run->to * q + q, last_k);
+          int k = run->from * q;
+#if defined(__SSE2__)
+          // Sixteen points at a time, reading no byte beyond the run's points
+          // (other threads may be computing the bytes beside them).
+          const __m128i inside = _mm_set1_epi8(kStateInside);
+          const __m128i undefined = _mm_set1_epi8(kCodeUndefined);
+          const __m128i zero = _mm_setzero_si128();
+          for (; k + 15 <= k_end; k += 16) {
+            const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + k));
+            const __m128i right = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + k + 1));
+            const __m128i down = _mm_loadu_si128(reinterpret_cast<const __m128i*>(below + k));
+            const __m128i dot = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dots + k));
+            const __m128i defined =
+                _mm_cmpeq_epi8(_mm_and_si128(_mm_or_si128(right, down), undefined), zero);
+            const __m128i take =
+                _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(here, inside), defined), dot);
+            const uint64_t found = static_cast<uint32_t>(_mm_movemask_epi8(take));
+            if (!found) continue;
+            const int shift = k & 63;
+            bits[k >> 6] |= found << shift;
+            if (shift > 48) bits[(k >> 6) + 1] |= found >> (64 - shift);
+            if (mark)
+              for (uint64_t f = found; f; f &= f - 1) row[k + std::countr_zero(f)] |= kShaded;
+          }
+#endif
+          for (; k <= k_end; ++k) {
+            const unsigned take = unsigned{dots[k] != 0} & unsigned{row[k] == kStateInside} &
+                                  unsigned{((row[k + 1] | below[k]) & kCodeUndefined) == 0};
+            bits[k >> 6] |= uint64_t{take} << (k & 63);
+            if (mark) row[k] = static_cast<uint8_t>(row[k] | (take * kShaded));
+          }
+        }
+      }
+      // Dotted cell by cell, each cell's rows in order.
       const Run* next_run = runs;
       for (int c = 0; c < cells; ++c) {
         while (next_run < runs_stop && next_run->to < c) ++next_run;
         if (next_run < runs_stop && next_run->from <= c) {
+          const int k_first = c * q + (c != next_run->from);
           const int k_last = std::min(c * q + q, last_k);
+          const int shift = k_first & 63;
+          const size_t word = static_cast<size_t>(k_first >> 6);
+          const uint64_t mask = k_first <= k_last ? (uint64_t{1} << (k_last - k_first + 1)) - 1 : 0;
           for (int u = 0; u <= t_end - t0; ++u) {
-            uint8_t* row = band_row[static_cast<size_t>(u)];
-            const uint8_t* below = band_row[static_cast<size_t>(u) + 1];
-            const int r = row_of[static_cast<size_t>(u)];
-            const int* k_of = dots_of[static_cast<size_t>(u)];
-            for (int m = starts_of[static_cast<size_t>(u)][c]; k_of[m] <= k_last; ++m) {
-              const int k = k_of[m];
-              // In the set, not looked at yet, and both neighbours defined.
-              if (row[k] == kStateInside && !((row[k + 1] | below[k]) & kCodeUndefined)) {
-                row[k] |= kShaded;
-                const int column = column_of[static_cast<size_t>(k)];
+            const uint64_t* bits = dot_bits.data() + static_cast<size_t>(u) * words + word;
+            uint64_t chunk = ((bits[0] >> shift) | ((bits[1] << 1) << (63 - shift))) & mask;
+            if (chunk) {
+              const int r = row_of[static_cast<size_t>(u)];
+              do {
+                const int column =
+                    column_of[static_cast<size_t>(k_first + std::countr_zero(chunk))];
                 out.pixels.push_back(p == 1 ? RegionPixel{column, r}
                                             : RegionPixel{column + 1, r + 1});
-              }
+                chunk &= chunk - 1;
+              } while (chunk);
             }
             polls += q + 1;
             if (polls >= kFinePointsPerPoll) {
