@@ -85,7 +85,7 @@ class Recorder : public objects::ExplicitFunction {
  public:
   Recorder(const objects::ExplicitFunction& f, std::vector<Real>& out)
       : objects::ExplicitFunction(f), out_(out) {}
-  Real PointY(Real t) const override {
+  Real PointY(const Real& t) const override {
     out_.push_back(t);
     return ExplicitFunction::PointY(t);
   }
@@ -102,7 +102,9 @@ class Replay : public objects::ExplicitFunction {
   Replay(const objects::ExplicitFunction& f, std::vector<Real> values)
       : objects::ExplicitFunction(f), values_(std::move(values)) {}
   Replay(const Replay& r) : objects::ExplicitFunction(r), values_(r.values_) {}
-  Real PointY(Real) const override { return next_ != end_ ? *next_++ : formula::UndefinedResult; }
+  Real PointY(const Real&) const override {
+    return next_ != end_ ? *next_++ : formula::UndefinedResult;
+  }
   const formula::FormulaCode* PointYFormula() const override { return nullptr; }
   void Draw() override {
     next_ = values_.data();

@@ -2,8 +2,9 @@
 // over the points, then the power-basis coefficients) beside a plain
 // normal-equations solve written straight (one pass of power sums, no
 // pivoting), in alternating blocks of one benchmark so that both meet the
-// same machine; and the polygon area on 500 vertices beside a bare shoelace
-// loop. Both sides store each result, as the program's callers do.
+// same machine; and the polygon area on 500 vertices beside a plain shoelace
+// loop, in alternating blocks too. Both sides store each result, as the
+// program's callers do.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -101,24 +102,39 @@ std::vector<TablePoint> Polygon(int n) {
   return p;
 }
 
-void BM_PolygonArea500(benchmark::State& state) {
+// The area of a simple polygon of 500 vertices (the check that no two edges
+// meet, then the signed sum) beside a plain shoelace loop over the same
+// vertices, in alternating blocks: counters area_ns, shoelace_ns, ratio.
+void BM_PolygonAreaBesideShoelace500(benchmark::State& state) {
   const auto p = Polygon(500);
-  for (auto _ : state) benchmark::DoNotOptimize(stats::PolygonAreaOf(p, true));
-}
-BENCHMARK(BM_PolygonArea500);
-
-void BM_ShoelaceLoop500(benchmark::State& state) {
-  const auto p = Polygon(500);
+  double area_ns = 0, shoelace_ns = 0;
+  long blocks = 0;
+  constexpr int kBlock = 16;
   for (auto _ : state) {
-    Real s = 0;
-    for (size_t i = 0; i < p.size(); ++i) {
-      const TablePoint& a = p[i];
-      const TablePoint& b = p[(i + 1) % p.size()];
-      s += a.x * b.y - b.x * a.y;
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kBlock; ++i) {
+      benchmark::DoNotOptimize(stats::PolygonAreaOf(p, true));
+      benchmark::ClobberMemory();
     }
-    benchmark::DoNotOptimize(std::fabs(s) / 2);
+    auto t1 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kBlock; ++i) {
+      Real s = 0;
+      for (size_t k = 0; k + 1 < p.size(); ++k) s += p[k].x * p[k + 1].y - p[k + 1].x * p[k].y;
+      s += p.back().x * p.front().y - p.front().x * p.back().y;
+      benchmark::DoNotOptimize(std::fabs(s) / 2);
+      benchmark::ClobberMemory();
+    }
+    auto t2 = std::chrono::steady_clock::now();
+    area_ns += std::chrono::duration<double, std::nano>(t1 - t0).count();
+    shoelace_ns += std::chrono::duration<double, std::nano>(t2 - t1).count();
+    ++blocks;
+  }
+  if (blocks > 0) {
+    state.counters["area_ns"] = area_ns / (blocks * kBlock);
+    state.counters["shoelace_ns"] = shoelace_ns / (blocks * kBlock);
+    state.counters["ratio"] = shoelace_ns > 0 ? area_ns / shoelace_ns : 0;
   }
 }
-BENCHMARK(BM_ShoelaceLoop500);
+BENCHMARK(BM_PolygonAreaBesideShoelace500);
 
 }  // namespace

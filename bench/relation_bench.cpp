@@ -1,19 +1,21 @@
-// The plot of a relation on the default VGA window (-5..5 both ways, 100
-// plot points, the real keyboard poll as the plot makes it), beside the bare cost
-// of evaluating G at the very corners the scan asks for, with the same call:
-//   Relation/Plot/G          PlotRelation: planning, the coarse and fine sign
-//                            scans, the marked pixels drawn, the polls
-//   Relation/Evaluate/G      the batch EvaluateFormula over every row of corners
-//                            the scan evaluates
-//   Relation/Ratio/G         both, in alternating blocks of the same run;
-//                            reports ratio = plot / evaluate
-// The counter "evaluations" is the number of corners a plot evaluates.
+// The plot of a relation (PlotRelation: planning, the coarse and fine sign
+// scans, the marked pixels drawn, the real keyboard poll as the plot makes
+// it) beside its floor, the batch EvaluateFormula over exactly the rows of
+// corners the scan evaluates, each row's values stored in one buffer; both
+// in alternating blocks of one run, on one thread:
+//   Relation/Ratio/W/N   on the window -W..W (the domain the same square) at
+//                        N plot points (fine cells of one pixel from 100 on,
+//                        of two below), for the six formulas and for
+//                        SIN(X*Y)-0.3; counters r1..r6 and r_sin are the
+//                        ratios plot / floor, gmean their geometric mean over
+//                        the six, evaluations_sin the corners of SIN(X*Y)-0.3
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "alternating.h"
 #include "formula/compiler.h"
 #include "formula/evaluator.h"
 #include "objects/default_formulas.h"
@@ -30,8 +32,6 @@ namespace {
 
 using formula::Real;
 
-constexpr const char* kRelations[2] = {"X^2+Y^2-4", "SIN(X*Y)-0.3"};
-
 struct Row {
   std::vector<Real> xs;
   Real y;
@@ -44,47 +44,51 @@ struct Scene {
 };
 
 // The scale a plot runs in; the other benchmarks' scale is put back after.
-class DefaultScale {
+class ScaleFor {
  public:
-  DefaultScale() : saved_(objects::Scale()) {
+  ScaleFor(int half_width, int points) : saved_(objects::Scale()) {
     objects::ScaleState& s = objects::Scale();
-    s.window = objects::Window{};
-    s.PlotPoints = 100;
+    s.window =
+        objects::Window{Real(-half_width), Real(half_width), Real(-half_width), Real(half_width)};
+    s.PlotPoints = static_cast<int16_t>(points);
     s.poll = ui::PollKeyOrClick;
   }
-  ~DefaultScale() { objects::Scale() = saved_; }
+  ~ScaleFor() { objects::Scale() = saved_; }
 
  private:
   objects::ScaleState saved_;
 };
 
-Scene& SetUp(int which) {
-  static Scene scenes[2];
-  Scene& s = scenes[which];
-  if (s.relation) return s;
-  if (!platform::GraphActive()) {
-    platform::InitGraph(platform::kDriverVGA, 2);
-    ui::InitLook();
-    ui::SetupLookForScreen();
-    ui::InitInput();
-    ui::InitWindows();
-    formula::InitEvaluator();
-    objects::InitSelection();
-    objects::InitDefaultFormulas();
-  }
+void InitScreen() {
+  if (platform::GraphActive()) return;
+  platform::InitGraph(platform::kDriverVGA, 2);
+  ui::InitLook();
+  ui::SetupLookForScreen();
+  ui::InitInput();
+  ui::InitWindows();
+  formula::InitEvaluator();
+  objects::InitSelection();
+  objects::InitDefaultFormulas();
+}
+
+// The relation on the square -w..w, and the rows of corners its plot evaluates
+// (recorded through the scan's own call, in the scale of the plot).
+std::unique_ptr<Scene> MakeScene(const char* text, int w, int points) {
+  InitScreen();
+  auto s = std::make_unique<Scene>();
   formula::FormulaCode g, a, b;
-  formula::CompileText(kRelations[which], g);
-  formula::CompileText("-5", a);
-  formula::CompileText("5", b);
-  s.relation = std::make_unique<objects::Relation>(g, a, b, 11);
-  const DefaultScale scale;
+  formula::CompileText(text, g);
+  formula::CompileText(std::to_string(-w), a);
+  formula::CompileText(std::to_string(w), b);
+  s->relation = std::make_unique<objects::Relation>(g, a, b, 11);
+  const ScaleFor scale(w, points);
   objects::SetGraphViewPort();
   const objects::ScaleState& sc = objects::Scale();
   const objects::RelationPlan plan =
-      objects::PlanRelation(s.relation->Domain(), sc.window, sc.W, sc.H, sc.PlotPoints);
+      objects::PlanRelation(s->relation->Domain(), sc.window, sc.W, sc.H, sc.PlotPoints);
   auto record = [&](std::span<const Real> xs, Real y, std::span<Real> values) {
-    s.rows.push_back({{xs.begin(), xs.end()}, y});
-    s.evaluations += xs.size();
+    s->rows.push_back({{xs.begin(), xs.end()}, y});
+    s->evaluations += xs.size();
     objects::RelationCornerValues(g, xs, y, values);
   };
   objects::ScanRelation(plan, sc.window, sc.W, sc.H, record, {}, [](int, int) {});
@@ -96,7 +100,7 @@ void Plot(Scene& s) {
 }
 
 // The rows of corners with the batch call the scan makes, into one buffer.
-void EvaluateAll(const Scene& s) {
+void Floor(const Scene& s) {
   const formula::FormulaCode& g = s.relation->Formula;
   static std::vector<Real> out;
   for (const Row& r : s.rows) {
@@ -106,46 +110,39 @@ void EvaluateAll(const Scene& s) {
   }
 }
 
-void BM_Plot(benchmark::State& state) {
-  Scene& s = SetUp(static_cast<int>(state.range(0)));
-  const DefaultScale scale;
-  for (auto _ : state) Plot(s);
-  state.counters["evaluations"] = static_cast<double>(s.evaluations);
-  state.SetLabel(kRelations[state.range(0)]);
-}
-BENCHMARK(BM_Plot)->Name("Relation/Plot")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-
-void BM_Evaluate(benchmark::State& state) {
-  const Scene& s = SetUp(static_cast<int>(state.range(0)));
-  for (auto _ : state) EvaluateAll(s);
-  state.counters["evaluations"] = static_cast<double>(s.evaluations);
-  state.SetLabel(kRelations[state.range(0)]);
-}
-BENCHMARK(BM_Evaluate)->Name("Relation/Evaluate")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-
 void BM_Ratio(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
-  Scene& s = SetUp(static_cast<int>(state.range(0)));
-  const DefaultScale scale;
-  Clock::duration plot{}, evaluate{};
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    for (int i = 0; i < 5; ++i) Plot(s);
-    const auto t1 = Clock::now();
-    for (int i = 0; i < 5; ++i) EvaluateAll(s);
-    const auto t2 = Clock::now();
-    plot += t1 - t0;
-    evaluate += t2 - t1;
+  const int w = static_cast<int>(state.range(0)), points = static_cast<int>(state.range(1));
+  constexpr int kFormulas = 7;
+  static std::unique_ptr<Scene> scenes[2][2][kFormulas];
+  auto& set = scenes[w == 5 ? 0 : 1][points >= 100 ? 0 : 1];
+  for (int f = 0; f < kFormulas; ++f)
+    if (!set[f]) set[f] = MakeScene(f < 6 ? bench::kSixFormulas[f] : "SIN(X*Y)-0.3", w, points);
+  const bench::OneThread one;
+  const ScaleFor scale(w, points);
+  bench::Alternation a[kFormulas];
+  for (auto _ : state)
+    for (int f = 0; f < kFormulas; ++f) {
+      Scene& s = *set[f];
+      // The heavy relation in blocks of one, the others in blocks of five.
+      bench::Alternate(
+          a[f], f < 6 ? 5 : 1, [&s] { Plot(s); }, [&s] { Floor(s); });
+    }
+  double ratios[6];
+  for (int f = 0; f < 6; ++f) {
+    ratios[f] = a[f].Ratio();
+    state.counters["r" + std::to_string(f + 1)] = ratios[f];
   }
-  const double p = std::chrono::duration<double>(plot).count();
-  const double e = std::chrono::duration<double>(evaluate).count();
-  const double blocks = 5.0 * static_cast<double>(state.iterations());
-  state.counters["plot_us"] = p * 1e6 / blocks;
-  state.counters["evaluate_us"] = e * 1e6 / blocks;
-  state.counters["ratio"] = e > 0 ? p / e : 0;
-  state.counters["evaluations"] = static_cast<double>(s.evaluations);
-  state.SetLabel(kRelations[state.range(0)]);
+  state.counters["gmean"] = bench::GeometricMean(ratios);
+  state.counters["r_sin"] = a[6].Ratio();
+  state.counters["sin_plot_us"] = a[6].calls > 0 ? a[6].work * 1e6 / a[6].calls : 0;
+  state.counters["evaluations_sin"] = static_cast<double>(set[6]->evaluations);
 }
-BENCHMARK(BM_Ratio)->Name("Relation/Ratio")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ratio)
+    ->Name("Relation/Ratio")
+    ->Args({5, 500})
+    ->Args({5, 50})
+    ->Args({20, 500})
+    ->Args({20, 50})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,13 +3,17 @@
 #include "analysis/inequality.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <limits>
 
 #include "analysis/method_lines.h"
 #include "formula/evaluator.h"
 #include "formula/format_number.h"
 #include "formula/grid_point.h"
+#include "objects/integrate.h"
 #include "objects/kinds.h"
 #include "objects/scale.h"
 #include "objects/selection.h"
@@ -150,67 +154,185 @@ bool IsRoot(const Bisection& b, Real a, Real x_left, Real f_left, Real x_right, 
 }  // namespace
 
 // --- The scan of one inequality -------------------------------------------------------
+namespace {
+
+// The grid x0..x1 in n steps into xs (n + 1 long). True when every step
+// advances x, as it does unless the step is too small for the numbers.
+bool FillGrid(Real x0, Real x1, int n, std::span<Real> xs) {
+  bool advances = true;
+  Real prev = xs[0] = formula::GridPoint(x0, x1, 0, n);
+  for (int k = 1; k <= n; ++k) {
+    const Real x = formula::GridPoint(x0, x1, k, n);
+    advances = advances && x != prev;
+    xs[static_cast<size_t>(k)] = prev = x;
+  }
+  return advances;
+}
+
+// What the walk needs of a sample y, in one byte: y defined, y inside the set
+// (defined and on the asked side of a), y equal to a, and the sign class of
+// y - a (plus 1) in the bits above.
+constexpr unsigned kDefinedBit = 1, kInsideBit = 2, kEqualBit = 4, kClassShift = 3;
+// Bit 4 * p + q set where the classes p and q (plus 1) of neighbouring samples
+// make a sign change: both nonzero and different.
+constexpr unsigned kSignChanges = [] {
+  unsigned m = 0;
+  for (unsigned p = 0; p < 4; ++p)
+    for (unsigned q = 0; q < 4; ++q)
+      if (p != 1 && q != 1 && p != q) m |= 1u << (4 * p + q);
+  return m;
+}();
+
+[[gnu::noinline]] unsigned SampleBitsCompared(const Real& y, const Real& a, int sign) {
+  const bool defined = Defined(y);
+  const bool inside = defined && (sign == kSignGreater ? y > a : y < a);
+  const auto c = static_cast<unsigned>(formula::SignClass(y - a) + 1);
+  return (defined ? kDefinedBit : 0) | (inside ? kInsideBit : 0) | (y == a ? kEqualBit : 0) |
+         c << kClassShift;
+}
+
+// Where long double is the x87 extended format, samples are compared with a
+// as integers: loading an 80-bit number to compare it costs more than the rest
+// of a step. Only plain numbers go that way: 0 and the normal numbers below
+// 2^331 in size, whose order is that of their bits, and whose differences stay
+// below UndefinedValue (2^332 < 1e100), so the comparisons give what they give
+// in floating point. Any other number (undefined values, the subnormal ones
+// and encodings no arithmetic makes) takes the comparisons of floating point.
+constexpr bool kExtendedBits = std::numeric_limits<Real>::digits == 64 &&
+                               std::numeric_limits<Real>::is_iec559 && sizeof(Real) >= 10 &&
+                               std::endian::native == std::endian::little;
+using OrderKey = __int128;
+
+// v's place in the order of the plain numbers (0 for both zeros), or false.
+[[gnu::always_inline]] inline bool PlainKey(const Real& v, OrderKey& key) {
+  uint64_t significand;
+  uint16_t top;  // sign and biased exponent
+  std::memcpy(&significand, &v, sizeof significand);
+  std::memcpy(&top, reinterpret_cast<const unsigned char*>(&v) + sizeof significand, sizeof top);
+  constexpr unsigned kBias = 16383, kLargestExponent = kBias + 330;  // below 2^331
+  const unsigned exponent = top & 0x7FFFu;
+  const bool normal = exponent - 1 < kLargestExponent && (significand >> 63) != 0;
+  if (!normal && (exponent != 0 || significand != 0)) return false;
+  const OrderKey size = static_cast<OrderKey>(exponent) << 64 | significand;
+  key = (top & 0x8000u) ? -size : size;
+  return true;
+}
+
+// The comparison value a, with its key when it is plain.
+struct Comparison {
+  Real a = 0;
+  int sign = kSignLess;
+  bool plain = false;
+  OrderKey key = 0;
+  Comparison(Real value, int s) : a(value), sign(s) {
+    if constexpr (kExtendedBits) plain = PlainKey(a, key);
+  }
+};
+
+// The bits of every sample, in one loop of its own (the comparison's fields
+// copied out: the stores of bytes could otherwise change them).
+[[gnu::noinline]] void ClassifySamples(std::span<const Real> ys, const Comparison& c,
+                                       std::span<uint8_t> bits) {
+  const Real a = c.a;
+  const int sign = c.sign;
+  const bool greater = sign == kSignGreater;
+  const bool plain = c.plain;
+  const OrderKey a_key = c.key;
+  for (size_t k = 0; k < ys.size(); ++k) {
+    unsigned b = 0;
+    OrderKey key;
+    if (kExtendedBits && plain && PlainKey(ys[k], key)) [[likely]] {
+      const bool above = key > a_key, below = key < a_key;
+      const unsigned cls = above ? 2 : below ? 0 : 1;
+      b = kDefinedBit | ((greater ? above : below) ? kInsideBit : 0) |
+          (above || below ? 0 : kEqualBit) | cls << kClassShift;
+    } else {
+      b = SampleBitsCompared(ys[k], a, sign);
+    }
+    bits[k] = static_cast<uint8_t>(b);
+  }
+}
+
+// The sign change of f - a in the step [xp, x] (f there yp and y), bisected
+// and reported. False when `stop` ended the bisection.
+bool ReportSignChange(const RowFunction& f, Real a, Real xp, Real yp, Real x, Real y, Real h,
+                      const StopPoll& stop, InequalityScan& scan, ScanSteps* method) {
+  BisectionSteps record;
+  const Bisection b = Bisect(f, a, xp, x, yp, stop, method ? &record : nullptr);
+  if (b.stopped) return false;
+  RootRule rule = RootRule::kNone;
+  const bool root = IsRoot(b, a, xp, yp, x, y, h, &rule);
+  scan.reports.push_back({root ? ScanReport::kRoot : ScanReport::kAsymptote, b.mid});
+  if (method) {
+    NoteReport(method, ReportOrigin::kSignChange, xp, x);
+    ReportSteps& r = method->reports.back();
+    r.f_lo = yp;
+    r.f_hi = y;
+    r.rule = rule;
+    record.f_lo = yp;
+    record.f_hi = y;
+    r.bisections.push_back(std::move(record));
+  }
+  return true;
+}
+
+}  // namespace
+
 InequalityScan ScanInequality(const RowFunction& f, Real a, int sign, Real x0, Real x1, int steps,
                               const StopPoll& stop, const ProgressReport& progress,
                               ScanSteps* method) {
   InequalityScan scan;
   if (method) *method = ScanSteps{};
   if (!(x0 < x1) || steps < 1) return scan;
-  std::vector<Real> xs, ys;
-  EvaluateRow(f, x0, x1, steps, xs, ys);
+  const size_t n = static_cast<size_t>(steps) + 1;
+  std::vector<Real> xs(n), ys(n);
+  const bool advances = FillGrid(x0, x1, steps, xs);
+  f(xs, ys);
   scan.scanned = true;
   scan.first = xs.front();
   scan.last = xs.back();
-  scan.inside.reserve(xs.size());
+  // The left ends of the steps inside go straight into place (copied as
+  // bytes); the vector is cut to their count at the end.
+  scan.inside.resize(xs.size());
+  size_t inside = 0;
   const Real h = (x1 - x0) / steps;
   if (method) method->step = h;
   bool in_undefined_run = false;
-  // Each sample's class and definedness once, carried to the next step.
-  bool defined_p = Defined(ys[0]);
-  int cp = formula::SignClass(ys[0] - a);
-  for (size_t k = 1; k < xs.size(); ++k) {
-    const Real xp = xs[k - 1], yp = ys[k - 1], x = xs[k], y = ys[k];
-    const bool defined = Defined(y);
-    const int cx = formula::SignClass(y - a);
-    if (x != xp) {  // else a step too small to advance x
-      if (defined_p && (sign == kSignGreater ? yp > a : yp < a)) scan.inside.push_back(xp);
-      ReportUndefinedStep(!defined_p || !defined, in_undefined_run, scan, xp, x, method);
-      if (yp == a) {
-        scan.reports.push_back({ScanReport::kRoot, xp});
-        NoteReport(method, ReportOrigin::kSampleEqual, xp, x);
+  // Most steps only mark their left end, or not: each sample is looked at
+  // once, and the values are read again only where something is reported.
+  const Real* const x = xs.data();
+  const Real* const y = ys.data();
+  Real* const marks = scan.inside.data();
+  const bool polls = static_cast<bool>(stop);
+  std::vector<uint8_t> samples(n);
+  ClassifySamples(ys, Comparison(a, sign), samples);
+  for (size_t k = 1; k < n; ++k) {
+    const unsigned bits_p = samples[k - 1], bits = samples[k];
+    if (advances || x[k] != x[k - 1]) {  // else a step too small to advance x
+      if (bits_p & kInsideBit) std::memcpy(marks + inside++, x + k - 1, sizeof(Real));
+      const bool undefined = !(bits_p & bits & kDefinedBit);
+      if (undefined || in_undefined_run)
+        ReportUndefinedStep(undefined, in_undefined_run, scan, x[k - 1], x[k], method);
+      if (bits_p & kEqualBit) {
+        scan.reports.push_back({ScanReport::kRoot, x[k - 1]});
+        NoteReport(method, ReportOrigin::kSampleEqual, x[k - 1], x[k]);
       }
       // A sign change between defined values: the boundary lies in the step.
       // (A step to an undefined value is the edge of the domain, reported above.)
-      if (defined_p && defined && cp != 0 && cx != 0 && cp != cx) {
-        BisectionSteps record;
-        const Bisection b = Bisect(f, a, xp, x, yp, stop, method ? &record : nullptr);
-        if (b.stopped) {
-          scan.stopped = true;
-          return scan;
-        }
-        RootRule rule = RootRule::kNone;
-        const bool root = IsRoot(b, a, xp, yp, x, y, h, &rule);
-        scan.reports.push_back({root ? ScanReport::kRoot : ScanReport::kAsymptote, b.mid});
-        if (method) {
-          NoteReport(method, ReportOrigin::kSignChange, xp, x);
-          ReportSteps& r = method->reports.back();
-          r.f_lo = yp;
-          r.f_hi = y;
-          r.rule = rule;
-          record.f_lo = yp;
-          record.f_hi = y;
-          r.bisections.push_back(std::move(record));
-        }
-      }
-      if (Stopped(stop)) {
+      const unsigned classes = (bits_p >> kClassShift) << 2 | bits >> kClassShift;
+      if (!undefined && (kSignChanges >> classes & 1) &&
+          !ReportSignChange(f, a, x[k - 1], y[k - 1], x[k], y[k], h, stop, scan, method)) {
         scan.stopped = true;
-        return scan;
+        break;
+      }
+      if (polls && stop()) {
+        scan.stopped = true;
+        break;
       }
     }
-    defined_p = defined;
-    cp = cx;
     TellSteps(progress, k, steps);
   }
+  scan.inside.resize(inside);
   return scan;
 }
 
@@ -375,7 +497,7 @@ bool SolveInequality(Real a, int sign, objects::GraphObject& object) {
   std::vector<Real> scratch;
   auto f = [&object, &scratch](std::span<const Real> xs, std::span<Real> ys) {
     scratch.resize(xs.size());
-    object.PointsXY(xs, scratch, ys);
+    objects::EvaluatePoints(object, xs, scratch, ys);
   };
   ui::ProgressHint hint(ui::ProgressUnit::kShare);
   ScanSteps steps;
@@ -448,7 +570,7 @@ void SystemInequalityCommand() {
   for (objects::GraphObject* o : list)
     bodies.push_back([o, &scratch](std::span<const Real> xs, std::span<Real> ys) {
       scratch.resize(xs.size());
-      o->PointsXY(xs, scratch, ys);
+      objects::EvaluatePoints(*o, xs, scratch, ys);
     });
   for (const auto& b : bodies) functions.emplace_back(b);
   ui::ProgressHint hint(ui::ProgressUnit::kShare);

@@ -59,10 +59,11 @@ struct RegionShading {
 // Scans the rectangle (in a window drawn W x H) with 10-pixel cells and a
 // fine step of `fine` pixels (1 or 2) inside the cells with a corner in the
 // set; the pixels stay inside the rectangle. Each grid point's state is
-// computed once, a row of points at a time: the corners of a row of cells,
-// then each fine row of a band of cells. `stop` is asked every few fine
-// points and after every cell; `progress` is told the pixel rows done after
-// every band of cells.
+// computed once, a run of a row of points at a time (every corner first,
+// then the fine points of a few bands of cells, on the worker threads);
+// the dots follow on the calling thread, band by band. `stop` is asked every
+// few fine points and after every cell; `progress` is told the pixel rows
+// done after every band of cells.
 RegionShading ScanRegion(std::span<const FormulaCode* const> relations, const RegionRect& rect,
                          const objects::Window& window, int W, int H, int fine,
                          const objects::StopPoll& stop = {}, bool keep_batches = false,
@@ -92,6 +93,8 @@ inline constexpr int kAreaFill = 14;     // yellow
 // row, counts with weight 1 (no weight formula) or the formula's value at
 // its point (x from x_start by sx per column, y from y_start down by sy per
 // row) where that is defined. Pixels outside the rectangle count as not filled.
+// The weights of a row are evaluated in one call, the rows on the worker
+// threads; the sum is taken here, pixel by pixel in order.
 Real CountArea(const PixelMap& map, int c0, int c1, int r_top, int r_bottom,
                const FormulaCode* weight, Real x_start, Real y_start, Real sx, Real sy);
 

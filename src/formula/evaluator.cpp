@@ -288,13 +288,6 @@ Real FormulaDerivative(Real x, const FormulaCode& formula) {
   return UndefinedValue;
 }
 
-int SignClass(Real v) {
-  if (v >= UndefinedValue) return 2;
-  if (v > 0) return 1;
-  if (v < 0) return -1;
-  return 0;
-}
-
 namespace {
 bool InNumberSet(char c) {
   return (c >= '0' && c <= '9') || c == '*' || c == '+' || c == '-' || c == '.' || c == '/' ||

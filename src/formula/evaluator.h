@@ -59,7 +59,13 @@ Real EvaluateFormulaDirect(Real x, Real y, const FormulaCode& formula);
 Real FormulaDerivative(Real x, const FormulaCode& formula);
 
 // 2 for v >= UndefinedValue, else 1, -1 or 0 by the sign (-1e100 is class -1).
-int SignClass(Real v);
+// (Inline: the scans take it at every sample.)
+inline int SignClass(Real v) {
+  if (v >= UndefinedValue) return 2;
+  if (v > 0) return 1;
+  if (v < 0) return -1;
+  return 0;
+}
 
 // Reads the next number of a text file: skips up to a character of
 // "*+-./0123456789Ee", takes the run of such characters (the character after

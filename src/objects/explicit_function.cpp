@@ -32,7 +32,7 @@ void ExplicitFunction::Save(formula::RecordWriter& out) const {
   SaveRecord(out, *this);
 }
 
-Real ExplicitFunction::PointY(Real t) const {
+Real ExplicitFunction::PointY(const Real& t) const {
   return formula::EvaluateFormula(t, 0, Formula);
 }
 

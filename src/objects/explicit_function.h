@@ -24,9 +24,10 @@ class ExplicitFunction : public GraphObject {
   }
 
   void Save(formula::RecordWriter& out) const override;
-  Real PointY(Real t) const override;
+  Real PointY(const Real& t) const override;
   void PointsXY(std::span<const Real> t, std::span<Real> x, std::span<Real> y) const override;
   const FormulaCode* PointYFormula() const override { return &Formula; }
+  bool PointsOnAnyThread() const override { return true; }
   int KindCode() const override { return kKindExplicit; }
   std::string Caption() const override;
   bool IsFunctionOfX() const override { return true; }

@@ -46,7 +46,7 @@ class GraphObject {
   virtual void Save(formula::RecordWriter& out) const = 0;
   // The object's point for parameter t.
   virtual Real PointX(Real t) const { return t; }
-  virtual Real PointY(Real t) const = 0;
+  virtual Real PointY(const Real& t) const = 0;
   // PointX and PointY at every parameter of t, into x and y (at
   // least as long as t), with the bits of one call per point. For the fixed
   // grids (extents, scans, passes); the kinds whose points are formulas'
@@ -84,6 +84,9 @@ class GraphObject {
   // so that the plotter may evaluate it directly; else nullptr. A class that
   // replaces PointY answers for itself.
   virtual const FormulaCode* PointYFormula() const { return nullptr; }
+  // Whether PointsXY may run on several threads at once, each over its own
+  // points: it reads the object and evaluates its formulas, nothing else.
+  virtual bool PointsOnAnyThread() const { return false; }
   // The kind's own fields for the state dump, as keys and values
   // of the object being written.
   virtual void StateFields(platform::JsonWriter&) const {}

@@ -46,6 +46,7 @@ inline constexpr int kMostPasses = MostPasses();
 // a call inside the sum's loop would make the running sum go through memory
 // at every point, and an Esc still ends the pass within a few points.
 inline constexpr int kPollBlock = 16;
+static_assert(kPollBlock % 2 == 0, "a pass's blocks of points start at odd points");
 
 // The k-th of n grid points of [a, b] (formula::GridPoint): a + (k (b - a))
 // / n, the product taken before the division; the n-th point is b itself.
@@ -56,7 +57,10 @@ Real IntegralKernel(Real X, Real Y, int kind);
 
 // The points of the object at the parameters t, into x and y (of t's size),
 // by the object's batch point operation: bit for bit what PointX and PointY
-// give one by one.
+// give one by one. Where the object allows it (PointsOnAnyThread), blocks of
+// kPointBlock parameters go to the worker threads when there are at least two.
+// x may be t itself where the object's PointsXY allows it.
+inline constexpr size_t kPointBlock = 32;
 void EvaluatePoints(const GraphObject& o, std::span<const Real> t, std::span<Real> x,
                     std::span<Real> y);
 
@@ -67,35 +71,41 @@ struct PassResult {
   bool interrupted = false;
 };
 
-// Room for `count` reals that is not cleared when it is taken: every value
-// is written before it is read, and clearing would cost a pass over memory.
-class RealBuffer {
- public:
-  Real* Take(size_t count);
-  Real* data() { return data_.get(); }
-  const Real* data() const { return data_.get(); }
-  void swap(RealBuffer& other) noexcept {
-    data_.swap(other.data_);
-    std::swap(size_, other.size_);
-  }
-
- private:
-  std::unique_ptr<Real[]> data_;
-  size_t size_ = 0;
-};
-
 // What the passes of one integration hold from the pass before: per grid
 // point the kernel's value (Simpson) or the point (chords). The even points
 // of a pass of 2n subintervals are the points of the pass of n, bit for bit
 // (k (b - a) / n = 2k (b - a) / 2n exactly), so a pass that follows one of
 // half its count evaluates only its n new points, in one call.
-struct PassScratch {
+//
+// Its room is one block, taken once for the passes of one integration and
+// not cleared (every value is written before it is read, and clearing would
+// cost a pass over memory); a pass of more points takes a larger block and
+// holds nothing from before.
+class PassScratch {
+ public:
   const GraphObject* object = nullptr;
   Real a = 0, b = 0;
-  int n = 0;              // 0: nothing held
-  int kind = 0;           // of the Simpson values held; -1 for chord points
-  RealBuffer held, next;  // per point: g, or x and y
-  RealBuffer t, x, y;     // the points being evaluated
+  int n = 0;             // 0: nothing held
+  int kind = 0;          // of the Simpson values held; -1 for chord points
+  int magnitude = 0;     // the Simpson values held are below 2^magnitude
+  Real* held = nullptr;  // per point: g, or x and y
+  Real* next = nullptr;  // the same for the grid being made
+  Real* t = nullptr;     // the points being evaluated
+  Real* x = nullptr;
+  Real* y = nullptr;
+  // The new points of the grid of `prepared` subintervals over the [a, b] of
+  // the grid held (0: none), made by a Simpson pass while its sum ran.
+  Real* t_next = nullptr;
+  int prepared = 0;
+
+  // Room for grids of `points` points.
+  void Reserve(size_t points);
+  // Makes `next` the grid held.
+  void SwapGrids() { std::swap(held, next); }
+
+ private:
+  std::unique_ptr<Real[]> block_;
+  size_t points_ = 0;
 };
 
 // One composite Simpson sum of the kernel over [a, b] with n subintervals

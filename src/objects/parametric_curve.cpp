@@ -45,7 +45,7 @@ Real ParametricCurve::PointX(Real t) const {
   return formula::EvaluateFormula(t, 0, XFormula);
 }
 
-Real ParametricCurve::PointY(Real t) const {
+Real ParametricCurve::PointY(const Real& t) const {
   return formula::EvaluateFormula(t, 0, Formula);
 }
 

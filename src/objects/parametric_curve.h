@@ -30,10 +30,11 @@ class ParametricCurve : public GraphObject {
 
   void Save(formula::RecordWriter& out) const override;
   Real PointX(Real t) const override;
-  Real PointY(Real t) const override;
+  Real PointY(const Real& t) const override;
   void PointsXY(std::span<const Real> t, std::span<Real> x, std::span<Real> y) const override;
   bool PointXIsParameter() const override { return false; }
   const FormulaCode* PointYFormula() const override { return &Formula; }
+  bool PointsOnAnyThread() const override { return true; }
   int KindCode() const override { return kKindParametric; }
   std::string Caption() const override;  // "Y(t)=" and the text of Y(t)
   void Draw() override;

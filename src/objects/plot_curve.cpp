@@ -70,7 +70,7 @@ WalkEnd Sample(const GraphObject& o, const CurvePlan& plan, Stop&& stop, Emit&& 
         progress);
   }
   return sampling::SampleCurve(
-      o, plan, stop, emit, [&o](Real t) { return o.PointY(t); }, progress);
+      o, plan, stop, emit, [&o](const Real& t) { return o.PointY(t); }, progress);
 }
 
 }  // namespace
@@ -105,11 +105,12 @@ class CurvePainter {
   CurvePainter(const Window& w, int W, int H, int colour) : map_(w, W, H), colour_(colour) {}
 
   // The pixel of a new defined point of the walk; the one before is kept.
-  [[gnu::always_inline]] void Point(const Real& x, const Real& y) {
+  // (xd and yd are x and y rounded to double.)
+  [[gnu::always_inline]] void Point(const Real& x, const Real& y, double xd, double yd) {
     prev_x_ = cur_x_;
     prev_y_ = cur_y_;
-    cur_x_ = map_.X(x);
-    cur_y_ = map_.Y(y);
+    cur_x_ = map_.X(x, xd);
+    cur_y_ = map_.Y(y, yd);
   }
   // The segment from the point before the last one to the last one.
   [[gnu::always_inline]] void Join(bool continues) {
@@ -173,8 +174,8 @@ class CurvePainter {
   struct Add {
     CurvePainter& painter;
     bool drawing;
-    [[gnu::always_inline]] void Point(const Real& x, const Real& y) {
-      if (drawing) painter.Point(x, y);
+    [[gnu::always_inline]] void Point(const Real& x, const Real& y, double xd, double yd) {
+      if (drawing) painter.Point(x, y, xd, yd);
     }
     [[gnu::always_inline]] void Join(bool continues) {
       if (drawing) painter.Join(continues);

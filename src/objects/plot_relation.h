@@ -8,6 +8,11 @@
 //
 // The scan is pure: it asks a CornerValues call for the values of whole rows of
 // corners and hands the pixels to mark to a sink. PlotRelation draws them.
+// The plot and RelationPixels evaluate the rows on the worker threads
+// (formula/workers.h), a coarse line or a fine cell per item; the marks, the
+// stop polls and the progress stay on the calling thread, in the scan's
+// order, so the pixels are those of one thread. ScanRelation runs a caller's
+// CornerValues on the calling thread alone.
 #pragma once
 
 #include <cstdint>

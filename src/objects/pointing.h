@@ -63,14 +63,19 @@ class PixelMapper {
  public:
   PixelMapper(const Window& w, int W, int H)
       : w_(w), W_(W), H_(H), x_(w.MinX, W / (w.MaxX - w.MinX)), y_(w.MinY, H / (w.MaxY - w.MinY)) {}
-  int16_t X(Real x) const {
+  int16_t X(Real x) const { return X(x, static_cast<double>(x)); }
+  int16_t Y(Real y) const { return Y(y, static_cast<double>(y)); }
+  // The same with the coordinate's rounding to double given (xd = double(x)).
+  int16_t X(const Real& x, double xd) const {
     long r = 0;
-    if (x_.Fast(static_cast<double>(x), r)) return static_cast<int16_t>(r);
+    if (x_.Fast(xd, r)) [[likely]]
+      return static_cast<int16_t>(r);
     return ScreenX(w_, W_, x);
   }
-  int16_t Y(Real y) const {
+  int16_t Y(const Real& y, double yd) const {
     long r = 0;
-    if (y_.Fast(static_cast<double>(y), r)) return static_cast<int16_t>(H_ - r);
+    if (y_.Fast(yd, r)) [[likely]]
+      return static_cast<int16_t>(H_ - r);
     return ScreenY(w_, H_, y);
   }
 

@@ -22,7 +22,7 @@ Real PolarFunction::PointX(Real f) const {
   return PolarX(Formula, f);
 }
 
-Real PolarFunction::PointY(Real f) const {
+Real PolarFunction::PointY(const Real& f) const {
   return PolarY(Formula, f);
 }
 

@@ -29,9 +29,10 @@ class PolarFunction : public GraphObject {
   // r(f) cos f and r(f) sin f: plain products, so an undefined r gives an
   // undefined coordinate except where the cosine or the sine is exactly 0.
   Real PointX(Real f) const override;
-  Real PointY(Real f) const override;
+  Real PointY(const Real& f) const override;
   void PointsXY(std::span<const Real> f, std::span<Real> x, std::span<Real> y) const override;
   bool PointXIsParameter() const override { return false; }
+  bool PointsOnAnyThread() const override { return true; }
   int KindCode() const override { return kKindPolar; }
   std::string Caption() const override;
   void Draw() override;

@@ -59,7 +59,7 @@ void Relation::Save(formula::RecordWriter& out) const {
   SaveRecord(out, *this);
 }
 
-Real Relation::PointY(Real t) const {
+Real Relation::PointY(const Real& t) const {
   return formula::EvaluateFormula(t, 0, Formula);
 }
 

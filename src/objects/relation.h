@@ -31,9 +31,10 @@ class Relation : public GraphObject {
   }
 
   void Save(formula::RecordWriter& out) const override;
-  Real PointY(Real t) const override;  // G on the x axis
+  Real PointY(const Real& t) const override;  // G on the x axis
   void PointsXY(std::span<const Real> t, std::span<Real> x, std::span<Real> y) const override;
   const FormulaCode* PointYFormula() const override { return &Formula; }
+  bool PointsOnAnyThread() const override { return true; }
   int KindCode() const override { return kKindRelation; }
   std::string Caption() const override;  // "0=" and the text of G
   void Draw() override;                  // PlotRelation

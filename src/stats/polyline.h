@@ -14,7 +14,7 @@ class PolylineObject : public TableObject {
  public:
   explicit PolylineObject(uint8_t colour);
 
-  Real PointY(Real t) const override { return t; }
+  Real PointY(const Real& t) const override { return t; }
   int KindCode() const override { return objects::kKindPolyline; }
   std::string Caption() const override;
   bool IsFunctionOfX() const override { return false; }

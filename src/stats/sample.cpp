@@ -144,7 +144,7 @@ Real SampleObject::DensityAt(Real x) const {
   return Count(IntervalOf(x)) / nh;
 }
 
-Real SampleObject::PointY(Real x) const {
+Real SampleObject::PointY(const Real& x) const {
   switch (chartType) {
     case kChartHistogram:
       return DensityAt(x);

@@ -88,7 +88,7 @@ class SampleObject : public GraphObject {
 
   // --- The operations of every kind ----------------------------------------------------
   void Save(formula::RecordWriter& out) const override;
-  Real PointY(Real x) const override;  // the current chart's value
+  Real PointY(const Real& x) const override;  // the current chart's value
   int KindCode() const override { return objects::kKindSample; }
   std::string Caption() const override;
   bool IsFunctionOfX() const override { return true; }

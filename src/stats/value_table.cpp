@@ -124,7 +124,7 @@ bool TableObject::ByteFits(uint8_t byte, int m) const {
 }
 
 // --- Operations ------------------------------------------------------------------------------
-Real TableObject::PointY(Real t) const {
+Real TableObject::PointY(const Real& t) const {
   return EvaluateShifted(shifted, t);
 }
 

@@ -67,7 +67,7 @@ class TableObject : public objects::GraphObject, public objects::PointTable {
   }
 
   void Save(formula::RecordWriter& out) const override;
-  Real PointY(Real t) const override;
+  Real PointY(const Real& t) const override;
   int KindCode() const override { return objects::kKindTable; }
   std::string Caption() const override;
   bool IsFunctionOfX() const override { return true; }

@@ -1,12 +1,16 @@
 // The scans of the inequalities: marks, roots and asymptote reports on the
 // default window, the empty ranges, bisection where numbers are too coarse
-// to shrink the bracket, undefined points, Esc, and the system y_i(x) >= 0.
+// to shrink the bracket, undefined points, Esc, the walk of one inequality
+// against a plain walk over awkward values, and the system y_i(x) >= 0.
 #include "analysis/inequality.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
@@ -124,6 +128,156 @@ TEST(Inequality, EscEndsTheScan) {
   const InequalityScan s = analysis::ScanInequality(g, 0, analysis::kSignGreater, -5, 5, 100, stop);
   EXPECT_TRUE(s.stopped);
   EXPECT_LE(s.inside.size(), 3u);
+}
+
+// What the walk of one inequality must find, step by step, from the
+// definitions: the marked left ends and the reports with their steps.
+struct PlainWalk {
+  std::vector<Real> inside;
+  struct Event {
+    analysis::ReportOrigin origin;
+    Real lo, hi, f_lo, f_hi;
+  };
+  std::vector<Event> events;
+};
+PlainWalk WalkPlainly(const std::vector<Real>& xs, const std::vector<Real>& ys, Real a, int sign) {
+  using O = analysis::ReportOrigin;
+  PlainWalk w;
+  bool in_run = false;
+  for (size_t k = 1; k < xs.size(); ++k) {
+    const Real xp = xs[k - 1], x = xs[k], yp = ys[k - 1], y = ys[k];
+    if (x == xp) continue;
+    if (formula::IsDefined(yp) && (sign == analysis::kSignGreater ? yp > a : yp < a))
+      w.inside.push_back(xp);
+    const bool undefined = !formula::IsDefined(yp) || !formula::IsDefined(y);
+    if (undefined && !in_run) w.events.push_back({O::kUndefinedStep, xp, x, 0, 0});
+    in_run = undefined;
+    if (yp == a) w.events.push_back({O::kSampleEqual, xp, x, 0, 0});
+    const int cp = formula::SignClass(yp - a), cx = formula::SignClass(y - a);
+    if (!undefined && cp != 0 && cx != 0 && cp != cx)
+      w.events.push_back({O::kSignChange, xp, x, yp, y});
+  }
+  return w;
+}
+
+// Samples drawn from values on both sides of every line the walk draws:
+// zeros of both signs, the largest numbers below 2^331 and 2^331 itself, pairs
+// whose difference is undefined though both are defined (6e99 - -6e99), the
+// undefined ones, infinities, NaN, subnormal numbers and, in the x87 format,
+// encodings no arithmetic makes.
+std::vector<Real> AwkwardValues() {
+  using L = std::numeric_limits<Real>;
+  const Real big = std::ldexp(Real(1), 331);
+  std::vector<Real> v = {0,
+                         -0.0L,
+                         1,
+                         -1,
+                         0.5L,
+                         -2.5L,
+                         4e99L,
+                         -4e99L,
+                         4.4e99L,
+                         big,
+                         -big,
+                         std::nextafter(big, Real(0)),
+                         -std::nextafter(big, Real(0)),
+                         6e99L,
+                         -6e99L,
+                         9.99e99L,
+                         formula::UndefinedValue,
+                         -formula::UndefinedValue,
+                         std::nextafter(formula::UndefinedValue, Real(0)),
+                         formula::UndefinedResult,
+                         L::infinity(),
+                         -L::infinity(),
+                         L::quiet_NaN(),
+                         L::denorm_min(),
+                         -L::denorm_min(),
+                         L::min(),
+                         -L::min()};
+  if constexpr (L::digits == 64 && sizeof(Real) >= 10) {
+    auto make = [](uint16_t top, uint64_t significand) {
+      Real r = 0;
+      std::memcpy(&r, &significand, 8);
+      std::memcpy(reinterpret_cast<unsigned char*>(&r) + 8, &top, 2);
+      return r;
+    };
+    v.push_back(make(0x3FFF, uint64_t{1} << 62));  // an unnormal: no leading bit
+    v.push_back(make(0x0000, uint64_t{1} << 63));  // a pseudo-subnormal
+  }
+  return v;
+}
+
+TEST(Inequality, TheWalkFindsWhatAPlainWalkFinds) {
+  using O = analysis::ReportOrigin;
+  const std::vector<Real> values = AwkwardValues();
+  const Real big = std::ldexp(Real(1), 331);
+  const Real comparisons[] = {0,
+                              -0.0L,
+                              1,
+                              -1,
+                              4e99L,
+                              -4e99L,
+                              big,
+                              1e100L,
+                              -9e99L,
+                              std::numeric_limits<Real>::denorm_min(),
+                              std::numeric_limits<Real>::min(),
+                              std::numeric_limits<Real>::quiet_NaN()};
+  struct Range {
+    Real x0, x1;
+  };
+  // The default window, and one whose steps are too small to advance x.
+  const Range ranges[] = {{-5, 5}, {1e18L, 1e18L + 4}};
+  for (const Range& range : ranges)
+    for (uint32_t seed = 1; seed <= 24; ++seed) {
+      std::vector<Real> xs, ys;
+      auto rows = [&](std::span<const Real> t, std::span<Real> y) {
+        if (t.size() == 1) {  // a bisection's midpoint
+          y[0] = t[0] - range.x0 - 0.3L;
+          return;
+        }
+        uint32_t state = seed;
+        for (size_t i = 0; i < t.size(); ++i) {
+          state = state * 1103515245u + 12345u;
+          y[i] = values[(state >> 16) % values.size()];
+        }
+        xs.assign(t.begin(), t.end());
+        ys.assign(y.begin(), y.end());
+      };
+      for (const Real a : comparisons)
+        for (const int sign : {analysis::kSignLess, analysis::kSignGreater}) {
+          analysis::ScanSteps steps;
+          const InequalityScan s =
+              analysis::ScanInequality(rows, a, sign, range.x0, range.x1, 100, {}, {}, &steps);
+          const PlainWalk w = WalkPlainly(xs, ys, a, sign);
+          SCOPED_TRACE(testing::Message() << "seed " << seed << ", a " << double(a) << ", sign "
+                                          << sign << ", from " << double(range.x0));
+          ASSERT_EQ(s.inside, w.inside);
+          ASSERT_EQ(steps.reports.size(), w.events.size());
+          ASSERT_EQ(s.reports.size(), w.events.size());
+          for (size_t k = 0; k < w.events.size(); ++k) {
+            const analysis::ReportSteps& r = steps.reports[k];
+            const PlainWalk::Event& e = w.events[k];
+            EXPECT_EQ(r.origin, e.origin);
+            EXPECT_EQ(r.lo, e.lo);
+            EXPECT_EQ(r.hi, e.hi);
+            if (e.origin == O::kSignChange) {
+              EXPECT_EQ(r.f_lo, e.f_lo);
+              EXPECT_EQ(r.f_hi, e.f_hi);
+            } else {
+              EXPECT_EQ(s.reports[k].x, e.lo);
+              EXPECT_EQ(s.reports[k].kind,
+                        e.origin == O::kSampleEqual ? ScanReport::kRoot : ScanReport::kAsymptote);
+            }
+          }
+          // Without the method's record: the same scan.
+          const InequalityScan bare =
+              analysis::ScanInequality(rows, a, sign, range.x0, range.x1, 100);
+          EXPECT_EQ(bare.inside, s.inside);
+          EXPECT_EQ(bare.reports, s.reports);
+        }
+    }
 }
 
 TEST(Inequality, SystemOfTwoLines) {

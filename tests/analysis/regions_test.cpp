@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -137,12 +138,15 @@ TEST(Regions, TheScanInRowsShadesWhatTheDefinitionShades) {
   // Undefined on the left, a boundary crossing many bands and cells; a
   // chequer of small sets whose bands have many separate runs of cells,
   // unlike the band above's; a chequer of defined and undefined squares
-  // about 12 rows high, where a state left from the rows above is wrong.
+  // about 12 rows high, where a state left from the rows above is wrong;
+  // values from 0 (on the axes) to beyond the undefined limit (|X*Y| >= 0.5),
+  // which a row's states taken many at a time from their exponents must meet
+  // as one by one.
   const FormulaCode a = Compile("SQRT(X+2)-Y*Y"), b = Compile("3-X*Y"),
                     chequer = Compile("SIN(3*X+1)*COS(2.3*Y)-0.2"),
-                    holes = Compile("SQRT(SIN(10.5*Y)*SIN(7*X))");
+                    holes = Compile("SQRT(SIN(10.5*Y)*SIN(7*X))"), huge = Compile("X*Y*2E+99");
   const std::vector<const FormulaCode*> lists[] = {
-      {&a, &b}, {&chequer}, {&b, &chequer, &a}, {&holes}};
+      {&a, &b}, {&chequer}, {&b, &chequer, &a}, {&holes}, {&huge}};
   for (const auto& list : lists)
     for (const analysis::RegionRect& rect :
          {analysis::RegionRect{-5, 5, -5, 5}, analysis::RegionRect{-3.3L, 4.1L, -2.7L, 3.9L},
@@ -201,6 +205,25 @@ TEST(Regions, EscEndsTheShading) {
   const auto shading = analysis::ScanRegion(list, {-5, 5, -5, 5}, kDefault, kW, kH, 1, stop);
   EXPECT_TRUE(shading.stopped);
   EXPECT_LT(shading.pixels.size(), 40u);
+}
+
+TEST(Regions, EscLeavesTheDotsOfTheWholeScanUpToIt) {
+  // Esc after the n-th question ends the scan with the first dots of the
+  // whole scan, in its order: none twice, none that the whole scan lacks.
+  const FormulaCode chequer = Compile("SIN(3*X+1)*COS(2.3*Y)-0.2");
+  const FormulaCode* list[] = {&chequer};
+  for (int fine : {1, 2}) {
+    const auto whole = analysis::ScanRegion(list, {-5, 5, -5, 5}, kDefault, kW, kH, fine);
+    for (int n : {2, 7, 40, 333}) {
+      int asked = 0;
+      auto stop = [&] { return ++asked == n; };
+      const auto part = analysis::ScanRegion(list, {-5, 5, -5, 5}, kDefault, kW, kH, fine, stop);
+      SCOPED_TRACE(testing::Message() << "fine " << fine << ", Esc at " << n);
+      ASSERT_TRUE(part.stopped);
+      ASSERT_LT(part.pixels.size(), whole.pixels.size());
+      EXPECT_TRUE(std::equal(part.pixels.begin(), part.pixels.end(), whole.pixels.begin()));
+    }
+  }
 }
 
 TEST(Regions, CountAreaCountsFilledPixelsOfTheRectangleOnly) {

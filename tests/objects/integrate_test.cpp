@@ -225,6 +225,57 @@ TEST(GridPoint, EvenPointsOfADoubledGridAreThePointsOfTheGridBefore) {
 
 }  // namespace
 
+// A Simpson pass by its definition: every grid point through the object's
+// one-point operations, added in index order with a look at the sum after
+// every addition.
+Real SimpsonByPoints(const objects::GraphObject& o, Real a, Real b, int n, int kind) {
+  auto kernel = [&](int k) {
+    const Real t = objects::GridPoint(a, b, k, n), x = o.PointX(t), y = o.PointY(t);
+    if (!(std::fabs(x) < UndefinedValue && std::fabs(y) < UndefinedValue)) return Real(0);
+    return objects::IntegralKernel(x, y, kind);
+  };
+  Real S = kernel(0) + kernel(n);
+  for (int k = 1; k < n; ++k) {
+    S += Real(k % 2 ? 4 : 2) * kernel(k);
+    if (!(std::fabs(S) < UndefinedValue)) return UndefinedValue;
+  }
+  return S * ((b - a) / n) / 3;
+}
+
+// Each pass, chained on the one before as the driver runs them, and each
+// pass the driver runs give the definition's bits: values of every size (sums
+// that leave the defined range and come back among them), undefined points,
+// all kinds, curves whose x is not their parameter.
+TEST(SimpsonPass, GivesTheDefinitionBitForBit) {
+  const char* functions[] = {"SQRT(X)",    "1/X",           "SIN(30*X)*EXP(X)",
+                             "10^96*X*X",  "3E+99*(1-2*X)", "2E+99*COS(9*X)",
+                             "LN(-1-X*X)", "1E-4000*X"};
+  const Real ends[][2] = {{0, 1}, {-1, 2}, {1e-7L, 3e5L}};
+  for (const char* text : functions) {
+    const auto f = Function(text, "-20", "20");
+    const auto polar = Polar(text, "-20", "20");
+    const objects::GraphObject* objects[] = {f.get(), polar.get()};
+    for (const objects::GraphObject* o : objects)
+      for (const auto& e : ends)
+        for (int kind = 0; kind <= 3; ++kind) {
+          objects::PassScratch s;
+          for (int n = objects::kFirstPass; n <= 320; n *= 2)
+            EXPECT_EQ(objects::SimpsonPass(*o, e[0], e[1], n, kind, {}, s).value,
+                      SimpsonByPoints(*o, e[0], e[1], n, kind))
+                << text << " on " << double(e[0]) << ".." << double(e[1]) << " kind " << kind
+                << " n " << n << (o == polar.get() ? " polar" : "");
+          // The driver's passes over the interval clipped to the domain, whose points
+          // the pass before may have made.
+          objects::PassSteps steps;
+          const objects::Integration r = objects::Integrate(e[0], e[1], kind, *o, {}, {}, &steps);
+          for (const objects::PassRecord& p : steps.passes)
+            EXPECT_EQ(p.value, SimpsonByPoints(*o, r.a, r.b, p.subintervals, kind))
+                << text << " on " << double(e[0]) << ".." << double(e[1]) << " kind " << kind
+                << " driver's pass of " << p.subintervals << (o == polar.get() ? " polar" : "");
+        }
+  }
+}
+
 // The passes the method window lists are the ones the result was built from:
 // the same result with or without the record, a pass count that doubles, the
 // difference the stopping test saw, and the value of the pass that stands.

@@ -203,10 +203,68 @@ TEST(PlotWalk, TheQuickBoundComparisonsAgreeAtTies) {
     for (Real a : near) {
       EXPECT_EQ(objects::sampling::AtMost(a, b, bd), a <= b)
           << static_cast<double>(a) << " " << static_cast<double>(b);
-      EXPECT_EQ(objects::sampling::Above(a, b, bd), a > b)
-          << static_cast<double>(a) << " " << static_cast<double>(b);
     }
   }
+}
+
+// The rise of a step told on doubles agrees with the long double rise where
+// it lies within the roundings of the bound, of y1 and of y0 from it: the
+// points y1 sweep a few double units about y0 +- rise, in steps of a few
+// long double units, on values far from 0 and near the ends of the double
+// range.
+TEST(PlotWalk, TheRiseToldOnDoublesAgreesWithLongDouble) {
+  using objects::sampling::RiseAbove;
+  using objects::sampling::RiseAtMost;
+  const Real inf = std::numeric_limits<Real>::infinity();
+  const Real nan = std::numeric_limits<Real>::quiet_NaN();
+  const Real bounds[] = {0.9L * 10.2L, 0.02L, 1e-3000L, 1e-310L, 3e303L, 1e4000L, 0, inf, nan};
+  const Real bases[] = {0, 3.7L, -1e6L, 1e-305L, 2.5e303L, -3e303L, 1e4000L, inf, nan};
+  int fast = 0;  // cases told on doubles (the rest went to long double)
+  for (Real b : bounds) {
+    const double bd = static_cast<double>(b);
+    for (Real y0 : bases)
+      for (Real rise : {b, Real(bd), b * (1 + 0x1p-50L), b * (1 - 0x1p-50L), b / 2, b * 2, Real(0)})
+        for (Real side : {1, -1}) {
+          const Real centre = y0 + side * rise;
+          const Real unit = (std::fabs(centre) + std::fabs(rise)) * 0x1p-58L;
+          for (int k = -40; k <= 40; ++k) {
+            const Real y1 = centre + k * unit;
+            const double y1d = static_cast<double>(y1), y0d = static_cast<double>(y0);
+            const double r = std::fabs(y1d - y0d), m = objects::sampling::RiseSpread(y1d, y0d);
+            const Real exact = std::fabs(y1 - y0);
+            if (r + m < bd || r - m > bd) ++fast;
+            ASSERT_EQ(RiseAtMost(r, m, bd, y1, y0, b), exact <= b)
+                << static_cast<double>(y1) << " " << y0d << " " << static_cast<double>(b);
+            ASSERT_EQ(RiseAbove(r, m, bd, y1, y0, b), exact > b)
+                << static_cast<double>(y1) << " " << y0d << " " << static_cast<double>(b);
+          }
+        }
+  }
+  EXPECT_GT(fast, 5000);  // the doubles tell most
+  // The worst roundings: y0 and y1 each nearly half a double unit off their
+  // doubles, in the same or opposite directions, and the bound a fraction of
+  // a unit from the rise.
+  for (Real base : {Real(-1e6), Real(3.7), Real(1e-310), Real(2.5e303)})
+    for (Real scale : {Real(8.9), Real(0.02), Real(1e-300), Real(1e-310)}) {
+      const double d0 = static_cast<double>(base);
+      const Real u0 = static_cast<Real>(std::nextafter(d0, HUGE_VAL)) - d0;
+      const double d1 = static_cast<double>(d0 + scale);
+      const Real u1 = static_cast<Real>(std::nextafter(d1, HUGE_VAL)) - d1;
+      for (Real f0 : {-0.49L, 0.0L, 0.49L})
+        for (Real f1 : {-0.49L, 0.0L, 0.49L})
+          for (Real g : {-0.5L, -0.1L, 0.0L, 0.1L, 0.5L}) {
+            const Real y0 = d0 + f0 * u0, y1 = d1 + f1 * u1;
+            const Real b = std::fabs(y1 - y0) + g * (u0 + u1);
+            const double y1d = static_cast<double>(y1), y0d = static_cast<double>(y0);
+            const double r = std::fabs(y1d - y0d), m = objects::sampling::RiseSpread(y1d, y0d);
+            const double bd = static_cast<double>(b);
+            const Real exact = std::fabs(y1 - y0);
+            EXPECT_EQ(RiseAtMost(r, m, bd, y1, y0, b), exact <= b)
+                << static_cast<double>(y1) << " " << y0d << " " << static_cast<double>(b);
+            EXPECT_EQ(RiseAbove(r, m, bd, y1, y0, b), exact > b)
+                << static_cast<double>(y1) << " " << y0d << " " << static_cast<double>(b);
+          }
+    }
 }
 
 }  // namespace

@@ -232,8 +232,15 @@ TEST(RelationScan, SignClassesAreThoseOfTheEvaluator) {
   const Real below = std::nextafter(formula::UndefinedValue, Real(0));
   const Real tiny = std::numeric_limits<Real>::denorm_min();
   const Real inf = std::numeric_limits<Real>::infinity();
-  const Real values[] = {0,      -Real(0), tiny,    -tiny,  1,   -1,   below,
-                         -below, 1e100,    -1e100L, 3e303L, inf, -inf, 1e-4000L};
+  // The ends of the exponents whose values are classed by their sign alone:
+  // the smallest normal value (and the largest below it), and the power of
+  // two below UndefinedValue (and the largest value below that).
+  const Real normal = std::numeric_limits<Real>::min(), two = std::ldexp(Real(1), 332);
+  const Real under_normal = std::nextafter(normal, Real(0)),
+             under_two = std::nextafter(two, Real(0));
+  const Real values[] = {0,     -Real(0), tiny,         -tiny,    1,    -1,       below,  -below,
+                         1e100, -1e100L,  3e303L,       inf,      -inf, 1e-4000L, normal, -normal,
+                         two,   -two,     under_normal, under_two};
   const Window w{-1, 1, -1, 1};
   const RelationDomain d{-1, 1, -1, 1};
   const objects::RelationPlan plan = objects::PlanRelation(d, w, 40, 40, 100);
