@@ -125,7 +125,7 @@ template <typename T>
 class Array {
  public:
   void Make(size_t n) {
-    data_ = std::make_unique_for_overwrite<T[]>(n);
+    data_.reset(new T[n]);  // default-initialised: nothing is cleared
     size_ = n;
   }
   size_t size() const { return size_; }
