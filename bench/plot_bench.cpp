@@ -39,6 +39,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_screen.h"
 #include "formula/compiler.h"
 #include "formula/evaluator.h"
 #include "objects/default_formulas.h"
@@ -135,20 +136,6 @@ struct Scene {
   size_t evaluations = 0;
 };
 
-void InitOnce() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  platform::InitGraph(platform::kDriverVGA, 2);
-  ui::InitLook();
-  ui::SetupLookForScreen();
-  ui::InitInput();
-  ui::InitWindows();
-  formula::InitEvaluator();
-  objects::InitSelection();
-  objects::InitDefaultFormulas();
-}
-
 // Puts the scene's functions (or their replays) into the slots, marked, and its scale.
 void Place(const Scene& s, bool replayed) {
   for (int n = 1; n <= 5; ++n) {
@@ -166,7 +153,7 @@ Scene& SetUp(bool wide, int points) {
   static std::array<std::unique_ptr<Scene>, kScenes> scenes;
   std::unique_ptr<Scene>& slot = scenes[static_cast<size_t>(SceneIndex(wide, points))];
   if (slot) return *slot;
-  InitOnce();
+  bench::InitScreenOnce();
   slot = std::make_unique<Scene>();
   Scene& s = *slot;
   s.wide = wide;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "alternating.h"
+#include "bench_screen.h"
 #include "formula/compiler.h"
 #include "formula/evaluator.h"
 #include "objects/default_formulas.h"
@@ -59,22 +60,10 @@ class ScaleFor {
   objects::ScaleState saved_;
 };
 
-void InitScreen() {
-  if (platform::GraphActive()) return;
-  platform::InitGraph(platform::kDriverVGA, 2);
-  ui::InitLook();
-  ui::SetupLookForScreen();
-  ui::InitInput();
-  ui::InitWindows();
-  formula::InitEvaluator();
-  objects::InitSelection();
-  objects::InitDefaultFormulas();
-}
-
 // The relation on the square -w..w, and the rows of corners its plot evaluates
 // (recorded through the scan's own call, in the scale of the plot).
 std::unique_ptr<Scene> MakeScene(const char* text, int w, int points) {
-  InitScreen();
+  bench::InitScreenOnce();
   auto s = std::make_unique<Scene>();
   formula::FormulaCode g, a, b;
   formula::CompileText(text, g);
