@@ -264,7 +264,7 @@ int FdOf(FileHandle handle) {
 
 // Whatever stands at path (a link followed) when it is no regular file: a
 // directory, FIFO, socket or device.
-bool SpecialFile(const std::string& path) {
+bool NotRegularFile(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
 }
@@ -282,7 +282,7 @@ int OpenPath(const std::string& name, int flags, FileHandle& handle) {
   const std::string path =
       Resolve(name, (flags & O_ACCMODE) == O_RDONLY ? RootAccess::kRead : RootAccess::kChange);
   if (path.empty()) return 3;
-  if (SpecialFile(path)) return 5;
+  if (NotRegularFile(path)) return 5;
   int fd = open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
   if (fd < 0) return ErrorOf(errno, path);
   struct stat st;

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "../special_files.h"
+#include "../odd_files.h"
 #include "platform/files.h"
 
 namespace platform {
@@ -90,11 +90,11 @@ TEST_F(Replacing, OnlyARegularFileOrANewNameIsWritten) {
   EXPECT_TRUE(fs::is_symlink(dir_ + "/dangling.txt"));
   EXPECT_EQ(Get("sub/fresh.txt"), "new");
 
-  for (testutil::Special kind : testutil::AllSpecials()) {
-    const std::string name = testutil::SpecialName(kind);
+  for (testutil::OddFile kind : testutil::AllOddFiles()) {
+    const std::string name = testutil::OddFileName(kind);
     SCOPED_TRACE(name);
-    if (!testutil::MakeSpecial(dir_, name, kind)) {
-      EXPECT_TRUE(kind == testutil::Special::kDevice || kind == testutil::Special::kLinkToDevice);
+    if (!testutil::MakeOddFile(dir_, name, kind)) {
+      EXPECT_TRUE(kind == testutil::OddFile::kDevice || kind == testutil::OddFile::kLinkToDevice);
       continue;  // a device needs root
     }
     const std::string path = dir_ + "/" + name, target = path + ".target";

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../special_files.h"
+#include "../odd_files.h"
 #include "platform/files.h"
 #include "shell/program.h"
 
@@ -272,10 +272,10 @@ TEST_F(Files, OnlyARegularFileExistsAndOpens) {
   EXPECT_EQ(c, '1');
   text.Close();
 
-  for (testutil::Special kind : testutil::AllSpecials()) {
-    const std::string name = testutil::SpecialName(kind);
+  for (testutil::OddFile kind : testutil::AllOddFiles()) {
+    const std::string name = testutil::OddFileName(kind);
     SCOPED_TRACE(name);
-    if (!testutil::MakeSpecial(dir_, name, kind)) continue;  // a device needs root
+    if (!testutil::MakeOddFile(dir_, name, kind)) continue;  // a device needs root
     const testutil::Standing before = testutil::StandingAt(dir_ + "/" + name);
     EXPECT_FALSE(FileExists(name));
     EXPECT_TRUE(NameTaken(name));

@@ -231,8 +231,14 @@ Outcome RunScript(const Options& o, const std::string& scratch, const std::strin
       dup2(fd, 2);
       close(fd);
     }
-    const int null = open("/dev/null", O_RDONLY);
-    if (null >= 0) dup2(null, 0);
+    // Standard input at its end from the start: a pipe whose writing end is
+    // closed (no path of the machine is opened).
+    int input[2];
+    if (pipe(input) == 0) {
+      close(input[1]);
+      dup2(input[0], 0);
+      close(input[0]);
+    }
     if (chdir(work.c_str()) != 0) _exit(127);
     execv(argv[0], argv.data());
     _exit(127);

@@ -1,5 +1,5 @@
 // Files that are no regular files, made by a test in its own directory: a
-// FIFO, a socket, a character device (only as root: MakeSpecial says false
+// FIFO, a socket, a character device (only as root: MakeOddFile says false
 // elsewhere and the caller skips that case), a directory, and symbolic links
 // to each. Never a path of the machine such as /dev/null: the machine is
 // shared, and a test that goes wrong must damage nothing but its own files.
@@ -17,7 +17,7 @@
 
 namespace testutil {
 
-enum class Special {
+enum class OddFile {
   kFifo,
   kSocket,
   kDevice,  // the zero device: it reads for ever and takes every write
@@ -28,7 +28,7 @@ enum class Special {
   kLinkLoop,  // a link to a link back to it
 };
 
-inline const char* SpecialName(Special kind) {
+inline const char* OddFileName(OddFile kind) {
   static const char* const kNames[] = {"fifo",
                                        "socket",
                                        "device",
@@ -40,21 +40,21 @@ inline const char* SpecialName(Special kind) {
   return kNames[static_cast<int>(kind)];
 }
 
-inline std::vector<Special> AllSpecials() {
+inline std::vector<OddFile> AllOddFiles() {
   return {
-      Special::kFifo,       Special::kSocket,       Special::kDevice,          Special::kDirectory,
-      Special::kLinkToFifo, Special::kLinkToDevice, Special::kLinkToDirectory, Special::kLinkLoop};
+      OddFile::kFifo,       OddFile::kSocket,       OddFile::kDevice,          OddFile::kDirectory,
+      OddFile::kLinkToFifo, OddFile::kLinkToDevice, OddFile::kLinkToDirectory, OddFile::kLinkLoop};
 }
 
-// Makes a special file of that kind named name in dir (an absolute path short
+// Makes a file of that kind named name in dir (an absolute path short
 // enough for a socket's address); links point to a second file "name.target".
 // False when it cannot be made here.
-inline bool MakeSpecial(const std::string& dir, const std::string& name, Special kind) {
+inline bool MakeOddFile(const std::string& dir, const std::string& name, OddFile kind) {
   const std::string path = dir + "/" + name, target = path + ".target";
   switch (kind) {
-    case Special::kFifo:
+    case OddFile::kFifo:
       return mkfifo(path.c_str(), 0644) == 0;
-    case Special::kSocket: {
+    case OddFile::kSocket: {
       sockaddr_un address{};
       address.sun_family = AF_UNIX;
       if (path.size() >= sizeof address.sun_path) return false;
@@ -65,20 +65,20 @@ inline bool MakeSpecial(const std::string& dir, const std::string& name, Special
       close(fd);  // the socket file stays
       return bound;
     }
-    case Special::kDevice:
+    case OddFile::kDevice:
       return geteuid() == 0 && mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0;
-    case Special::kDirectory:
+    case OddFile::kDirectory:
       return mkdir(path.c_str(), 0755) == 0;
-    case Special::kLinkToFifo:
-      return MakeSpecial(dir, name + ".target", Special::kFifo) &&
+    case OddFile::kLinkToFifo:
+      return MakeOddFile(dir, name + ".target", OddFile::kFifo) &&
              symlink(target.c_str(), path.c_str()) == 0;
-    case Special::kLinkToDevice:
-      return MakeSpecial(dir, name + ".target", Special::kDevice) &&
+    case OddFile::kLinkToDevice:
+      return MakeOddFile(dir, name + ".target", OddFile::kDevice) &&
              symlink(target.c_str(), path.c_str()) == 0;
-    case Special::kLinkToDirectory:
-      return MakeSpecial(dir, name + ".target", Special::kDirectory) &&
+    case OddFile::kLinkToDirectory:
+      return MakeOddFile(dir, name + ".target", OddFile::kDirectory) &&
              symlink((name + ".target").c_str(), path.c_str()) == 0;  // a relative link
-    case Special::kLinkLoop:
+    case OddFile::kLinkLoop:
       return symlink(target.c_str(), path.c_str()) == 0 &&
              symlink(path.c_str(), target.c_str()) == 0;
   }

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "../special_files.h"
+#include "../odd_files.h"
 #include "../work_dir.h"
 #include "formula/evaluator.h"
 #include "objects/default_formulas.h"
@@ -39,10 +39,10 @@ struct EscapeBackend final : platform::Backend {
   uint32_t ms = 0;
 };
 
-class SpecialFiles : public ::testing::Test {
+class NotRegularFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    work_.Enter("special");  // the objects' scratch files go there
+    work_.Enter("odd");  // the objects' scratch files go there
     formula::InitEvaluator();
     ASSERT_TRUE(objects::InitDefaultFormulas());
     stats::RegisterTableKinds();
@@ -65,7 +65,7 @@ class SpecialFiles : public ::testing::Test {
   std::string dir_;
 };
 
-TEST_F(SpecialFiles, EveryReaderRefusesThemAtOnce) {
+TEST_F(NotRegularFiles, EveryReaderRefusesThemAtOnce) {
   struct Reader {
     const char* name;
     std::function<bool(const std::string&)> reads;  // true when the reader took the file
@@ -97,9 +97,9 @@ TEST_F(SpecialFiles, EveryReaderRefusesThemAtOnce) {
       {"help file", [](const std::string& p) { return ui::OpenHelpFile(p); }},
       {"title picture", [](const std::string& p) { return shell::DrawTitlePicture(p, 0, 0); }},
   };
-  for (testutil::Special kind : testutil::AllSpecials()) {
-    const std::string name = testutil::SpecialName(kind);
-    if (!testutil::MakeSpecial(dir_, name, kind)) continue;  // a device needs root
+  for (testutil::OddFile kind : testutil::AllOddFiles()) {
+    const std::string name = testutil::OddFileName(kind);
+    if (!testutil::MakeOddFile(dir_, name, kind)) continue;  // a device needs root
     for (const Reader& r : readers) {
       SCOPED_TRACE(name + " read as " + r.name);
       EXPECT_FALSE(r.reads(dir_ + "/" + name));
