@@ -6,10 +6,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <span>
 #include <string>
+#include <vector>
 
 #if __has_include("formula/workers.h")
 #include "formula/workers.h"
@@ -40,6 +42,29 @@ void Alternate(Alternation& a, int block, Work&& work, Floor&& floor) {
   a.work += std::chrono::duration<double>(t1 - t0).count();
   a.floor += std::chrono::duration<double>(t2 - t1).count();
   a.calls += block;
+}
+
+// The median over `pairs` alternating blocks of ours() / theirs(), each call
+// giving the seconds of one block. Which goes first alternates too, so that
+// neither always follows the other.
+template <class Ours, class Theirs>
+double AlternatingRatio(Ours ours, Theirs theirs, int pairs = 21) {
+  std::vector<double> r;
+  ours();
+  theirs();
+  for (int k = 0; k < pairs; ++k) {
+    double a, b;
+    if (k % 2 == 0) {
+      a = ours();
+      b = theirs();
+    } else {
+      b = theirs();
+      a = ours();
+    }
+    r.push_back(a / b);
+  }
+  std::nth_element(r.begin(), r.begin() + pairs / 2, r.end());
+  return r[static_cast<size_t>(pairs / 2)];
 }
 
 inline double GeometricMean(std::span<const double> v) {

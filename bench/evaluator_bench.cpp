@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "alternating.h"
 #include "formula/compiler.h"
 #include "formula/evaluator.h"
 
@@ -147,38 +148,16 @@ int RoundsFor(int index) {
   return std::clamp(int(50e-6 / std::max(t, 1e-9)), 1, 200);
 }
 
-// The median over `pairs` alternating blocks of ours() / theirs().
-template <class Ours, class Theirs>
-double AlternatingRatio(Ours ours, Theirs theirs, int pairs = 21) {
-  std::vector<double> r;
-  ours();
-  theirs();
-  for (int k = 0; k < pairs; ++k) {
-    // Which goes first alternates too, so that neither always follows the other.
-    double a, b;
-    if (k % 2 == 0) {
-      a = ours();
-      b = theirs();
-    } else {
-      b = theirs();
-      a = ours();
-    }
-    r.push_back(a / b);
-  }
-  std::nth_element(r.begin(), r.begin() + pairs / 2, r.end());
-  return r[size_t(pairs / 2)];
-}
-
 double OnePointRatio(int index, const formula::FormulaCode& f) {
   const int rounds = RoundsFor(index);
-  return AlternatingRatio([&] { return TimeOnePoint(f, kBatch, rounds); },
-                          [&] { return TimeNative(index, kBatch, rounds); });
+  return bench::AlternatingRatio([&] { return TimeOnePoint(f, kBatch, rounds); },
+                                 [&] { return TimeNative(index, kBatch, rounds); });
 }
 
 double BatchRatio(int index, const formula::FormulaCode& f) {
   const int rounds = RoundsFor(index);
-  return AlternatingRatio([&] { return TimeBatch(f, rounds); },
-                          [&] { return TimeNative(index, kBatch, rounds); });
+  return bench::AlternatingRatio([&] { return TimeBatch(f, rounds); },
+                                 [&] { return TimeNative(index, kBatch, rounds); });
 }
 
 template <class Loop>
@@ -293,10 +272,10 @@ void BM_Batch(benchmark::State& state) {
 #if defined(TALX1_HAVE_MUPARSER)
   Muparser m(index);
   const int rounds = RoundsFor(index);
-  state.counters["x_muparser"] =
-      AlternatingRatio([&] { return TimeBatch(f, rounds); }, [&] { return m.TimeOne(rounds); });
-  state.counters["x_bulk"] =
-      AlternatingRatio([&] { return TimeBatch(f, rounds); }, [&] { return m.TimeBulk(rounds); });
+  state.counters["x_muparser"] = bench::AlternatingRatio([&] { return TimeBatch(f, rounds); },
+                                                         [&] { return m.TimeOne(rounds); });
+  state.counters["x_bulk"] = bench::AlternatingRatio([&] { return TimeBatch(f, rounds); },
+                                                     [&] { return m.TimeBulk(rounds); });
 #endif
 }
 BENCHMARK(BM_Batch)->DenseRange(0, kFormulaCount - 1);

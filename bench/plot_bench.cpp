@@ -39,6 +39,7 @@
 #include <string>
 #include <vector>
 
+#include "alternating.h"
 #include "bench_screen.h"
 #include "formula/compiler.h"
 #include "formula/evaluator.h"
@@ -223,27 +224,6 @@ double Seconds(F f, int times) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The median over alternating blocks of ours() / theirs() (each a number of seconds).
-template <class Ours, class Theirs>
-double AlternatingRatio(Ours ours, Theirs theirs, int pairs = 21) {
-  std::vector<double> r;
-  ours();
-  theirs();
-  for (int k = 0; k < pairs; ++k) {
-    double a, b;
-    if (k % 2 == 0) {
-      a = ours();
-      b = theirs();
-    } else {
-      b = theirs();
-      a = ours();
-    }
-    r.push_back(a / b);
-  }
-  std::nth_element(r.begin(), r.begin() + pairs / 2, r.end());
-  return r[static_cast<size_t>(pairs / 2)];
-}
-
 // Repetitions of a plot in a block of about a millisecond.
 int Times(const Scene& s) {
   return s.points >= 500 ? 5 : 20;
@@ -295,8 +275,8 @@ void BM_Overhead(benchmark::State& state) {
     }
     const int times = Times(s);
     const double ratio =
-        AlternatingRatio([&] { return Seconds([] { objects::DrawMarked(); }, times); },
-                         [&] { return Seconds([&] { EvaluateAll(s); }, times); });
+        bench::AlternatingRatio([&] { return Seconds([] { objects::DrawMarked(); }, times); },
+                                [&] { return Seconds([&] { EvaluateAll(s); }, times); });
     state.counters["overhead"] = ratio - 1;
   });
 }
@@ -308,8 +288,8 @@ void BM_DrawReplayed(benchmark::State& state) {
     for (auto _ : state) objects::DrawMarked();
     const int times = Times(s);
     state.counters["x_native"] =
-        AlternatingRatio([&] { return Seconds([] { objects::DrawMarked(); }, times); },
-                         [&] { return Seconds([&] { NativeAll(s); }, times); });
+        bench::AlternatingRatio([&] { return Seconds([] { objects::DrawMarked(); }, times); },
+                                [&] { return Seconds([&] { NativeAll(s); }, times); });
     // The fixed part of a redraw, in microseconds.
     std::vector<double> clear;
     for (int k = 0; k < 21; ++k)
