@@ -15,19 +15,6 @@ using M = ui::MsgId;
 
 class Inequality : public e2e::Pointing {
  protected:
-  // The texts drawn by the key: the boxes it opened show up here.
-  std::vector<std::string> TextsAfter(const std::string& key) {
-    const size_t mark = d.Mark();
-    EXPECT_TRUE(d.Key(key)) << key;
-    std::vector<std::string> out;
-    for (const auto& t : d.TextsSince(mark)) out.push_back(t.text);
-    return out;
-  }
-  static bool Has(const std::vector<std::string>& texts, std::string_view s) {
-    for (const auto& t : texts)
-      if (t == s) return true;
-    return false;
-  }
   // Red marks left and right of the y axis, on the x axis row.
   std::pair<int, int> RedMarks() {
     const objects::ScaleState& s = Scale();

@@ -18,6 +18,7 @@
 #include "formula/format_number.h"
 #include "objects/integrate.h"
 #include "objects/slots.h"
+#include "pointing_util.h"
 #include "stats/pearson.h"
 #include "stats/polyfit.h"
 #include "stats/sample.h"
@@ -43,42 +44,8 @@ enum { kRowInequality = 1, kRowArcLength = 3, kRowFunctionSystem = 5 };
 enum { kRowArea = 1 };
 enum { kRowCharacteristics = 2, kRowPearson = 3 };
 
-class Method : public ::testing::Test {
+class Method : public e2e::Pointing {
  protected:
-  void SetUp() override {
-    dir_ = e2e::FreshDir("method");
-    std::ofstream(dir_ + "/TALX1.DSK", std::ios::binary)
-        .write("\x00\xff\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00", 12);
-    ASSERT_TRUE(d.Start(e2e::Options({"VGA"}, dir_)));
-  }
-  void TearDown() override { d.Stop(); }
-
-  void Answer(const std::string& text) { e2e::Answer(d, text); }
-  void Menu(int menu, int row) { e2e::ChooseMenu(d, menu, row); }
-  void NewFunction(const std::string& y, const std::string& a = "", const std::string& b = "") {
-    ASSERT_TRUE(d.Key("F4"));
-    Answer(y);
-    Answer(a);
-    Answer(b);
-  }
-  // The texts drawn by a key, as UTF-8.
-  std::vector<std::string> TextsAfter(const std::string& key) {
-    const size_t mark = d.Mark();
-    EXPECT_TRUE(d.Key(key)) << key;
-    std::vector<std::string> out;
-    for (const auto& t : d.TextsSince(mark)) out.push_back(t.text);
-    return out;
-  }
-  static bool Has(const std::vector<std::string>& texts, std::string_view s) {
-    for (const auto& t : texts)
-      if (t == s) return true;
-    return false;
-  }
-  static bool HasPrefix(const std::vector<std::string>& texts, std::string_view s) {
-    for (const auto& t : texts)
-      if (t.rfind(s, 0) == 0) return true;
-    return false;
-  }
   // A number of a state-dump section: "section":{... "key":N ...}.
   int StateInt(const std::string& section, const std::string& key) {
     const std::string s = d.State();
@@ -122,9 +89,6 @@ class Method : public ::testing::Test {
       for (const std::string& t : Page("PgDn")) shown.push_back(t);
     return shown;
   }
-
-  std::string dir_;
-  driver::Driver d;
 };
 
 // The passes of an integral: one page holding every pass with its count,

@@ -38,13 +38,7 @@ class Undo : public e2e::Pointing {
     return shell::DesktopBytes(live);
   }
   // The texts Alt-Backspace drew.
-  std::vector<std::string> UndoTexts() {
-    const size_t mark = d.Mark();
-    EXPECT_TRUE(d.Key("Alt-Backspace"));
-    std::vector<std::string> out;
-    for (const auto& t : d.TextsSince(mark)) out.push_back(t.text);
-    return out;
-  }
+  std::vector<std::string> UndoTexts() { return TextsAfter("Alt-Backspace"); }
   bool UndoSays(const std::vector<std::string>& lines) {
     const std::vector<std::string> texts = UndoTexts();
     size_t at = 0;

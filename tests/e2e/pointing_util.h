@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "driver/driver.h"
@@ -93,6 +94,22 @@ class Pointing : public ::testing::Test {
     for (int y = kPlot.y1; y <= kPlot.y2; ++y)
       for (int x = kPlot.x1; x <= kPlot.x2; ++x) n += d.Pixel(x, y) == colour;
     return n;
+  }
+  // The texts drawn by a key (the boxes it opened among them), as UTF-8.
+  std::vector<std::string> TextsAfter(const std::string& key) {
+    const size_t mark = d.Mark();
+    EXPECT_TRUE(d.Key(key)) << key;
+    std::vector<std::string> out;
+    for (const auto& t : d.TextsSince(mark)) out.push_back(t.text);
+    return out;
+  }
+  static bool Has(const std::vector<std::string>& texts, std::string_view s) {
+    return std::find(texts.begin(), texts.end(), s) != texts.end();
+  }
+  static bool HasPrefix(const std::vector<std::string>& texts, std::string_view s) {
+    for (const auto& t : texts)
+      if (t.rfind(s, 0) == 0) return true;
+    return false;
   }
   bool Drew(size_t mark, std::string_view utf8) {
     for (const auto& t : d.TextsSince(mark))
