@@ -154,15 +154,6 @@ std::string TraceText(const GraphObject& o, const TracePoint& p, TraceStepping s
 // -------------------------------------------------------------------------------
 namespace {
 
-// How the trace leaves the drawing state: the caller's own, but for the
-// graph viewport in copy mode (as the cursor leaves it).
-struct LeaveOnGraph {
-  ~LeaveOnGraph() {
-    platform::SetWriteMode(platform::kCopyPut);
-    SetGraphViewPort();
-  }
-};
-
 // The arrow and the guide lines at a pixel, in XOR: the same call again erases them.
 void DrawMarks(Pixel at) {
   SetGraphViewPort();
@@ -178,15 +169,8 @@ uint8_t TraceCurve(int& column, int& row, int help_context) {
   const TraceStepping stepping = SteppingOf(o);
   if (stepping == TraceStepping::kNone) return ui::kCharTab;
 
-  const ui::ScopedInputSettings input_settings;
-  ui::SetHelpContext(help_context);
-  const LeaveOnGraph leave;  // after `drawing` has put the caller's state back
-  const platform::ScopedDrawState drawing;
-  const ui::Rect strip = StripRect();
-  const ui::ScreenLayout layout = ui::Layout();
-  platform::SetViewPort(0, 0, platform::GetMaxX(), platform::GetMaxY(), true);
-  platform::Image under_strip;
-  platform::GetImage(strip.x1, strip.y1, strip.x2, strip.y2, under_strip);
+  const GraphLoopScope scope(help_context);
+  const ui::ScreenLayout& layout = scope.layout;
   ui::ShowHint(ui::Msg(M::kTraceHint));
 
   const ScaleState& s = Scale();
@@ -246,8 +230,6 @@ uint8_t TraceCurve(int& column, int& row, int help_context) {
 
   column = std::clamp(shown.column, 0, s.W);
   row = std::clamp(shown.row, 0, s.H);
-  platform::SetViewPort(0, 0, platform::GetMaxX(), platform::GetMaxY(), true);
-  platform::PutImage(strip.x1, strip.y1, under_strip, platform::kCopyImage);
   return key;
 }
 

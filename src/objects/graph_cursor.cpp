@@ -132,31 +132,26 @@ void MarkPoint(int column, int row) {
 }
 
 // --- The cursor --------------------------------------------------------------------
-namespace {
+GraphLoopScope::LeaveOnGraph::~LeaveOnGraph() {
+  platform::SetWriteMode(platform::kCopyPut);
+  SetGraphViewPort();
+}
 
-// How the cursor leaves the drawing state to its caller: the caller's own,
-// but for the graph viewport in copy mode.
-struct LeaveOnGraph {
-  ~LeaveOnGraph() {
-    platform::SetWriteMode(platform::kCopyPut);
-    objects::SetGraphViewPort();
-  }
-};
+GraphLoopScope::GraphLoopScope(int help_context) : layout(ui::Layout()), strip_(StripRect()) {
+  ui::SetHelpContext(help_context);
+  platform::SetViewPort(0, 0, platform::GetMaxX(), platform::GetMaxY(), true);
+  platform::GetImage(strip_.x1, strip_.y1, strip_.x2, strip_.y2, under_strip_);
+}
 
-}  // namespace
+GraphLoopScope::~GraphLoopScope() {
+  platform::SetViewPort(0, 0, platform::GetMaxX(), platform::GetMaxY(), true);
+  platform::PutImage(strip_.x1, strip_.y1, under_strip_, platform::kCopyImage);
+}
 
 void GraphCursor(int& column, int& row, const ui::ByteSet& stop_keys, int help_context,
                  uint8_t& key, bool rubber_box) {
-  const ui::ScopedInputSettings input_settings;
-  ui::SetHelpContext(help_context);
-  const LeaveOnGraph leave;  // after `drawing` has put the caller's state back
-  const platform::ScopedDrawState drawing;
-  const ui::Rect strip = StripRect();
-  const ui::ScreenLayout layout = ui::Layout();
-
-  platform::SetViewPort(0, 0, platform::GetMaxX(), platform::GetMaxY(), true);
-  platform::Image under_strip;
-  platform::GetImage(strip.x1, strip.y1, strip.x2, strip.y2, under_strip);
+  const GraphLoopScope scope(help_context);
+  const ui::ScreenLayout& layout = scope.layout;
   SetGraphViewPort();
   const ScaleState& s = Scale();
   platform::SetSolidPen(15, platform::kXorPut);
@@ -204,8 +199,6 @@ void GraphCursor(int& column, int& row, const ui::ByteSet& stop_keys, int help_c
 
   column = p.column;
   row = p.row;
-  platform::SetViewPort(0, 0, platform::GetMaxX(), platform::GetMaxY(), true);
-  platform::PutImage(strip.x1, strip.y1, under_strip, platform::kCopyImage);
 }
 
 // --- Picking -------------------------------------------------------------------------

@@ -22,6 +22,7 @@
 
 #include "formula/formula_code.h"
 #include "objects/pointing.h"
+#include "platform/graphics.h"
 #include "ui/input.h"
 #include "ui/screen_layout.h"
 
@@ -64,6 +65,31 @@ void DrawGuideLines(int column, int row, int anchor_column, int anchor_row);
 // strip as the viewport.
 ui::Rect StripRect();
 void WriteStripText(std::string_view text);
+
+// What a loop that points at the graph (the cursor, the trace) keeps around
+// itself: F1 shows `help_context`; the caller's input settings and drawing
+// state are put back at the end, but for the graph viewport in copy mode; the
+// coordinate strip's background is put back when the loop ends. Made with the
+// whole screen as the viewport.
+class GraphLoopScope {
+ public:
+  explicit GraphLoopScope(int help_context);
+  ~GraphLoopScope();
+  GraphLoopScope(const GraphLoopScope&) = delete;
+  GraphLoopScope& operator=(const GraphLoopScope&) = delete;
+
+  const ui::ScreenLayout layout;
+
+ private:
+  struct LeaveOnGraph {
+    ~LeaveOnGraph();
+  };
+  const ui::ScopedInputSettings input_settings_;
+  const LeaveOnGraph leave_;  // after drawing_ has put the caller's state back
+  const platform::ScopedDrawState drawing_;
+  const ui::Rect strip_;
+  platform::Image under_strip_;
+};
 
 // --- The cursor ----------------------------------------------------------------
 // Runs until a character of `stop_keys` is read; returns it in key, with the
