@@ -13,6 +13,7 @@
 #include "formula/evaluator.h"
 #include "formula/format_number.h"
 #include "formula/grid_point.h"
+#include "formula/real_bits.h"
 #include "objects/integrate.h"
 #include "objects/kinds.h"
 #include "objects/scale.h"
@@ -198,18 +199,15 @@ constexpr unsigned kSignChanges = [] {
 // below UndefinedValue (2^332 < 1e100), so the comparisons give what they give
 // in floating point. Any other number (undefined values, the subnormal ones
 // and encodings no arithmetic makes) takes the comparisons of floating point.
-constexpr bool kExtendedBits = std::numeric_limits<Real>::digits == 64 &&
-                               std::numeric_limits<Real>::is_iec559 && sizeof(Real) >= 10 &&
-                               std::endian::native == std::endian::little;
+constexpr bool kExtendedBits = formula::kX87Bits;
 using OrderKey = __int128;
 
 // v's place in the order of the plain numbers (0 for both zeros), or false.
 [[gnu::always_inline]] inline bool PlainKey(const Real& v, OrderKey& key) {
-  uint64_t significand;
-  uint16_t top;  // sign and biased exponent
-  std::memcpy(&significand, &v, sizeof significand);
-  std::memcpy(&top, reinterpret_cast<const unsigned char*>(&v) + sizeof significand, sizeof top);
-  constexpr unsigned kBias = 16383, kLargestExponent = kBias + 330;  // below 2^331
+  const formula::RealBits bits = formula::BitsOf(v);
+  const uint64_t significand = bits.significand;
+  const uint16_t top = bits.top;
+  constexpr unsigned kLargestExponent = formula::kExponentBias + 330;  // below 2^331
   const unsigned exponent = top & 0x7FFFu;
   const bool normal = exponent - 1 < kLargestExponent && (significand >> 63) != 0;
   if (!normal && (exponent != 0 || significand != 0)) return false;

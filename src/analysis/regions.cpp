@@ -18,6 +18,7 @@
 #include "formula/evaluator.h"
 #include "formula/format_number.h"
 #include "formula/grid_point.h"
+#include "formula/real_bits.h"
 #include "formula/workers.h"
 #include "objects/graph_cursor.h"
 #include "objects/kinds.h"
@@ -44,24 +45,9 @@ constexpr int kFinePointsPerPoll = 64;
 
 namespace {
 
-// The sign, exponent and significand of an x87 extended real.
-constexpr bool kExtendedBits =
-    std::numeric_limits<Real>::digits == 64 && std::endian::native == std::endian::little;
-
-// The exponent (with the sign bit) and significand of an extended real, as
-// one number whose order is that of |v| for the exponent below the sign.
-struct RealBits {
-  uint64_t significand = 0;
-  uint16_t top = 0;  // sign and biased exponent
-};
-inline RealBits BitsOf(const Real& v) {
-  RealBits b;
-  std::memcpy(&b.significand, &v, sizeof b.significand);
-  std::memcpy(&b.top, reinterpret_cast<const unsigned char*>(&v) + sizeof b.significand,
-              sizeof b.top);
-  return b;
-}
-const RealBits kLimitBits = BitsOf(formula::UndefinedValue);
+constexpr bool kExtendedBits = formula::kX87Bits;
+using formula::RealBits;
+constexpr RealBits kLimitBits = formula::UndefinedBits();
 
 // A point's code for one relation: bit 1 set where the value is undefined
 // (|v| >= UndefinedValue, infinities and NaN), else bit 0 set where it is not
@@ -71,7 +57,7 @@ constexpr uint8_t kCodeUndefined = 0x02;
 // The code from the bits: comparisons of 80-bit numbers cost more than the
 // rest of the region scan together. Without branches: the signs of
 // neighbouring points differ at every edge.
-inline uint8_t CodeFromBits(const RealBits& b, const RealBits& limit) {
+[[maybe_unused]] inline uint8_t CodeFromBits(const RealBits& b, const RealBits& limit) {
   using Wide = unsigned __int128;
   const unsigned exponent = b.top & 0x7FFFu;
   const bool undefined = (Wide{exponent} << 64 | b.significand) >=
@@ -87,12 +73,11 @@ inline uint8_t CodeFromBits(const RealBits& b, const RealBits& limit) {
 // little from point to point, not the sign.
 inline uint8_t CodeOf(const Real& v, const RealBits& limit) {
   if constexpr (kExtendedBits) {
-    uint16_t top = 0;
-    std::memcpy(&top, reinterpret_cast<const unsigned char*>(&v) + sizeof(uint64_t), sizeof top);
+    const uint16_t top = formula::TopOf(v);
     const unsigned exponent = top & 0x7FFFu;
     if (exponent - 1u < (limit.top & 0x7FFFu) - 1u) [[likely]]
       return static_cast<uint8_t>((top >> 15) ^ 1u);
-    return CodeFromBits(BitsOf(v), limit);
+    return CodeFromBits(formula::BitsOf(v), limit);
   } else {
     if (!(std::fabs(v) < formula::UndefinedValue)) return kCodeUndefined;
     return v < 0 ? kStateOutside : kStateInside;

@@ -10,6 +10,7 @@
 
 #include "formula/evaluator.h"
 #include "formula/grid_point.h"
+#include "formula/real_bits.h"
 #include "formula/workers.h"
 
 namespace objects {
@@ -32,39 +33,14 @@ constexpr int kChordPoints = -1;
 // Defined(v) read from the bits in memory where the format is the x87 one:
 // loading an 80-bit value to compare it costs more than the rest of a
 // point's work in a pass.
-constexpr bool kExtendedBits = std::numeric_limits<Real>::digits == 64 &&
-                               std::numeric_limits<Real>::is_iec559 && sizeof(Real) >= 10 &&
-                               std::endian::native == std::endian::little;
-struct Bits {
-  uint64_t significand;
-  uint16_t exponent;  // the sign taken off
-};
-inline Bits BitsOf(const Real& v) {
-  Bits b;
-  std::memcpy(&b.significand, &v, 8);
-  std::memcpy(&b.exponent, reinterpret_cast<const char*>(&v) + 8, 2);
-  b.exponent &= 0x7FFF;
-  return b;
-}
-// The exponent and significand of UndefinedValue, found by halving it
-// (exactly) down to [1, 2).
-constexpr Bits UndefinedBits() {
-  Real m = kUndefined;
-  int e = 0;
-  while (m >= 2) {
-    m /= 2;
-    ++e;
-  }
-  for (int i = 0; i < 63; ++i) m *= 2;
-  return {static_cast<uint64_t>(m), static_cast<uint16_t>(16383 + e)};
-}
+constexpr bool kExtendedBits = formula::kX87Bits;
 inline bool DefinedInMemory(const Real& v) {
   if constexpr (kExtendedBits) {
     using Wide = unsigned __int128;
-    constexpr Bits limit = UndefinedBits();
-    const Bits b = BitsOf(v);
-    return (Wide{b.exponent} << 64 | b.significand) <
-           (Wide{limit.exponent} << 64 | limit.significand);
+    constexpr formula::RealBits limit = formula::UndefinedBits();
+    const formula::RealBits b = formula::BitsOf(v);
+    return (Wide{b.Exponent()} << 64 | b.significand) <
+           (Wide{limit.Exponent()} << 64 | limit.significand);
   } else {
     return Defined(v);
   }
@@ -159,9 +135,7 @@ void HoldChordPoints(const GraphObject& o, Real a, Real b, int n, PassScratch& s
 inline constexpr int kNoBound = 1 << 20;
 inline int Magnitude(const Real& v) {
   if constexpr (kExtendedBits) {
-    uint16_t e;
-    std::memcpy(&e, reinterpret_cast<const char*>(&v) + 8, 2);
-    return (e & 0x7FFF) - 16382;
+    return (formula::TopOf(v) & 0x7FFF) - 16382;
   } else {
     return kNoBound;
   }

@@ -10,6 +10,7 @@
 
 #include "formula/evaluator.h"
 #include "formula/grid_point.h"
+#include "formula/real_bits.h"
 #include "formula/workers.h"
 #include "objects/slots.h"
 #include "platform/graphics.h"
@@ -44,39 +45,20 @@ namespace {
 // evaluator gives no not-a-number. On the x87 format the class is read from
 // the bits in memory (loading the 80-bit value to compare it costs more than
 // the rest of the scan's work on it).
-// The biased exponent and the 64-bit significand of UndefinedValue in the
-// x87 format, found by halving it (exactly) down to [1, 2).
-struct X87Bits {
-  uint16_t exponent;
-  uint64_t significand;
-};
-[[maybe_unused]] constexpr X87Bits UndefinedBits() {
-  Real m = formula::UndefinedValue;
-  int e = 0;
-  while (m >= 2) {
-    m /= 2;
-    ++e;
-  }
-  for (int i = 0; i < 63; ++i) m *= 2;
-  return {static_cast<uint16_t>(16383 + e), static_cast<uint64_t>(m)};
-}
-
 inline int8_t SignOf(const Real& v) {
-  if constexpr (std::numeric_limits<Real>::digits == 64 && std::numeric_limits<Real>::is_iec559 &&
-                sizeof(Real) >= 10) {
-    constexpr X87Bits kUndefined = UndefinedBits();
-    uint16_t se;
-    std::memcpy(&se, reinterpret_cast<const char*>(&v) + 8, 2);
+  if constexpr (formula::kX87Bits) {
+    constexpr formula::RealBits kUndefined = formula::UndefinedBits();
+    const uint16_t se = formula::TopOf(v);
     const uint16_t exponent = se & 0x7FFF;
     // Between the smallest normal value and 2^(exponent of UndefinedValue)
     // the sign alone decides (most values; the significand is not read).
-    if (static_cast<uint16_t>(exponent - 1) < kUndefined.exponent - 1) [[likely]]
+    if (static_cast<uint16_t>(exponent - 1) < kUndefined.Exponent() - 1) [[likely]]
       return static_cast<int8_t>((se & 0x8000) ? -1 : 1);
     uint64_t significand;
     std::memcpy(&significand, &v, 8);
     const bool zero = exponent == 0 && significand == 0;
-    const bool large = exponent > kUndefined.exponent ||
-                       (exponent == kUndefined.exponent && significand >= kUndefined.significand);
+    const bool large = exponent > kUndefined.Exponent() ||
+                       (exponent == kUndefined.Exponent() && significand >= kUndefined.significand);
     const int8_t nonzero = (se & 0x8000) ? int8_t{-1} : (large ? int8_t{2} : int8_t{1});
     return zero ? int8_t{0} : nonzero;
   } else {
